@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers shared by the engine, the listings, the studies and the case commands.
+
+#include <string>
+
+namespace casemodel {
+
+// b when b > a, else a (so equal values give the first).
+inline double Max(double a, double b) { return b > a ? b : a; }
+// a when b > a, else b.
+inline double Min(double a, double b) { return b > a ? a : b; }
+// a / b in double precision; 0 for a zero divisor.
+inline double SafeDivide(double a, double b) { return b == 0 ? 0.0 : a / b; }
+
+bool FileExists(const std::string& path);
+// Left of the last "/", without it; "" when there is none.
+std::string GetFolder(const std::string& path);
+// Right of the last "/"; "" when there is none.
+std::string GetFileName(const std::string& path);
+// Right of the last "/" (the whole path when there is none), cut before its first ".".
+std::string GetBaseName(const std::string& path);
+// The value through a number pattern ("0", "#", "." and literal characters),
+// padded on the left to the pattern's length.
+std::string FormatRight(double value, const std::string& format);
+// Not empty, no "*", and ".LVC" somewhere in the name in any letter case.
+bool IsValidCaseFileName(const std::string& name);
+
+// Letter-case-insensitive comparison of ASCII texts (file names, range names).
+bool EqualsNoCase(const std::string& a, const std::string& b);
+
+}  // namespace casemodel

@@ -1,0 +1,36 @@
+#pragma once
+// What the case and engine code need from the program around them: message boxes,
+// the status line and the output workbook. The window layer implements it; tests
+// record what was asked. Nothing here knows about a window toolkit.
+
+#include <string>
+
+namespace casemodel {
+
+enum class MessageIcon { None, Information, Exclamation, Critical };
+
+class Host {
+ public:
+  virtual ~Host() = default;
+  // An OK-only message box; returns once the user has closed it.
+  virtual void MessageBox(const std::string& text, MessageIcon icon, const std::string& title) = 0;
+  virtual void ShowStatus(const std::string& text) = 0;
+  // Empties the output workbook (the case it listed is gone).
+  virtual void ClearOutput() = 0;
+  // Brings the output-destination controls in line with the case's option.
+  virtual void CheckOutputDest() = 0;
+  // Shows the message log in the text window.
+  virtual void ShowErrorMessages() = 0;
+};
+
+// A host that shows nothing: for a program run without a window.
+class NullHost final : public Host {
+ public:
+  void MessageBox(const std::string&, MessageIcon, const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
+  void ClearOutput() override {}
+  void CheckOutputDest() override {}
+  void ShowErrorMessages() override {}
+};
+
+}  // namespace casemodel

@@ -1,0 +1,25 @@
+#pragma once
+// The collector of the errors and warnings that the model checks and solvers report.
+
+#include <string>
+
+#include "case/limits.h"
+
+namespace casemodel {
+
+class Host;
+
+struct MessageLog {
+  std::string messageText;  // every message of the current run, each followed by CR LF
+  Int messageCount = 0;
+  Int messagesOn = 0;       // messages are collected only while set
+  Int showWarnings = 0;     // the user's choice to see warnings as they are logged
+  Int errorFlag = 0;        // above 0 after a fatal error
+};
+
+// Logs one message: severity above 0 fatal, 0 a warning, below 0 ignored.
+// A fatal message, and the first message of a run while warnings are shown, is
+// also shown in a message box.
+void AddMessage(MessageLog& log, Host& host, int severity, const std::string& text);
+
+}  // namespace casemodel

@@ -1,0 +1,36 @@
+#pragma once
+// The one object that holds the program-wide records: main creates it and passes it
+// by reference, so every test builds its own.
+
+#include "case/case_data.h"
+#include "case/dictionary.h"
+#include "case/host.h"
+#include "case/labels.h"
+#include "case/message_log.h"
+#include "case/results.h"
+#include "case/run_state.h"
+
+namespace casemodel {
+
+inline constexpr const char* ProgramVersion = "6.20 (03/06/2014)";
+
+struct Program {
+  Program() = default;
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  CaseData caseData;
+  ModelDictionary dictionary;
+  LabelTables labels;
+  RunState run;
+  MessageLog log;
+  ModelResults results;
+  Host* host = &nullHost;
+
+  void AddMessage(int severity, const std::string& text) { casemodel::AddMessage(log, *host, severity, text); }
+
+ private:
+  NullHost nullHost;
+};
+
+}  // namespace casemodel

@@ -1,0 +1,30 @@
+#pragma once
+// Program state outside the case: paths, start-up and user modes, the worksheet
+// edit and whether the results belong to the case as it stands.
+
+#include <array>
+#include <string>
+
+#include "case/limits.h"
+
+namespace casemodel {
+
+struct RunState {
+  std::string rootDirectory;    // program folder, with a trailing "/"
+  std::string caseFile;         // path of the current case file
+  std::string caseFolder;       // folder of the case last read or saved, no trailing "/"
+  std::string commandLineCase;
+  Int helpTopic = 0;
+  Int debugMode = 0;
+  Int commandLineMode = 0;
+  Int batchMode = 0;
+  Int standardMode = 0;
+  Int editPending = 0;
+  Int keepEdits = 0;
+  Int firstEdit = 0;
+  Int resultsValid = 0;         // 1 only between a complete run and the next change
+  Int listRow = 0;
+  std::array<Int, 101> optionEdits{};
+};
+
+}  // namespace casemodel

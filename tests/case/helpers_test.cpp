@@ -1,0 +1,87 @@
+#include "case/helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+using namespace casemodel;
+
+TEST(Helpers, MaxMinSafeDivide) {
+  EXPECT_EQ(Max(1, 2), 2);
+  EXPECT_EQ(Max(2, 1), 2);
+  EXPECT_EQ(Min(1, 2), 1);
+  EXPECT_EQ(Min(2, 1), 1);
+  // Equal values give the first argument: visible with signed zeros.
+  EXPECT_TRUE(std::signbit(Max(-0.0, 0.0)));
+  EXPECT_TRUE(std::signbit(Min(0.0, -0.0)));  // and Min gives the second
+  EXPECT_EQ(SafeDivide(3, 0), 0);
+  EXPECT_EQ(SafeDivide(3, 2), 1.5);
+}
+
+TEST(Helpers, PathParts) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* file;
+    const char* base;
+  };
+  const std::vector<Case> cases = {
+      {"/home/user/lakes/erie.lvc", "/home/user/lakes", "erie.lvc", "erie"},
+      {"/data/case.v2.lvc", "/data", "case.v2.lvc", "case"},
+      {"plain.lvc", "", "", "plain"},
+      {"/data/noext", "/data", "noext", "noext"},
+      {"/data/", "/data", "", ""},
+      {"", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(GetFolder(c.path), c.folder);
+    EXPECT_EQ(GetFileName(c.path), c.file);
+    EXPECT_EQ(GetBaseName(c.path), c.base);
+  }
+}
+
+TEST(Helpers, FileExists) {
+  const auto dir = std::filesystem::temp_directory_path() / "limnova_helpers_test";
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "present.lvc";
+  std::ofstream(file) << "x";
+  EXPECT_TRUE(FileExists(file.string()));
+  EXPECT_FALSE(FileExists((dir / "absent.lvc").string()));
+  EXPECT_FALSE(FileExists(dir.string()));  // a folder is not a file
+  EXPECT_FALSE(FileExists(""));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Helpers, FormatRight) {
+  struct Case {
+    double value;
+    const char* format;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {1.5, "######.0000", "     1.5000"},
+      {12.0, "####", "  12"},
+      {123456.0, "####", "123456"},            // wider than the format: unpadded
+      {3.14159, " ####.00", "    3.14"},
+      {2.375, " ####.00", "    2.38"},         // half away from zero
+      {-2.5, "####", "  -3"},
+      {0.25, " ####.00", "     .25"},          // "#" shows no insignificant zero
+      {1234567.25, "######.0000", "1234567.2500"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatRight(c.value, c.format), c.expected) << c.value << " " << c.format;
+  }
+}
+
+TEST(Helpers, IsValidCaseFileName) {
+  EXPECT_TRUE(IsValidCaseFileName("/cases/lake.lvc"));
+  EXPECT_TRUE(IsValidCaseFileName("/cases/Lake.LvC.bak"));
+  EXPECT_FALSE(IsValidCaseFileName(""));
+  EXPECT_FALSE(IsValidCaseFileName("/cases/*.lvc"));
+  EXPECT_FALSE(IsValidCaseFileName("/cases/lake.txt"));
+}
