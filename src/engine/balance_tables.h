@@ -1,0 +1,18 @@
+#pragma once
+// Water and mass balance tables of one segment and of the whole water body.
+
+namespace casemodel { struct Program; }
+
+namespace engine {
+
+using casemodel::Program;
+
+// The predicted value when the observed value is 0 or less or the option is 1 or
+// more; otherwise the observed value.
+double SelectBalanceConcentration(double observed, double predicted, int option);
+// Fills waterTerms and massTerms of segment s for ModelSubstance m.
+void ComputeSegmentBalance(Program& program, int s, int m, int option);
+// Fills overallBalance with the balance-tables option of the case.
+void ComputeOverallBalance(Program& program);
+
+}  // namespace engine
