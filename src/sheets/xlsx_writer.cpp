@@ -1,0 +1,160 @@
+// .xlsx through libxlsxwriter: cells with their formats, column widths, gridlines,
+// pictures, the active sheet and defined names at both scopes. Charts stay in the model.
+
+#include <xlsxwriter.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <tuple>
+
+#include "sheets/errors.h"
+#include "sheets/number_format.h"
+#include "sheets/xlsx.h"
+
+namespace sheets {
+
+namespace {
+
+using FormatKey = std::tuple<std::string, bool, bool, bool, int>;
+
+class Writer {
+ public:
+  Writer(const Workbook& book, const std::string& path) : book_(book) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    handle_ = workbook_new_opt(path.c_str(), &options);
+    if (!handle_) throw FileError("Cannot write " + path);
+  }
+  ~Writer() {
+    // Closing writes the file; after a failure it is removed by the caller.
+    if (handle_) workbook_close(handle_);
+  }
+
+  void Write() {
+    std::map<const Worksheet*, lxw_worksheet*> written;
+    for (const auto& sheet : book_.Sheets()) {
+      lxw_worksheet* ws = workbook_add_worksheet(handle_, sheet->Name().c_str());
+      if (!ws) throw FileError("Cannot write sheet " + sheet->Name());
+      WriteSheet(*sheet, ws);
+      written[sheet.get()] = ws;
+    }
+    if (auto it = written.find(book_.ActiveSheet().get()); it != written.end()) {
+      worksheet_activate(it->second);
+    }
+    for (const DefinedName& name : book_.Names()) Define(name.name, name);
+    for (const auto& sheet : book_.Sheets()) {
+      for (const DefinedName& name : sheet->Names()) {
+        Define(QuoteSheetName(sheet->Name()) + "!" + name.name, name);
+      }
+    }
+  }
+
+  void Close(const std::string& path) {
+    lxw_error error = workbook_close(handle_);
+    handle_ = nullptr;
+    if (error != LXW_NO_ERROR) {
+      throw FileError("Cannot write " + path + ": " + lxw_strerror(error));
+    }
+  }
+
+ private:
+  void WriteSheet(const Worksheet& sheet, lxw_worksheet* ws) {
+    for (const auto& [column, width] : sheet.ColumnWidths()) {
+      lxw_col_t c = static_cast<lxw_col_t>(column - 1);
+      if (width == 0) {
+        lxw_row_col_options hidden{};
+        hidden.hidden = LXW_TRUE;
+        worksheet_set_column_opt(ws, c, c, LXW_DEF_COL_WIDTH, nullptr, &hidden);
+      } else {
+        worksheet_set_column(ws, c, c, width, nullptr);
+      }
+    }
+    for (const auto& [at, cell] : sheet.CellMap()) {
+      lxw_row_t row = static_cast<lxw_row_t>(at.row - 1);
+      lxw_col_t col = static_cast<lxw_col_t>(at.column - 1);
+      lxw_format* format = FormatFor(cell.format);
+      lxw_error error = LXW_NO_ERROR;
+      if (const double* number = std::get_if<double>(&cell.value)) {
+        error = worksheet_write_number(ws, row, col, *number, format);
+      } else if (const std::string* text = std::get_if<std::string>(&cell.value)) {
+        error = worksheet_write_string(ws, row, col, text->c_str(), format);
+      } else {
+        error = worksheet_write_blank(ws, row, col, format);
+      }
+      if (error != LXW_NO_ERROR) {
+        throw FileError("Cannot write cell " + CellAddress(at) + " of " + sheet.Name() + ": " +
+                        lxw_strerror(error));
+      }
+    }
+    if (!sheet.DisplayGridlines()) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+    for (const Picture& picture : sheet.Pictures()) {
+      lxw_error error = worksheet_insert_image_buffer(
+          ws, static_cast<lxw_row_t>(picture.anchor.row - 1),
+          static_cast<lxw_col_t>(picture.anchor.column - 1), picture.data.data(),
+          picture.data.size());
+      if (error != LXW_NO_ERROR) {
+        throw FileError("Cannot write " + picture.name + " of " + sheet.Name() + ": " +
+                        lxw_strerror(error));
+      }
+    }
+  }
+
+  lxw_format* FormatFor(const CellFormat& f) {
+    if (f == CellFormat{}) return nullptr;
+    FormatKey key{f.numberFormat, f.bold, f.underline, f.wrapText,
+                  static_cast<int>(f.alignment)};
+    auto it = formats_.find(key);
+    if (it != formats_.end()) return it->second;
+    lxw_format* format = workbook_add_format(handle_);
+    if (f.numberFormat != kGeneral) format_set_num_format(format, f.numberFormat.c_str());
+    if (f.bold) format_set_bold(format);
+    if (f.underline) format_set_underline(format, LXW_UNDERLINE_SINGLE);
+    if (f.wrapText) format_set_text_wrap(format);
+    switch (f.alignment) {
+      case HorizontalAlignment::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
+      case HorizontalAlignment::Center: format_set_align(format, LXW_ALIGN_CENTER); break;
+      case HorizontalAlignment::Right: format_set_align(format, LXW_ALIGN_RIGHT); break;
+      case HorizontalAlignment::General: break;
+    }
+    formats_[key] = format;
+    return format;
+  }
+
+  void Define(const std::string& qualified, const DefinedName& name) {
+    auto sheet = name.sheet.lock();
+    if (!sheet || !sheet->IsAlive()) return;  // a name whose sheet is gone has no target
+    std::string formula =
+        "=" + QuoteSheetName(sheet->Name()) + "!" + RangeAddress(name.range, true);
+    lxw_error error = workbook_define_name(handle_, qualified.c_str(), formula.c_str());
+    if (error != LXW_NO_ERROR) {
+      throw FileError("Cannot write name " + name.name + ": " + lxw_strerror(error));
+    }
+  }
+
+  const Workbook& book_;
+  lxw_workbook* handle_ = nullptr;
+  std::map<FormatKey, lxw_format*> formats_;
+};
+
+}  // namespace
+
+void WriteXlsx(const Workbook& workbook, const std::string& path) {
+  std::string temporary = path + ".part";
+  try {
+    Writer writer(workbook, temporary);
+    writer.Write();
+    writer.Close(path);
+  } catch (...) {
+    std::remove(temporary.c_str());
+    throw;
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, path, error);
+  if (error) {
+    std::remove(temporary.c_str());
+    throw FileError("Cannot write " + path + ": " + error.message());
+  }
+}
+
+}  // namespace sheets
