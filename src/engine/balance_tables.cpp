@@ -1,13 +1,302 @@
 #include "engine/balance_tables.h"
 
+#include <cmath>
+
 #include "case/program.h"
 
 namespace engine {
 
+using namespace casemodel;
+
+namespace {
+
+// A balance term accumulates in a 32-bit field: each addition is done in
+// double and stored back as a float.
+void Add(Real& term, double amount) { term = static_cast<Real>(term + amount); }
+
+// The concentration (mg/m3) of ModelSubstance m in segment x that the balances use.
+double BalanceConc(const Program& program, int x, int m, int option) {
+  return SelectBalanceConcentration(program.caseData.segments[x].observed[m].mean,
+                                    program.results.predicted[x][m], option);
+}
+
+// The totals every balance row ends with: external inflow, total outflow,
+// total inflow and the signed retention (what stays in the water body).
+void SegmentTotals(std::array<Real, TermSlots>& x, bool mass) {
+  x[ExternalInflow] = static_cast<Real>(static_cast<double>(x[NonpointSourceInflow]) + x[TributaryInflow] +
+                                        x[PointSourceInflow]);
+  x[TotalOutflow] = static_cast<Real>(static_cast<double>(x[AdvectiveOutflow]) + x[GaugedOutflow] +
+                                      x[NetDiffusiveOutflow]);
+  if (mass) {
+    x[TotalInflow] = static_cast<Real>(static_cast<double>(x[InternalLoad]) + x[ExternalInflow] +
+                                       x[AdvectiveInflow] + x[Precipitation] + x[NetDiffusiveInflow]);
+  } else {
+    x[TotalInflow] = static_cast<Real>(static_cast<double>(x[AdvectiveInflow]) + x[ExternalInflow] +
+                                       x[Precipitation] + x[NetDiffusiveInflow]);
+  }
+  x[Retention] = static_cast<Real>(static_cast<double>(x[TotalInflow]) - x[TotalOutflow] - x[Evaporation] -
+                                   x[StorageIncrease]);
+}
+
+}  // namespace
+
 double SelectBalanceConcentration(double observed, double predicted, int option) {
   return (observed <= 0 || option >= 1) ? predicted : observed;
 }
-void ComputeSegmentBalance(Program&, int, int, int) {}
-void ComputeOverallBalance(Program&) {}
+
+// In: segment s, ModelSubstance m (1..3), the balance-tables option, the last
+// run's flows, exchanges and concentrations. Out: waterTerms (hm3/yr) and
+// massTerms (kg/yr) of that segment, overwritten. For the segment listings.
+void ComputeSegmentBalance(Program& program, int s, int m, int option) {
+  const CaseData& data = program.caseData;
+  ModelResults& results = program.results;
+  auto& w = results.waterTerms;
+  auto& x = results.massTerms;
+  const int f = program.labels.substanceMap[m];
+  const Segment& segment = data.segments[s];
+  const double area = segment.surfaceArea;
+  const double c = BalanceConc(program, s, m, option);
+  const double precipitation = data.globalInputs[PrecipitationDepth].mean;
+  const double evaporation = data.globalInputs[EvaporationDepth].mean;
+  const double storage = data.globalInputs[StorageGain].mean;
+  const double period = data.globalInputs[AveragingPeriod].mean;
+
+  for (int k = 1; k <= 18; ++k) {
+    w[k] = 0;
+    x[k] = 0;
+  }
+
+  // Channels; one from a segment to itself counts once, as leaving it.
+  for (int k = 1; k <= data.Npipe; ++k) {
+    const Channel& channel = data.channels[k];
+    const double qa = channel.advectiveFlow.mean;
+    const double qe = channel.exchangeFlow.mean;
+    if (channel.fromSegment == s) {
+      Add(w[DiffusiveOutflow], qe);
+      Add(x[DiffusiveOutflow], c * qe);
+      Add(w[DiffusiveInflow], qe);
+      Add(x[DiffusiveInflow], BalanceConc(program, channel.toSegment, m, option) * qe);
+      Add(w[AdvectiveOutflow], qa);
+      Add(x[AdvectiveOutflow], c * qa);
+    } else if (channel.toSegment == s) {
+      const double cFrom = BalanceConc(program, channel.fromSegment, m, option);
+      Add(w[AdvectiveInflow], qa);
+      Add(x[AdvectiveInflow], cFrom * qa);
+      Add(w[DiffusiveOutflow], qe);
+      Add(w[DiffusiveInflow], qe);
+      Add(x[DiffusiveOutflow], c * qe);
+      Add(x[DiffusiveInflow], cFrom * qe);
+    }
+  }
+
+  // Internal load: mg/m2-day x km2 x days = kg/yr.
+  x[InternalLoad] = static_cast<Real>(segment.internalLoads[f].mean * area * 365.25);
+
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    const Tributary& trib = data.tributaries[t];
+    if (trib.tribSegment != s) continue;
+    const double q = trib.flow.mean;
+    const double ci = trib.inflowConc[f].mean;
+    switch (trib.tribType) {
+      case ReservoirOutflow:
+        // A withdrawal with a concentration of its own leaves at it.
+        Add(w[GaugedOutflow], q);
+        Add(x[GaugedOutflow], q * ((ci > 0 && option != 1) ? ci : c));
+        break;
+      case DownstreamBoundary:
+        Add(w[DiffusiveInflow], q);
+        Add(x[DiffusiveInflow], ci * q);
+        Add(w[DiffusiveOutflow], q);
+        Add(x[DiffusiveOutflow], c * q);
+        break;
+      case MonitoredInflow:
+        Add(w[TributaryInflow], q);
+        Add(x[TributaryInflow], ci * q);
+        break;
+      case PointSource:
+        Add(w[PointSourceInflow], q);
+        Add(x[PointSourceInflow], ci * q);
+        break;
+      case NonPointInflow:
+        Add(w[NonpointSourceInflow], trib.nonPointFlow.mean);
+        Add(x[NonpointSourceInflow], trib.nonPointConc[f].mean * static_cast<double>(trib.nonPointFlow.mean));
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Depths over the averaging period (m / yr) times km2 give hm3/yr.
+  w[Precipitation] = static_cast<Real>(area * precipitation / period);
+  x[Precipitation] = static_cast<Real>(area * data.atmosLoads[f].mean);
+  w[Evaporation] = static_cast<Real>(area * evaporation / period);
+  w[StorageIncrease] = static_cast<Real>(area * storage / period);
+  x[StorageIncrease] = static_cast<Real>(c * w[StorageIncrease]);
+
+  // Own outflow; a negative one is water drawn back from the downstream segment.
+  const int d = segment.outflowSegment;
+  const double q = results.outflow[s];
+  if (q > 0 || d < 1) {
+    Add(w[AdvectiveOutflow], q);
+    Add(x[AdvectiveOutflow], c * q);
+  } else {
+    Add(w[AdvectiveInflow], std::fabs(q));
+    Add(x[AdvectiveInflow], BalanceConc(program, d, m, option) * std::fabs(q));
+  }
+  if (d > 0) {
+    const double ex = results.dispersiveExchange[s];
+    const double cDown = BalanceConc(program, d, m, option);
+    Add(w[DiffusiveInflow], ex);
+    Add(w[DiffusiveOutflow], ex);
+    Add(x[DiffusiveInflow], cDown * ex);
+    Add(x[DiffusiveOutflow], c * ex);
+  }
+
+  // Segments that discharge into s.
+  for (int j = 1; j <= data.Nseg; ++j) {
+    if (data.segments[j].outflowSegment != s) continue;
+    const double qj = results.outflow[j];
+    const double ex = results.dispersiveExchange[j];
+    const double cj = BalanceConc(program, j, m, option);
+    if (qj >= 0) {
+      Add(w[AdvectiveInflow], qj);
+      Add(x[AdvectiveInflow], cj * qj);
+    } else {
+      Add(w[AdvectiveOutflow], std::fabs(qj));
+      Add(x[AdvectiveOutflow], c * std::fabs(qj));
+    }
+    Add(w[DiffusiveInflow], ex);
+    Add(w[DiffusiveOutflow], ex);
+    Add(x[DiffusiveInflow], cj * ex);
+    Add(x[DiffusiveOutflow], c * ex);
+  }
+
+  // Exchange moves no net water; its net mass goes one way.
+  if (x[DiffusiveInflow] > x[DiffusiveOutflow]) {
+    x[NetDiffusiveInflow] = static_cast<Real>(static_cast<double>(x[DiffusiveInflow]) - x[DiffusiveOutflow]);
+  } else {
+    x[NetDiffusiveOutflow] = static_cast<Real>(static_cast<double>(x[DiffusiveOutflow]) - x[DiffusiveInflow]);
+  }
+
+  SegmentTotals(w, false);
+  SegmentTotals(x, true);
+}
+
+// In: the last run's flows and concentrations, the balance-tables option.
+// Out: overallBalance, rows WaterFlow (hm3/yr) and the three substances (kg/yr).
+// Flows between segments cancel, so only the water body's boundary counts.
+void ComputeOverallBalance(Program& program) {
+  const CaseData& data = program.caseData;
+  auto& b = program.results.overallBalance;
+  const int option = data.modelOptions[BalanceTablesOption];
+  const double precipitation = data.globalInputs[PrecipitationDepth].mean;
+  const double evaporation = data.globalInputs[EvaporationDepth].mean;
+  const double storage = data.globalInputs[StorageGain].mean;
+  const double period = data.globalInputs[AveragingPeriod].mean;
+
+  for (int q = 1; q <= 4; ++q) {
+    for (int k = 1; k <= 19; ++k) b[q][k] = 0;
+  }
+
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    const Tributary& trib = data.tributaries[t];
+    const int s = trib.tribSegment;
+    if (s <= 0) continue;
+    const double flow = trib.flow.mean;
+    switch (trib.tribType) {
+      case ReservoirOutflow:
+        Add(b[WaterFlow][GaugedOutflow], flow);
+        break;
+      case DownstreamBoundary:
+        Add(b[WaterFlow][DiffusiveInflow], flow);
+        Add(b[WaterFlow][DiffusiveOutflow], flow);
+        break;
+      case MonitoredInflow:
+        Add(b[WaterFlow][TributaryInflow], flow);
+        break;
+      case PointSource:
+        Add(b[WaterFlow][PointSourceInflow], flow);
+        break;
+      case NonPointInflow:
+        Add(b[WaterFlow][NonpointSourceInflow], trib.nonPointFlow.mean);
+        break;
+      default:
+        break;
+    }
+    for (int m = 1; m <= 3; ++m) {
+      auto& row = b[m + 1];
+      const int f = program.labels.substanceMap[m];
+      const double cs = BalanceConc(program, s, m, option);
+      const double ci = trib.inflowConc[f].mean;
+      switch (trib.tribType) {
+        case ReservoirOutflow:
+          Add(row[GaugedOutflow], cs * flow);
+          break;
+        case DownstreamBoundary:
+          Add(row[DiffusiveInflow], ci * flow);
+          Add(row[DiffusiveOutflow], cs * flow);
+          break;
+        case MonitoredInflow:
+          Add(row[TributaryInflow], ci * flow);
+          break;
+        case PointSource:
+          Add(row[PointSourceInflow], ci * flow);
+          break;
+        case NonPointInflow:
+          Add(row[NonpointSourceInflow], trib.nonPointConc[f].mean * static_cast<double>(trib.nonPointFlow.mean));
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  for (int q = 1; q <= 4; ++q) {
+    const double net = static_cast<double>(b[q][DiffusiveInflow]) - b[q][DiffusiveOutflow];
+    if (net > 0) {
+      b[q][NetDiffusiveInflow] = static_cast<Real>(net);
+    } else {
+      b[q][NetDiffusiveOutflow] = static_cast<Real>(-net);
+    }
+  }
+
+  for (int s = 1; s <= data.Nseg; ++s) {
+    const Segment& segment = data.segments[s];
+    const double area = segment.surfaceArea;
+    Add(b[WaterFlow][Precipitation], area * precipitation / period);
+    Add(b[WaterFlow][Evaporation], area * evaporation / period);
+    Add(b[WaterFlow][StorageIncrease], area * storage / period);
+    if (segment.outflowSegment == 0) {
+      const double q = program.results.outflow[s];
+      Add(b[WaterFlow][AdvectiveOutflow], q);
+      for (int m = 1; m <= 3; ++m) Add(b[m + 1][AdvectiveOutflow], BalanceConc(program, s, m, option) * q);
+    }
+  }
+
+  const double totalArea = data.segments[data.Nseg + 1].surfaceArea;
+  for (int m = 1; m <= 3; ++m) {
+    auto& row = b[m + 1];
+    const int f = program.labels.substanceMap[m];
+    row[Precipitation] = static_cast<Real>(data.atmosLoads[f].mean * totalArea);
+    for (int s = 1; s <= data.Nseg; ++s) {
+      const Segment& segment = data.segments[s];
+      const double area = segment.surfaceArea;
+      Add(row[StorageIncrease], BalanceConc(program, s, m, option) * area * storage / period);
+      Add(row[InternalLoad], segment.internalLoads[f].mean * area * 365.25);
+    }
+  }
+
+  for (int q = 1; q <= 4; ++q) {
+    auto& row = b[q];
+    row[ExternalInflow] = static_cast<Real>(static_cast<double>(row[NonpointSourceInflow]) + row[TributaryInflow] +
+                                            row[PointSourceInflow]);
+    row[TotalOutflow] = static_cast<Real>(static_cast<double>(row[AdvectiveOutflow]) + row[GaugedOutflow] +
+                                          row[NetDiffusiveOutflow]);
+    row[TotalInflow] = static_cast<Real>(static_cast<double>(row[Precipitation]) + row[ExternalInflow] +
+                                         row[InternalLoad] + row[NetDiffusiveInflow]);
+    row[Retention] = static_cast<Real>(static_cast<double>(row[TotalInflow]) - row[TotalOutflow] -
+                                       row[StorageIncrease] - row[Evaporation]);
+  }
+}
 
 }  // namespace engine

@@ -1,13 +1,204 @@
 #include "engine/error_analysis.h"
 
+#include <cmath>
+
+#include "case/helpers.h"
 #include "case/program.h"
+#include "engine/run_driver.h"
 
 namespace engine {
 
-void RunErrorAnalysis(Program&) {}
-void PackOutputs(Program&) {}
-void UnpackVariances(Program&) {}
-void PackInputs(Program&) {}
-void UnpackInputs(Program&) {}
+using namespace casemodel;
+
+namespace {
+
+// Calls visit(MeanCv&) for every uncertain input, in the one order that packing
+// and unpacking share. The first group (coefficients and calibration factors)
+// are the model parameters; onParameterEnd marks where they stop.
+template <typename Visit, typename ParameterEnd>
+void ForEachInput(Program& program, Visit visit, ParameterEnd onParameterEnd) {
+  CaseData& data = program.caseData;
+  ModelResults& results = program.results;
+  for (int k = 1; k <= program.dictionary.ncoef; ++k) visit(data.coefficients[k]);
+  for (int s = 1; s <= data.Nseg; ++s) {
+    for (int k = 1; k <= 9; ++k) visit(data.segments[s].calibrationFactors[k]);
+  }
+  onParameterEnd();
+  for (int j = 1; j <= 7; ++j) visit(data.atmosLoads[j]);
+  for (int g = 1; g <= 4; ++g) visit(data.globalInputs[g]);
+  // The run copies of mixed depth and turbidity, not the inputs they come from:
+  // the reruns skip the checks that derive them.
+  for (int s = 1; s <= data.Nseg + 1; ++s) {
+    Segment& segment = data.segments[s];
+    visit(results.workMixedDepth[s]);
+    visit(segment.hypolimneticThickness);
+    visit(results.workTurbidity[s]);
+    for (int v = 1; v <= 10; ++v) visit(segment.observed[v]);
+    for (int j = 1; j <= 7; ++j) visit(segment.internalLoads[j]);
+  }
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    Tributary& trib = data.tributaries[t];
+    if (trib.tribType == NonPointInflow) {
+      for (int j = 1; j <= 7; ++j) visit(trib.nonPointConc[j]);
+      visit(trib.nonPointFlow);
+    } else {
+      for (int j = 1; j <= 7; ++j) visit(trib.inflowConc[j]);
+      visit(trib.flow);
+    }
+  }
+  for (int c = 1; c <= data.Npipe; ++c) {
+    visit(data.channels[c].advectiveFlow);
+    visit(data.channels[c].exchangeFlow);
+  }
+}
+
+// Calls visit(Real& value, Real& variance, bool cvOnly) for every output in
+// packing order. cvOnly marks the derived observed diagnostics, whose CV
+// field receives the result instead of a variance table.
+template <typename Visit>
+void ForEachOutput(Program& program, Visit visit) {
+  CaseData& data = program.caseData;
+  ModelResults& results = program.results;
+  const int nterms = program.labels.Nterms;
+  const int nvars = program.dictionary.Nvars;
+  for (int q = 1; q <= 4; ++q) {
+    for (int term = 1; term <= nterms; ++term) {
+      visit(results.overallBalance[q][term], results.overallBalanceVariance[q][term], false);
+    }
+  }
+  for (int v = 1; v <= nvars; ++v) {
+    for (int s = 1; s <= data.Nseg + 1; ++s) visit(results.predicted[s][v], results.predictedVariance[s][v], false);
+  }
+  for (int v = 11; v <= nvars; ++v) {
+    for (int s = 1; s <= data.Nseg + 1; ++s) {
+      MeanCv& obs = data.segments[s].observed[v];
+      visit(obs.mean, obs.cv, true);
+    }
+  }
+}
+
+// A rerun counts as failed when it raised errorFlag or, silently, never got
+// to the end of its solution.
+bool RerunFailed(const Program& program) {
+  return program.log.errorFlag > 0 || program.run.resultsValid == 0;
+}
+
+// Leaves the run marked failed for the caller, whichever way the rerun failed.
+void MarkFailed(Program& program) {
+  if (program.log.errorFlag <= 0) program.log.errorFlag = 1;
+}
+
+}  // namespace
+
+void PackOutputs(Program& program) {
+  ModelResults& results = program.results;
+  int k = 0;
+  ForEachOutput(program, [&](Real& value, Real&, bool) { results.outputValues[++k] = value; });
+  results.Noutputs = static_cast<Int>(k);
+}
+
+// In: outputVariances in packing order, outputValues as packed. Out: the
+// variance tables, and the CVs of the derived observed diagnostics
+// (sd / packed value).
+void UnpackVariances(Program& program) {
+  ModelResults& results = program.results;
+  int k = 0;
+  ForEachOutput(program, [&](Real&, Real& variance, bool cvOnly) {
+    ++k;
+    const double v = results.outputVariances[k];
+    if (cvOnly) {
+      variance = static_cast<Real>(SafeDivide(std::sqrt(v), results.outputValues[k]));
+    } else {
+      variance = static_cast<Real>(v);
+    }
+  });
+}
+
+void PackInputs(Program& program) {
+  ModelResults& results = program.results;
+  int k = 0;
+  ForEachInput(
+      program,
+      [&](MeanCv& input) {
+        ++k;
+        results.inputValues[k] = input.mean;
+        results.inputCvs[k] = input.cv;
+      },
+      [&] { results.NparamInputs = static_cast<Int>(k); });
+  results.Ninputs = static_cast<Int>(k);
+}
+
+void UnpackInputs(Program& program) {
+  const ModelResults& results = program.results;
+  int k = 0;
+  ForEachInput(
+      program, [&](MeanCv& input) { input.mean = results.inputValues[++k]; }, [] {});
+}
+
+// In: a solved case (collection off), ErrorAnalysisOption choosing the inputs.
+// Out: the variances of every overall-balance term and prediction and the CVs
+// of the derived observed diagnostics; every input as it was; the unperturbed
+// solution. A failed rerun restores the inputs, leaves errorFlag set and stops.
+void RunErrorAnalysis(Program& program) {
+  ModelResults& results = program.results;
+  PackOutputs(program);
+  PackInputs(program);
+  const int noutputs = results.Noutputs;
+  for (int k = 1; k <= noutputs; ++k) {
+    results.outputVariances[k] = 0;
+    results.baseOutputs[k] = results.outputValues[k];
+  }
+
+  int first = 1;
+  int last = 0;
+  switch (program.caseData.modelOptions[ErrorAnalysisOption]) {
+    case AllInputs:
+      last = results.Ninputs;
+      break;
+    case ModelParameters:
+      last = results.NparamInputs;
+      break;
+    case DataInputs:
+      first = results.NparamInputs + 1;
+      last = results.Ninputs;
+      break;
+    default:
+      break;
+  }
+
+  constexpr Real kStep = 1.03f;  // a 3 % raise of one input at a time
+  for (int i = first; i <= last; ++i) {
+    const Real x0 = results.inputValues[i];
+    const double cv = results.inputCvs[i];
+    if (!(cv > 0 && x0 > 0)) continue;
+    const Real raised = x0 * kStep;
+    // A subnormal value may not move at all; there is no slope to take.
+    if (raised == x0) continue;
+    results.inputValues[i] = raised;
+    UnpackInputs(program);
+    SolveModel(program);
+    if (RerunFailed(program)) {
+      results.inputValues[i] = x0;
+      UnpackInputs(program);
+      MarkFailed(program);
+      return;
+    }
+    PackOutputs(program);
+    const double dx = static_cast<double>(raised) - x0;
+    for (int k = 1; k <= noutputs; ++k) {
+      const Real slope = static_cast<Real>((static_cast<double>(results.outputValues[k]) - results.baseOutputs[k]) / dx);
+      const double sd = static_cast<double>(slope) * cv * x0;
+      results.outputVariances[k] = static_cast<Real>(results.outputVariances[k] + sd * sd);
+    }
+    results.inputValues[i] = x0;
+  }
+
+  // The derived observed CVs are relative to the unperturbed outputs.
+  for (int k = 1; k <= noutputs; ++k) results.outputValues[k] = results.baseOutputs[k];
+  UnpackVariances(program);
+  UnpackInputs(program);
+  SolveModel(program);
+  if (RerunFailed(program)) MarkFailed(program);
+}
 
 }  // namespace engine
