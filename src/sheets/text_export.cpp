@@ -1,5 +1,6 @@
 #include "sheets/text_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -76,15 +77,20 @@ std::string FormattedText(Worksheet& sheet) {
         ++column;
         continue;
       }
-      // Left text runs on over the empty cells to its right.
+      // Left text runs on over the empty cells to its right; nothing follows the last.
       int span = width;
       int next = column + 1;
+      bool open = true;
       while (static_cast<int>(Length(text)) > span && next <= used.last.column) {
         const Cell* neighbour = sheet.FindCell({row, next});
-        if (neighbour && neighbour->value.index() != 0) break;
+        if (neighbour && neighbour->value.index() != 0) {
+          open = false;
+          break;
+        }
         span += CharacterWidth(sheet, next);
         ++next;
       }
+      if (open && next > used.last.column) span = std::max(span, static_cast<int>(Length(text)));
       line += Pad(text, span, HorizontalAlignment::Left);
       column = next;
     }

@@ -5,8 +5,8 @@
 // Numbers and centred or right-aligned cells stay within their column: numbers align
 // right unless the cell says otherwise, and a number too wide for its column shows as
 // '#'s (General first drops digits to fit). Text aligns left; text longer than its
-// column runs on over the next columns while their cells are empty, and is cut where a
-// non-empty cell or the end of the used range begins. Centred or right-aligned text
+// column runs on over the next columns while their cells are empty, past the end of the
+// used range too, so titles and notes stay whole; it is cut where a non-empty cell begins. Centred or right-aligned text
 // that is too long is cut at its own column's width. Trailing spaces are dropped and
 // lines end in "\n".
 
