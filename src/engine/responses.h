@@ -1,4 +1,6 @@
 #pragma once
+// Response models: chlorophyll-a, transparency, organic N, TP - ortho P and oxygen
+// depletion from the predicted nutrients, and the whole-water-body means.
 
 namespace casemodel { struct Program; }
 
