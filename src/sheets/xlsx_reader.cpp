@@ -96,7 +96,9 @@ pugi::xml_attribute Attribute(pugi::xml_node node, std::string_view name) {
 
 pugi::xml_document Parse(const std::string& data, const std::string& part) {
   pugi::xml_document document;
-  if (!document.load_buffer(data.data(), data.size())) {
+  // A cell text of spaces alone is a value; keep it.
+  if (!document.load_buffer(data.data(), data.size(),
+                            pugi::parse_default | pugi::parse_ws_pcdata_single)) {
     throw FileError("Damaged workbook part: " + part);
   }
   return document;

@@ -45,7 +45,8 @@ class Writer {
     for (const DefinedName& name : book_.Names()) Define(name.name, name);
     for (const auto& sheet : book_.Sheets()) {
       for (const DefinedName& name : sheet->Names()) {
-        Define(QuoteSheetName(sheet->Name()) + "!" + name.name, name);
+        // libxlsxwriter strips the quotes from the scope but does not undouble them.
+        Define("'" + sheet->Name() + "'!" + name.name, name);
       }
     }
   }

@@ -1,0 +1,255 @@
+#include "sheets/xlsx.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "sheets/errors.h"
+#include "sheets/model.h"
+#include "sheets/number_format.h"
+
+namespace sheets {
+namespace {
+
+namespace fs = std::filesystem;
+using Parts = std::map<std::string, std::string>;
+
+// The hand-made workbook parts, laid out as another spreadsheet program writes them.
+Parts ForeignParts() {
+  Parts parts;
+  fs::path root = fs::path(LIMNOVA_TEST_DATA) / "sheets" / "foreign";
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    parts[fs::relative(entry.path(), root).generic_string()] = bytes.str();
+  }
+  return parts;
+}
+
+std::string ZipFile(const Parts& parts, const std::string& name) {
+  std::string path = testing::TempDir() + name;
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  EXPECT_NE(archive, nullptr);
+  for (const auto& [part, data] : parts) {
+    zip_source_t* source = zip_source_buffer(archive, data.data(), data.size(), 0);
+    zip_file_add(archive, part.c_str(), source, ZIP_FL_OVERWRITE);
+  }
+  EXPECT_EQ(zip_close(archive), 0);
+  return path;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void ExpectSameCells(const Worksheet& a, const Worksheet& b) {
+  ASSERT_EQ(a.CellMap().size(), b.CellMap().size()) << a.Name();
+  for (const auto& [at, cell] : a.CellMap()) {
+    const Cell* other = b.FindCell(at);
+    ASSERT_NE(other, nullptr) << a.Name() << "!" << CellAddress(at);
+    EXPECT_EQ(cell.value, other->value) << a.Name() << "!" << CellAddress(at);
+    EXPECT_EQ(cell.format, other->format) << a.Name() << "!" << CellAddress(at);
+  }
+}
+
+TEST(Xlsx, WriteThenReadGivesBackEveryValueFormatWidthAndName) {
+  Application app;
+  app.sheetsInNewWorkbook = 2;
+  auto book = app.AddWorkbook();
+  auto listing = book->Sheet(1);
+  listing->SetName("T tests");
+  auto other = book->Sheet(2);
+  other->SetName("it's Plot");
+
+  const char* formats[] = {"General", "0", "0.0", "0.00", "0.000", "0.0000", "0.00E+00",
+                           "0.0%"};
+  int row = 1;
+  for (const char* format : formats) {
+    Range cell = listing->Cells(row++, 2);
+    cell.SetValue(-1234.56789);
+    cell.SetNumberFormat(format);
+  }
+  listing->Range("A1").SetValue("Segment & <Tributary> \"Ü\"");
+  listing->Range("A1").SetBold(true);
+  listing->Range("A2").SetValue(" ");  // a blank the plot listing writes to extend the sheet
+  listing->Range("A3").SetValue("  leading and trailing  ");
+  listing->Range("A4").SetValue(StoredFromFloat(0.1f));
+  listing->Range("A5").SetValue(1e-300);
+  listing->Range("A6").SetValue(6.02214076e23);
+  listing->Range("A7").SetValue(0.0);
+  listing->Range("C1").SetValue("Mean");
+  listing->Range("C1").SetUnderline(true);
+  listing->Range("C1").SetHorizontalAlignment(HorizontalAlignment::Right);
+  listing->Range("C2").SetHorizontalAlignment(HorizontalAlignment::Center);
+  listing->Range("C3").SetHorizontalAlignment(HorizontalAlignment::Left);
+  listing->Range("C4").SetWrapText(true);
+  listing->Range("D9").SetBold(true);  // a format without a value
+  listing->Range("XFD1048576").SetValue("far corner");
+  for (auto [column, width] : std::map<int, double>{{1, 30}, {2, 12.71}, {3, 0}, {4, 0.5},
+                                                    {5, 3.57}, {6, 100}}) {
+    listing->SetColumnWidth(column, width);
+  }
+  other->SetDisplayGridlines(false);
+  other->Range("B3").SetValue("label");
+  book->AddName("Nseg", listing->Range("B2"));
+  book->AddName("p_segs", other->Range("A7:A12"));
+  listing->AddName("header_block", listing->Range("A1:C4"));
+  other->AddName("p_label", other->Range("B3"));
+  other->Activate();
+
+  std::string path = testing::TempDir() + "roundtrip.xlsx";
+  book->SaveAs(path);
+  EXPECT_EQ(book->Name(), "roundtrip.xlsx");
+
+  Application reader;
+  auto read = reader.Open(path);
+  ASSERT_EQ(read->SheetCount(), 2);
+  EXPECT_EQ(read->Name(), "roundtrip.xlsx");
+  EXPECT_EQ(read->Sheet(1)->Name(), "T tests");
+  EXPECT_EQ(read->Sheet(2)->Name(), "it's Plot");
+  EXPECT_EQ(read->ActiveSheet()->Name(), "it's Plot");
+  for (int i = 1; i <= 2; ++i) {
+    ExpectSameCells(*book->Sheet(i), *read->Sheet(i));
+    EXPECT_EQ(book->Sheet(i)->ColumnWidths(), read->Sheet(i)->ColumnWidths());
+    EXPECT_EQ(book->Sheet(i)->DisplayGridlines(), read->Sheet(i)->DisplayGridlines());
+  }
+  auto readListing = read->Sheet(1);
+  EXPECT_EQ(readListing->Range("A4").AsReal(), 0.1);
+  EXPECT_EQ(readListing->Range("Nseg").Address(), "$B$2");
+  EXPECT_EQ(readListing->Range("header_block").Address(), "$A$1:$C$4");
+  EXPECT_EQ(read->Sheet(2)->Range("p_label").AsText(), "label");
+  EXPECT_EQ(read->Sheet(2)->Range("p_segs").Address(), "$A$7:$A$12");
+  EXPECT_EQ(read->Names().size(), 2u);
+  EXPECT_EQ(read->Sheet(1)->Names().size(), 1u);
+  EXPECT_FALSE(read->Sheet(2)->FindName("header_block"));
+}
+
+TEST(Xlsx, ReadsWhatOtherSpreadsheetProgramsWrite) {
+  Application app;
+  auto book = app.Open(ZipFile(ForeignParts(), "foreign.xlsx"));
+  ASSERT_EQ(book->SheetCount(), 2);
+  auto inputs = book->Sheet("inputs");
+  auto response = book->Sheet("Load Response");
+  EXPECT_EQ(book->ActiveSheet(), response);
+
+  EXPECT_EQ(inputs->Range("A1").AsText(), "Segments");  // shared string
+  EXPECT_TRUE(inputs->Range("A1").Bold());
+  EXPECT_TRUE(inputs->Range("A1").Underline());
+  EXPECT_EQ(inputs->Range("A1").Alignment(), HorizontalAlignment::Center);
+  EXPECT_EQ(inputs->Range("B1").AsText(), "inline text");
+  EXPECT_EQ(inputs->Range("A2").AsText(), "Deep Lake");  // rich text runs joined
+  EXPECT_EQ(inputs->Range("A6").AsText(), "Total P");    // phonetic run left out
+  EXPECT_EQ(inputs->Range("C3").AsReal(), 4.5);          // cached result of a formula
+  EXPECT_EQ(inputs->Range("C3").Text(), "4.5");
+  EXPECT_EQ(inputs->Range("D3").AsText(), "Deep Lake!");
+  // Cells without an address follow the previous one in their row.
+  EXPECT_EQ(inputs->Range("A4").Text(), "12.50%");
+  EXPECT_EQ(inputs->Range("B4").AsReal(), -0.0025);
+  EXPECT_EQ(inputs->Range("C4").Text(), "1.23E+04");
+  EXPECT_EQ(inputs->Range("C4").Alignment(), HorizontalAlignment::Right);
+  EXPECT_TRUE(inputs->Range("C4").WrapText());
+  EXPECT_EQ(inputs->Range("B6").AsReal(), 1);
+  EXPECT_EQ(inputs->Range("C6").AsText(), "#N/A");
+  EXPECT_TRUE(inputs->Range("D6").IsEmpty());
+  EXPECT_TRUE(inputs->Range("D6").Bold());
+
+  EXPECT_EQ(inputs->ColumnWidth(1), 20);
+  EXPECT_NEAR(inputs->ColumnWidth(2), 8.43, 0.005);
+  EXPECT_EQ(inputs->ColumnWidth(3), 12);
+  EXPECT_EQ(inputs->ColumnWidth(4), 12);
+  EXPECT_EQ(response->ColumnWidth(2), 0);
+  EXPECT_TRUE(inputs->DisplayGridlines());
+  EXPECT_FALSE(response->DisplayGridlines());
+
+  // Names: absolute and relative references, both scopes; constants and lost refs skipped.
+  EXPECT_EQ(inputs->Range("nseg").AsInteger(), 3);
+  EXPECT_EQ(inputs->Range("rates").Address(), "$C$3:$C$4");
+  EXPECT_EQ(response->Range("notes").AsText(), "note one");
+  EXPECT_THROW(inputs->Range("notes"), Error);
+  EXPECT_FALSE(book->FindName("Exchange"));
+  EXPECT_FALSE(book->FindName("lost"));
+}
+
+TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
+  struct Damage {
+    const char* what;
+    std::string part;     // empty: remove nothing, replace nothing
+    std::string replace;  // text to find in the part ...
+    std::string with;     // ... and its replacement; "<remove>" drops the part
+  };
+  const Damage damages[] = {
+      {"no workbook part", "xl/workbook.xml", "", "<remove>"},
+      {"no sheet part", "xl/worksheets/sheet2.xml", "", "<remove>"},
+      {"broken sheet XML", "xl/worksheets/sheet1.xml", "</sheetData>", "</sheetDat"},
+      {"shared string out of range", "xl/worksheets/sheet1.xml", "<v>2</v>", "<v>99</v>"},
+      {"negative shared string", "xl/worksheets/sheet1.xml", "<v>2</v>", "<v>-1</v>"},
+      {"column past XFD", "xl/worksheets/sheet1.xml", "r=\"B1\"", "r=\"XFE1\""},
+      {"row past the last", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"1048577\">"},
+      {"row zero", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"0\">"},
+      {"width columns past XFD", "xl/worksheets/sheet1.xml", "max=\"4\"", "max=\"16385\""},
+      {"unknown cell type", "xl/worksheets/sheet1.xml", "t=\"b\"", "t=\"zz\""},
+      {"number that is no number", "xl/worksheets/sheet1.xml", "<v>3</v>", "<v>3x</v>"},
+      {"style index not a number", "xl/worksheets/sheet1.xml", "s=\"3\"", "s=\"x\""},
+      {"sheet without relationship", "xl/workbook.xml", "r:id=\"rId2\"", "r:id=\"rId9\""},
+      {"no sheets", "xl/workbook.xml", "<sheet name=\"Inputs\" sheetId=\"1\" r:id=\"rId1\"/>"
+       "<sheet name=\"Load Response\" sheetId=\"3\" r:id=\"rId2\"/>", ""},
+      {"sheet name refused", "xl/workbook.xml", "name=\"Inputs\"", "name=\"In:puts\""},
+      {"sheet names clash", "xl/workbook.xml", "name=\"Load Response\"", "name=\"INPUTS\""},
+  };
+  for (const Damage& damage : damages) {
+    Parts parts = ForeignParts();
+    ASSERT_TRUE(parts.count(damage.part)) << damage.what;
+    if (damage.with == "<remove>") {
+      parts.erase(damage.part);
+    } else {
+      std::string& text = parts[damage.part];
+      size_t at = text.find(damage.replace);
+      ASSERT_NE(at, std::string::npos) << damage.what;
+      text.replace(at, damage.replace.size(), damage.with);
+    }
+    Application app;
+    EXPECT_THROW(app.Open(ZipFile(parts, "damaged.xlsx")), FileError) << damage.what;
+    EXPECT_EQ(app.WorkbookCount(), 0) << damage.what;
+  }
+
+  std::string good = ReadFileBytes(ZipFile(ForeignParts(), "whole.xlsx"));
+  const std::pair<const char*, std::string> raw[] = {
+      {"empty file", ""},
+      {"plain text", "Title line\nNseg 3\n"},
+      {"first half of a workbook", good.substr(0, good.size() / 2)},
+      {"zip header alone", good.substr(0, 30)},
+  };
+  for (const auto& [what, bytes] : raw) {
+    std::string path = testing::TempDir() + "raw.xlsx";
+    WriteBytes(path, bytes);
+    Application app;
+    EXPECT_THROW(app.Open(path), FileError) << what;
+    EXPECT_EQ(app.WorkbookCount(), 0) << what;
+  }
+  Application app;
+  EXPECT_THROW(app.Open(testing::TempDir() + "no such file.xlsx"), FileError);
+}
+
+TEST(Xlsx, SaveFailureLeavesTheOldFileInPlace) {
+  Application app;
+  auto book = app.AddWorkbook();
+  book->Sheet(1)->Range("A1").SetValue("first");
+  std::string path = testing::TempDir() + "kept.xlsx";
+  book->SaveAs(path);
+  std::string before = ReadFileBytes(path);
+  book->Sheet(1)->Range("A1").SetValue(std::string(40000, 'x'));  // longer than a cell holds
+  EXPECT_THROW(book->Save(), FileError);
+  EXPECT_EQ(ReadFileBytes(path), before);
+  EXPECT_FALSE(fs::exists(path + ".part"));
+  EXPECT_THROW(book->SaveAs("/nonexistent-folder/out.xlsx"), FileError);
+}
+
+}  // namespace
+}  // namespace sheets
