@@ -15,6 +15,7 @@ struct MessageLog {
   Int messagesOn = 0;       // messages are collected only while set
   Int showWarnings = 0;     // the user's choice to see warnings as they are logged
   Int errorFlag = 0;        // above 0 after a fatal error
+  Int stepFailed = 0;       // a solution step ended early; set also while collection is off
 };
 
 // Logs one message: severity above 0 fatal, 0 a warning, below 0 ignored.

@@ -1,12 +1,152 @@
 #include "engine/run_driver.h"
 
+#include <cmath>
+#include <string>
+
 #include "case/program.h"
+#include "engine/balance_tables.h"
+#include "engine/error_analysis.h"
+#include "engine/input_checks.h"
+#include "engine/mass_balance.h"
+#include "engine/responses.h"
+#include "engine/water_balance.h"
 
 namespace engine {
 
-// Placeholder until the driver lands: nothing runs, nothing is valid.
-void CalCon(Program& program) { RunModel(program); }
-void RunModel(Program& program) { program.run.resultsValid = 0; }
-void SolveModel(Program& program) { program.run.resultsValid = 0; }
+using namespace casemodel;
+
+void FailStep(Program& program, const std::string& text) {
+  program.AddMessage(1, text);
+  program.log.stepFailed = 1;
+}
+
+bool StepFailed(const Program& program) { return program.log.errorFlag > 0 || program.log.stepFailed != 0; }
+
+namespace {
+
+// Nothing catches an overflow or a 0/0 in the steps, so a non-finite value would flow
+// on into every later result; the step that produced it counts as failed instead.
+bool Finite(Real value) { return std::isfinite(value); }
+
+bool FlowsFinite(const Program& program) {
+  const ModelResults& results = program.results;
+  for (int s = 1; s <= program.caseData.Nseg; ++s) {
+    if (!Finite(results.outflow[s]) || !Finite(results.inflow[s])) return false;
+  }
+  return true;
+}
+
+bool TransportFinite(const Program& program) {
+  const ModelResults& results = program.results;
+  const int nseg = program.caseData.Nseg;
+  for (int r = 1; r <= nseg; ++r) {
+    if (!Finite(results.dispersiveExchange[r])) return false;
+    for (int c = 1; c <= nseg; ++c) {
+      if (!Finite(results.transportMatrix[r][c])) return false;
+    }
+  }
+  return true;
+}
+
+bool ConcentrationsFinite(const Program& program, int m) {
+  for (int s = 1; s <= program.caseData.Nseg; ++s) {
+    if (!Finite(program.results.predicted[s][m])) return false;
+  }
+  return true;
+}
+
+// The first segment (Nseg + 1 for the whole water body) with a non-finite response, or 0.
+int FirstNonFiniteResponse(const Program& program) {
+  const int nvars = program.dictionary.Nvars;
+  for (int s = 1; s <= program.caseData.Nseg + 1; ++s) {
+    for (int v = 1; v <= nvars && v <= MaxVariables; ++v) {
+      if (!Finite(program.results.predicted[s][v])) return s;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The Run command: status line, one checked run, the results-valid flag and, when
+// anything was logged and warnings are shown, the log in the text window.
+void CalCon(Program& program) {
+  Host& host = *program.host;
+  host.ShowStatus("Running...");
+  program.log.messageCount = 0;
+  if (program.run.debugMode) host.MessageBox("DEBUG 06 @ Module1 CalCon ", MessageIcon::None, "");
+  RunModel(program);
+  // A run that left no valid results is a failed run, whatever set the flag.
+  if (program.log.errorFlag > 0 || program.run.resultsValid == 0) {
+    host.ShowStatus("Errors");
+    program.run.resultsValid = 0;
+  } else {
+    host.ShowStatus("Ready");
+    program.run.resultsValid = 1;
+  }
+  if (program.log.messageCount > 0 && program.log.showWarnings) host.ShowErrorMessages();
+}
+
+// One run with checks: a fresh log with collection on, the checks, the solution and,
+// after a success, the error analysis with collection off.
+void RunModel(Program& program) {
+  MessageLog& log = program.log;
+  program.run.resultsValid = 0;
+  log.errorFlag = 0;
+  log.stepFailed = 0;
+  log.messageCount = 0;
+  log.messageText.clear();
+  log.messagesOn = 1;
+
+  CheckInputs(program);
+  if (log.errorFlag == 0) SolveModel(program);
+  if (StepFailed(program)) {
+    program.AddMessage(1, "Fatal Errors Occurred...");
+    program.run.resultsValid = 0;
+    return;
+  }
+
+  log.messagesOn = 0;
+  RunErrorAnalysis(program);
+  // Valid only when the analysis set no error and its last solution completed.
+  program.run.resultsValid = (log.errorFlag == 0 && program.run.resultsValid == 1) ? 1 : 0;
+}
+
+// One solution of a prepared case. Every step is tested right after it; the first
+// failure returns with resultsValid 0, and the arrays of later steps are left as they are.
+void SolveModel(Program& program) {
+  const CaseData& data = program.caseData;
+  program.run.resultsValid = 0;
+  program.log.errorFlag = 0;
+  program.log.stepFailed = 0;
+
+  SolveWaterBalance(program);
+  if (StepFailed(program)) return;
+  if (!FlowsFinite(program)) return FailStep(program, "Invalid Water Balance: Flow Not a Finite Number");
+
+  if (data.Ntrib > 0) {
+    SolveMassBalance(program, 0);
+    if (StepFailed(program)) return;
+    if (!TransportFinite(program)) return FailStep(program, "Invalid Transport Matrix: Flow Not a Finite Number");
+    for (int m = Conservative; m <= Nitrogen; ++m) {
+      if (data.modelOptions[m] <= 0) continue;
+      SolveMassBalance(program, m);
+      if (StepFailed(program)) return;
+      if (!ConcentrationsFinite(program, m)) {
+        const std::string& name = program.labels.substanceNames[program.labels.substanceMap[m]];
+        return FailStep(program, "Invalid Mass Balance: Predicted Conc Not a Finite Number for " + name);
+      }
+    }
+  }
+
+  ComputeResponses(program);
+  if (StepFailed(program)) return;
+  if (const int s = FirstNonFiniteResponse(program); s > 0) {
+    return FailStep(program, "Invalid Response: Value Not a Finite Number in Segment " + std::to_string(s));
+  }
+
+  if (data.Ntrib > 0) ComputeOverallBalance(program);
+  program.run.resultsValid = 1;
+}
 
 }  // namespace engine

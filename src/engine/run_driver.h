@@ -2,6 +2,8 @@
 // One model run: the checked run behind the Run command, and the unchecked
 // solution that the error analysis and the studies repeat.
 
+#include <string>
+
 namespace casemodel { struct Program; }
 
 namespace engine {
@@ -13,6 +15,15 @@ void CalCon(Program& program);
 // Checks and prepares the inputs, solves, and runs the error analysis.
 void RunModel(Program& program);
 // Solves water, the enabled mass balances and the responses, without checks.
+// resultsValid is 1 afterwards only when every step completed.
 void SolveModel(Program& program);
+
+// How a solution step ends early. With collection on the text is logged as a fatal
+// message (which sets errorFlag); with collection off nothing is logged and errorFlag
+// is left alone. Either way stepFailed is set, so SolveModel stops after the step and
+// leaves resultsValid at 0. The step returns right after the call.
+void FailStep(Program& program, const std::string& text);
+// True when the current solution has failed: errorFlag is set or a step ended early.
+bool StepFailed(const Program& program);
 
 }  // namespace engine

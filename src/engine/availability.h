@@ -1,0 +1,16 @@
+#pragma once
+// The effective phosphorus and nitrogen loads: total forms, or availability-weighted
+// sums of the total and the ortho-P (inorganic N) forms.
+
+namespace casemodel { struct Program; }
+
+namespace engine {
+
+using casemodel::Program;
+
+// Sets availabilityWeights and the names of EffectiveP and EffectiveN from the model
+// and availability options, then rebuilds the effective internal, atmospheric and
+// tributary loads of every modelled nutrient. Warnings and one fatal check.
+void ApplyAvailabilityFactors(Program& program);
+
+}  // namespace engine
