@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "sheets/errors.h"
 #include "sheets/number_format.h"
@@ -52,50 +53,53 @@ std::string FormattedText(Worksheet& sheet) {
   std::string out;
   if (sheet.CellMap().empty()) return out;
   RangeRef used = sheet.UsedRange().Ref();
+  // Character position of each column's left edge, from the used range's first column.
+  std::vector<long> edge(used.Columns() + 1, 0);
+  for (int i = 0; i < used.Columns(); ++i) {
+    edge[i + 1] = edge[i] + CharacterWidth(sheet, used.first.column + i);
+  }
+  const auto& cells = sheet.CellMap();
+  auto it = cells.begin();
   for (int row = used.first.row; row <= used.last.row; ++row) {
-    std::string line;
-    int column = used.first.column;
-    while (column <= used.last.column) {
-      int width = CharacterWidth(sheet, column);
-      const Cell* cell = sheet.FindCell({row, column});
-      if (!cell || cell->value.index() == 0) {
-        line += std::string(width, ' ');
-        ++column;
-        continue;
-      }
-      HorizontalAlignment alignment = cell->format.alignment;
-      if (const double* number = std::get_if<double>(&cell->value)) {
-        if (alignment == HorizontalAlignment::General) alignment = HorizontalAlignment::Right;
-        line += Pad(FormatNumberToWidth(*number, cell->format.numberFormat, width), width,
-                    alignment);
-        ++column;
-        continue;
-      }
-      const std::string& text = std::get<std::string>(cell->value);
-      if (alignment != HorizontalAlignment::General && alignment != HorizontalAlignment::Left) {
-        line += Pad(text, width, alignment);
-        ++column;
-        continue;
-      }
-      // Left text runs on over the empty cells to its right; nothing follows the last.
-      int span = width;
-      int next = column + 1;
-      bool open = true;
-      while (static_cast<int>(Length(text)) > span && next <= used.last.column) {
-        const Cell* neighbour = sheet.FindCell({row, next});
-        if (neighbour && neighbour->value.index() != 0) {
-          open = false;
-          break;
-        }
-        span += CharacterWidth(sheet, next);
-        ++next;
-      }
-      if (open && next > used.last.column) span = std::max(span, static_cast<int>(Length(text)));
-      line += Pad(text, span, HorizontalAlignment::Left);
-      column = next;
+    // The row's cells that hold a value, in column order; the store is sparse.
+    std::vector<std::pair<int, const Cell*>> filled;
+    for (; it != cells.end() && it->first.row == row; ++it) {
+      if (it->second.value.index() != 0) filled.emplace_back(it->first.column, &it->second);
     }
-    size_t end = line.find_last_not_of(' ');
-    line.resize(end == std::string::npos ? 0 : end + 1);
+    std::string line;
+    long length = 0;
+    for (size_t k = 0; k < filled.size(); ++k) {
+      int index = filled[k].first - used.first.column;
+      const Cell& cell = *filled[k].second;
+      int width = static_cast<int>(edge[index + 1] - edge[index]);
+      line += std::string(edge[index] - length, ' ');
+      length = edge[index];
+      HorizontalAlignment alignment = cell.format.alignment;
+      std::string shown;
+      if (const double* number = std::get_if<double>(&cell.value)) {
+        if (alignment == HorizontalAlignment::General) alignment = HorizontalAlignment::Right;
+        shown = Pad(FormatNumberToWidth(*number, cell.format.numberFormat, width), width,
+                    alignment);
+      } else {
+        const std::string& text = std::get<std::string>(cell.value);
+        if (alignment != HorizontalAlignment::General &&
+            alignment != HorizontalAlignment::Left) {
+          shown = Pad(text, width, alignment);
+        } else {
+          // Left text runs on over empty cells up to the next value; after the last
+          // value of the row nothing stops it.
+          long room = k + 1 < filled.size()
+                          ? edge[filled[k + 1].first - used.first.column] - edge[index]
+                          : std::max<long>(width, static_cast<long>(Length(text)));
+          shown = Pad(text, static_cast<int>(std::min<long>(room, 1L << 30)),
+                      HorizontalAlignment::Left);
+        }
+      }
+      line += shown;
+      length += static_cast<long>(Length(shown));
+    }
+    size_t last = line.find_last_not_of(' ');
+    line.resize(last == std::string::npos ? 0 : last + 1);
     out += line;
     out += '\n';
   }

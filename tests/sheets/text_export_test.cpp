@@ -71,6 +71,18 @@ TEST(TextExport, UsedRangeStartsAtItsFirstCellAndCountsCharacters) {
   EXPECT_EQ(FormattedText(*empty), "");
 }
 
+TEST(TextExport, FarCellsKeepTheirColumns) {
+  Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  sheet->SetColumnWidth(3, 2);
+  sheet->Range("A1").SetValue("a");
+  sheet->Range("XFD3").SetValue(7);
+  std::string text = FormattedText(*sheet);
+  // Columns A to XFC are 16383 columns of 8 characters but for C, which has 2.
+  std::string expected = "a\n\n" + std::string(16382 * 8 + 2 + 7, ' ') + "7\n";
+  EXPECT_EQ(text, expected);
+}
+
 TEST(TextExport, SaveAsTextWritesTheActiveSheetAndTakesTheFileName) {
   Application app;
   auto book = app.AddWorkbook();
