@@ -1,5 +1,6 @@
 #include "sheets/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -147,12 +148,13 @@ std::string General(const Decimal& exact, int maxChars) {
   Decimal rounded = RoundDigits(exact, 10);
   int e = rounded.point - 1;
   int need = rounded.Significant();
-  if (e >= -5 && e <= 9 && e + 2 <= maxChars) {
+  if (e >= -4 && e <= 9 && e + 1 <= maxChars) {
     int integerChars = e >= 0 ? e + 1 : 1;
     int decimals = std::max(0, std::min(9 - e, maxChars - integerChars - 1));
-    int capacity = (e >= 0 ? e + 1 : 0) + decimals + (e < 0 ? e + 1 : 0);
+    // Significant digits the fixed form can show: leading zeros after the point use room.
+    int capacity = e >= 0 ? e + 1 + decimals : decimals + e + 1;
     int sciDigits = std::max(1, maxChars - 5);
-    if (e >= -4 && (capacity >= need || capacity >= std::min(6, sciDigits))) {
+    if (capacity >= need || capacity >= std::min(6, sciDigits)) {
       return TrimFraction(Fixed(RoundDecimals(exact, decimals), decimals));
     }
   }
