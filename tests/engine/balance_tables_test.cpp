@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 
 #include "case/program.h"
+#include "engine/run_driver.h"
 #include "test_program.h"
 
 using namespace casemodel;
@@ -207,4 +209,74 @@ TEST(ComputeOverallBalance, NegativeOutletFlowAndIgnoredTributary) {
   EXPECT_FLOAT_EQ(r.overallBalance[ConservativeLoad][AdvectiveOutflow], -32);
   EXPECT_FLOAT_EQ(r.overallBalance[WaterFlow][TributaryInflow], 0);
   EXPECT_FLOAT_EQ(r.overallBalance[ConservativeLoad][TributaryInflow], 0);
+}
+
+// After a solved run the balances close: water and the conservative substance
+// retain nothing, in every segment and in the water body; phosphorus retains
+// exactly what settles, 0.1 x A x z x C^2 per segment (fixed second-order model).
+// Two segments with exchange, a channel back upstream, rain, evaporation, a
+// withdrawal, a point source and an internal phosphorus load.
+TEST(BalanceTables, CloseAfterASolvedRun) {
+  TestProgram tp;
+  Program& p = *tp;
+  CaseData& d = p.caseData;
+  d.Nseg = 2;
+  d.Ntrib = 3;
+  d.Npipe = 1;
+  for (int o = 1; o <= MaxOptions; ++o) d.modelOptions[o] = 0;
+  d.modelOptions[ConservativeOption] = 1;
+  d.modelOptions[PhosphorusOption] = 3;
+  d.modelOptions[PhosphorusCalibrationOption] = CalibrateDecayRates;
+  d.modelOptions[DispersionOption] = 1;
+  d.modelOptions[BalanceTablesOption] = PredictedOnly;
+  d.globalInputs[AveragingPeriod] = {1, 0};
+  d.globalInputs[PrecipitationDepth] = {0.5f, 0};
+  d.globalInputs[EvaporationDepth] = {0.3f, 0};
+  d.atmosLoads[TotalP] = {10, 0};
+  const float depth[] = {0, 4, 8};
+  for (int s = 1; s <= 2; ++s) {
+    Segment& seg = d.segments[s];
+    seg.name = s == 1 ? "Upper" : "Lower";
+    seg.outflowSegment = static_cast<Int>(s == 1 ? 2 : 0);
+    seg.segmentGroup = 1;
+    seg.surfaceArea = static_cast<Real>(s);
+    seg.meanDepth = depth[s];
+    seg.length = 2;
+    seg.mixedLayerDepth = {3, 0};
+  }
+  d.segments[2].internalLoads[TotalP] = {0.5f, 0};
+  d.channels[1] = {"Back", 2, 1, {1, 0}, {2, 0}};
+  auto trib = [&](int t, int seg, int type, Real flow, Real conservative, Real phosphorus) {
+    Tributary& x = d.tributaries[t];
+    x.name = "T";
+    x.tribSegment = static_cast<Int>(seg);
+    x.tribType = static_cast<Int>(type);
+    x.flow = {flow, 0};
+    x.inflowConc[ConservativeSubstance] = {conservative, 0};
+    x.inflowConc[TotalP] = {phosphorus, 0};
+  };
+  trib(1, 1, MonitoredInflow, 10, 50, 100);
+  trib(2, 1, ReservoirOutflow, 1, 0, 0);
+  trib(3, 2, PointSource, 2, 20, 300);
+  engine::RunModel(p);
+  ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+  const ModelResults& r = p.results;
+  ASSERT_GT(r.dispersiveExchange[1], 0);
+
+  double settledTotal = 0;
+  for (int s = 1; s <= 2; ++s) {
+    ComputeSegmentBalance(p, s, Conservative, PredictedOnly);
+    EXPECT_NEAR(r.waterTerms[Retention], 0, 1e-5 * r.waterTerms[TotalInflow]) << s;
+    EXPECT_NEAR(r.massTerms[Retention], 0, 1e-5 * r.massTerms[TotalInflow]) << s;
+    ComputeSegmentBalance(p, s, Phosphorus, PredictedOnly);
+    const double c = r.predicted[s][TotalPConc];
+    const double settled = 0.1 * s * depth[s] * c * c;
+    settledTotal += settled;
+    EXPECT_NEAR(r.massTerms[Retention], settled, 1e-4 * r.massTerms[TotalInflow]) << s;
+  }
+  EXPECT_GT(r.massTerms[InternalLoad], 0);
+  const auto& b = r.overallBalance;
+  EXPECT_NEAR(b[WaterFlow][Retention], 0, 1e-5 * b[WaterFlow][TotalInflow]);
+  EXPECT_NEAR(b[ConservativeLoad][Retention], 0, 1e-5 * b[ConservativeLoad][TotalInflow]);
+  EXPECT_NEAR(b[PhosphorusLoad][Retention], settledTotal, 1e-4 * b[PhosphorusLoad][TotalInflow]);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "case/program.h"
+#include "engine/run_driver.h"
 #include "test_program.h"
 
 using namespace casemodel;
@@ -140,4 +141,256 @@ TEST(UnpackVariances, EachGroupGoesToItsPlace) {
   EXPECT_FLOAT_EQ(whole.observed[TrophicIndexP].cv, 0.1f);
   EXPECT_EQ(whole.observed[TrophicIndexP].mean, 40);
   EXPECT_EQ(whole.observed[ResponseProduct1].cv, 0);
+}
+
+// ---- Whole runs: the analysis over a solved case --------------------------------
+
+namespace {
+
+// One segment (1 km2, 5 m deep, 1 km long, draining out of the water body) fed by
+// one monitored tributary: 10 hm3/yr at conservative 50 and total P 100 ppb.
+// Only the conservative substance is modelled; no responses; no CV anywhere yet.
+void FillOneSegment(Program& p) {
+  CaseData& d = p.caseData;
+  d.Nseg = 1;
+  d.Ntrib = 1;
+  d.Npipe = 0;
+  for (int o = 1; o <= MaxOptions; ++o) d.modelOptions[o] = 0;
+  d.modelOptions[ConservativeOption] = 1;
+  d.modelOptions[DispersionOption] = 1;
+  d.modelOptions[ErrorAnalysisOption] = AllInputs;
+  d.modelOptions[BalanceTablesOption] = PredictedOnly;
+  for (int k = 1; k <= p.dictionary.ncoef; ++k) d.coefficients[k].cv = 0;
+  d.globalInputs[AveragingPeriod] = {1, 0};
+  Segment& seg = d.segments[1];
+  seg.name = "Lake";
+  seg.surfaceArea = 1;
+  seg.meanDepth = 5;
+  seg.length = 1;
+  seg.segmentGroup = 1;
+  seg.mixedLayerDepth = {5, 0};
+  seg.nonAlgalTurbidity = {0.5f, 0};
+  Tributary& trib = d.tributaries[1];
+  trib.name = "Inflow";
+  trib.tribSegment = 1;
+  trib.tribType = MonitoredInflow;
+  trib.flow = {10, 0};
+  trib.inflowConc[ConservativeSubstance] = {50, 0};
+  trib.inflowConc[TotalP] = {100, 0};
+}
+
+void RunChecked(Program& p) {
+  engine::RunModel(p);
+  ASSERT_EQ(p.log.errorFlag, 0) << p.log.messageText;
+  ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+}
+
+double PredictedCv(const Program& p, int s, int v) {
+  return std::sqrt(static_cast<double>(p.results.predictedVariance[s][v])) / p.results.predicted[s][v];
+}
+
+// The inputs the analysis may touch, with the outputs it writes (the derived
+// observed diagnostics 11..28) taken from the current case, so that == compares
+// inputs only. A restored input is the very float it was, so == is exact here.
+struct InputSnapshot {
+  CaseData data;
+  std::array<MeanCv, SegmentSlots> mixedDepth;
+  std::array<MeanCv, SegmentSlots> turbidity;
+
+  explicit InputSnapshot(const Program& p)
+      : data(p.caseData), mixedDepth(p.results.workMixedDepth), turbidity(p.results.workTurbidity) {}
+
+  void ExpectSame(const Program& p) {
+    for (int s = 0; s < SegmentSlots; ++s) {
+      for (int v = 11; v <= MaxVariables; ++v) data.segments[s].observed[v] = p.caseData.segments[s].observed[v];
+    }
+    EXPECT_TRUE(data == p.caseData);
+    EXPECT_TRUE(mixedDepth == p.results.workMixedDepth);
+    EXPECT_TRUE(turbidity == p.results.workTurbidity);
+  }
+};
+
+}  // namespace
+
+// c = C Q / Q: the concentration follows the inflow one to one, so its CV is
+// the input CV; the inflow load Q C carries the same CV.
+TEST(RunErrorAnalysis, ConservativeFollowsItsInflowConcentration) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  p.caseData.tributaries[1].inflowConc[ConservativeSubstance].cv = 0.2f;
+  RunChecked(p);
+  EXPECT_FLOAT_EQ(p.results.predicted[1][ConservativeConc], 50);
+  EXPECT_NEAR(PredictedCv(p, 1, ConservativeConc), 0.2, 1e-5);
+  EXPECT_NEAR(PredictedCv(p, 2, ConservativeConc), 0.2, 1e-5);
+  const auto& b = p.results.overallBalance[ConservativeLoad];
+  const auto& vb = p.results.overallBalanceVariance[ConservativeLoad];
+  EXPECT_NEAR(std::sqrt(vb[TributaryInflow]) / b[TributaryInflow], 0.2, 1e-5);
+  EXPECT_EQ(p.results.overallBalanceVariance[WaterFlow][TributaryInflow], 0);
+  // The analysis ends on the unperturbed solution.
+  EXPECT_FLOAT_EQ(p.caseData.tributaries[1].inflowConc[ConservativeSubstance].mean, 50);
+  EXPECT_FLOAT_EQ(p.results.predicted[1][ConservativeConc], 50);
+}
+
+// With 10 hm3/yr of rain (no load) the concentration is C Q / (Q + 10). The
+// sensitivity is the forward difference over the raised flow, computed here;
+// the exact derivative would be 1.5 % larger.
+TEST(RunErrorAnalysis, FlowCvThroughForwardDifference) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  p.caseData.globalInputs[PrecipitationDepth] = {10, 0};
+  p.caseData.tributaries[1].flow.cv = 0.1f;
+  RunChecked(p);
+  const double c0 = 50.0 * 10 / 20;
+  const double q1 = static_cast<float>(10 * 1.03f);
+  const double c1 = 50.0 * q1 / (q1 + 10);
+  const double slope = (c1 - c0) / (q1 - 10);
+  const double expected = std::fabs(slope) * 0.1 * 10 / c0;
+  EXPECT_FLOAT_EQ(p.results.predicted[1][ConservativeConc], 25);
+  EXPECT_NEAR(PredictedCv(p, 1, ConservativeConc) / expected, 1, 2e-4);
+  // The outflow grows one to one with the flow: CV 10 x 0.1 / 20.
+  const auto& water = p.results.overallBalance[WaterFlow];
+  const auto& vwater = p.results.overallBalanceVariance[WaterFlow];
+  EXPECT_NEAR(std::sqrt(vwater[AdvectiveOutflow]) / water[AdvectiveOutflow], 0.05, 1e-5);
+}
+
+// Variances add over disjoint input sets: all inputs = parameters + data. Exact
+// but for float rounding for the direct conservative solution; within the
+// convergence tolerance for the Newton iteration of phosphorus.
+TEST(RunErrorAnalysis, AllInputsIsParametersPlusData) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  CaseData& d = p.caseData;
+  d.modelOptions[PhosphorusOption] = 1;
+  d.modelOptions[PhosphorusCalibrationOption] = CalibrateDecayRates;
+  d.coefficients[TotalPFactor].cv = 0.45f;
+  d.segments[1].calibrationFactors[TotalPFactor].cv = 0.1f;
+  d.tributaries[1].flow.cv = 0.1f;
+  d.tributaries[1].inflowConc[ConservativeSubstance].cv = 0.2f;
+  d.tributaries[1].inflowConc[TotalP].cv = 0.2f;
+  struct Variances {
+    double conservative, phosphorus, load;
+  };
+  auto runWith = [&](int code) {
+    d.modelOptions[ErrorAnalysisOption] = static_cast<Int>(code);
+    RunChecked(p);
+    const ModelResults& r = p.results;
+    return Variances{r.predictedVariance[1][ConservativeConc], r.predictedVariance[1][TotalPConc],
+                     r.overallBalanceVariance[PhosphorusLoad][Retention]};
+  };
+  const Variances all = runWith(AllInputs);
+  const Variances parameters = runWith(ModelParameters);
+  const Variances data = runWith(DataInputs);
+  EXPECT_EQ(parameters.conservative, 0);
+  EXPECT_GT(parameters.phosphorus, 0);
+  EXPECT_GT(data.phosphorus, 0);
+  EXPECT_NEAR(all.conservative, data.conservative, 1e-5 * all.conservative);
+  EXPECT_NEAR(all.phosphorus, parameters.phosphorus + data.phosphorus, 1e-3 * all.phosphorus);
+  EXPECT_NEAR(all.load, parameters.load + data.load, 1e-3 * all.load);
+}
+
+// Which inputs each option code perturbs: total P depends on the decay
+// coefficient (a parameter) and on the inflow (data); the conservative
+// substance on the inflow only. Codes 0 and 7 perturb nothing and clear every
+// variance left from before.
+TEST(RunErrorAnalysis, OptionCodesChooseTheInputs) {
+  struct Case {
+    int code;
+    bool conservative, phosphorus;
+  };
+  const Case cases[] = {
+      {NoErrorAnalysis, false, false}, {AllInputs, true, true},   {ModelParameters, false, true},
+      {DataInputs, true, true},        {7, false, false},
+  };
+  for (const Case& c : cases) {
+    TestProgram tp;
+    Program& p = *tp;
+    FillOneSegment(p);
+    CaseData& d = p.caseData;
+    d.modelOptions[PhosphorusOption] = 1;
+    d.modelOptions[PhosphorusCalibrationOption] = CalibrateDecayRates;
+    d.modelOptions[ErrorAnalysisOption] = static_cast<Int>(c.code);
+    d.coefficients[TotalPFactor].cv = 0.45f;
+    d.tributaries[1].inflowConc[ConservativeSubstance].cv = 0.2f;
+    d.segments[1].observed[TotalPConc] = {80, 0.3f};  // gives derived observed CVs
+    p.results.predictedVariance[1][ChlorophyllA] = 5;
+    p.results.overallBalanceVariance[WaterFlow][Precipitation] = 5;
+    d.segments[1].observed[TrophicIndexP].cv = 5;
+    RunChecked(p);
+    const ModelResults& r = p.results;
+    EXPECT_EQ(r.predictedVariance[1][ConservativeConc] > 0, c.conservative) << c.code;
+    EXPECT_EQ(r.predictedVariance[1][TotalPConc] > 0, c.phosphorus) << c.code;
+    EXPECT_EQ(d.segments[1].observed[TrophicIndexP].cv > 0, c.code == AllInputs || c.code == DataInputs) << c.code;
+    EXPECT_EQ(r.predictedVariance[1][ChlorophyllA], 0) << c.code;
+    EXPECT_EQ(r.overallBalanceVariance[WaterFlow][Precipitation], 0) << c.code;
+  }
+}
+
+// The last perturbed input is the observed total P: the derived observed
+// trophic index TSI = 14.42 ln(P) + 4.15 has CV = sd / TSI(P) at the unperturbed
+// P, not at the raised one of the last rerun (0.7 % apart here).
+TEST(RunErrorAnalysis, DerivedObservedCvIsRelativeToTheBaseOutputs) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  p.caseData.Ntrib = 0;
+  p.caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
+  p.caseData.segments[1].observed[TotalPConc] = {50, 0.3f};
+  RunChecked(p);
+  // Nothing after the segment's observed P may carry a CV.
+  Segment& whole = p.caseData.segments[2];
+  for (int v = 1; v <= 10; ++v) whole.observed[v].cv = 0;
+  p.results.workMixedDepth[2].cv = 0;
+  p.results.workTurbidity[2].cv = 0;
+  p.caseData.modelOptions[ErrorAnalysisOption] = AllInputs;
+  engine::RunErrorAnalysis(p);
+  ASSERT_EQ(p.log.errorFlag, 0);
+
+  auto tsi = [](double x) { return static_cast<float>(14.42 * std::log(x) + 4.15); };
+  const double x1 = static_cast<float>(50 * 1.03f);
+  const double slope = (static_cast<double>(tsi(x1)) - tsi(50)) / (x1 - 50);
+  const double expected = slope * 0.3 * 50 / tsi(50);
+  EXPECT_NEAR(p.caseData.segments[1].observed[TrophicIndexP].cv / expected, 1, 1e-4);
+}
+
+// Every input is put back as it was, after a complete analysis and after one
+// whose rerun failed. The failing rerun: evaporation of 9.8 m against 10 hm3/yr
+// of inflow leaves 0.2 hm3/yr of outflow; 3 % more evaporation reverses it and
+// the concentration turns negative, a silent failure (collection is off).
+TEST(RunErrorAnalysis, InputsRestoredAfterSuccessAndFailure) {
+  struct Case {
+    const char* name;
+    float evaporation;
+    bool fails;
+  };
+  const Case cases[] = {{"success", 5, false}, {"failure", 9.8f, true}};
+  for (const Case& c : cases) {
+    TestProgram tp;
+    Program& p = *tp;
+    FillOneSegment(p);
+    CaseData& d = p.caseData;
+    d.modelOptions[PhosphorusOption] = 1;
+    d.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
+    d.globalInputs[EvaporationDepth] = {c.evaporation, 0.1f};
+    d.coefficients[TotalPFactor].cv = 0.45f;
+    d.tributaries[1].flow.cv = 0.1f;
+    d.tributaries[1].inflowConc[ConservativeSubstance].cv = 0.2f;
+    d.tributaries[1].inflowConc[TotalP].cv = 0.2f;
+    d.segments[1].observed[TotalPConc] = {80, 0.3f};
+    RunChecked(p);
+    d.modelOptions[ErrorAnalysisOption] = AllInputs;
+    InputSnapshot before(p);
+
+    engine::RunErrorAnalysis(p);
+    EXPECT_EQ(p.log.errorFlag > 0, c.fails) << c.name;
+    if (c.fails) {
+      EXPECT_EQ(p.run.resultsValid, 0) << c.name;
+    } else {
+      EXPECT_EQ(p.run.resultsValid, 1) << c.name;
+    }
+    EXPECT_EQ(p.log.messageCount, 0) << c.name;
+    before.ExpectSame(p);
+  }
 }
