@@ -319,3 +319,88 @@ TEST(MassBalance, NegativeConcentrationStoresTheSegmentsBeforeIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The single-segment case as inputs: the checks and the water balance prepare it.
+void SingleSegmentCase(Program& p) {
+  CaseData& cd = p.caseData;
+  Segment& seg = cd.segments[1];
+  seg.surfaceArea = 10;
+  seg.meanDepth = 5;
+  seg.length = 3;
+  seg.mixedLayerDepth.mean = 5;
+  seg.nonAlgalTurbidity.mean = 0.5;
+  Tributary& trib = cd.tributaries[1];
+  trib.tribSegment = 1;
+  trib.tribType = MonitoredInflow;
+  trib.flow.mean = 100;
+  trib.inflowConc[TotalP].mean = 200;
+  trib.inflowConc[OrthoP].mean = 50;
+  trib.inflowConc[TotalN].mean = 2000;
+  trib.inflowConc[InorganicN].mean = 500;
+}
+
+TEST(MassBalanceRun, CheckedRunSolvesTheSingleSegmentCase) {
+  struct Case {
+    int pCode, nCode;
+    double pK, nK;  // Qs = 10 m/yr, W/V = 400 (P), 1/T = 2 /yr
+    int pOrder, nOrder;
+  };
+  const std::vector<Case> cases = {
+      {1, 1, 0.17 * 10 / 23.3, 0.0045 * 10 / 17.2, 2, 2},
+      {4, 5, 0.114 * std::pow(400, 0.589), 0.693 * std::pow(2, 0.55), 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pCode);
+    testsupport::TestProgram tp;
+    Program& p = *tp;
+    SingleSegmentCase(p);
+    p.caseData.modelOptions[PhosphorusOption] = static_cast<Int>(c.pCode);
+    p.caseData.modelOptions[NitrogenOption] = static_cast<Int>(c.nCode);
+    engine::RunModel(p);
+    EXPECT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+    const double totalP = ClosedForm(20000, 100, c.pK, c.pOrder, 50);
+    const double totalN = ClosedForm(200000, 100, c.nK, c.nOrder, 50);
+    EXPECT_NEAR(p.results.predicted[1][TotalPConc], totalP, 1e-5 * totalP);
+    EXPECT_NEAR(p.results.predicted[1][TotalNConc], totalN, 1e-5 * totalN);
+    EXPECT_GT(p.results.predicted[1][ChlorophyllA], 0);
+    EXPECT_FLOAT_EQ(p.results.predicted[2][TotalPConc], p.results.predicted[1][TotalPConc]);
+  }
+}
+
+TEST(MassBalanceRun, SilentRerunThatFailsIsNoSuccess) {
+  struct Case {
+    const char* what;
+    void (*change)(Program&);
+  };
+  const std::vector<Case> cases = {
+      {"iteration limit", [](Program& p) { p.dictionary.tolerance = -1; }},
+      {"negative concentration",
+       [](Program& p) {
+         p.caseData.modelOptions[ConservativeOption] = 1;
+         p.caseData.segments[1].internalLoads[ConservativeSubstance].mean = -1;
+       }},
+      {"chl-a code 3 without composite nutrient",
+       [](Program& p) {
+         p.caseData.modelOptions[NitrogenOption] = 0;
+         p.caseData.modelOptions[ChlorophyllOption] = 3;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TestProgram tp;
+    Program& p = *tp;
+    SingleSegmentCase(p);
+    engine::RunModel(p);
+    ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+    const std::string log = p.log.messageText;
+    c.change(p);
+    engine::SolveModel(p);
+    EXPECT_EQ(p.run.resultsValid, 0);
+    EXPECT_EQ(p.log.errorFlag, 0);
+    EXPECT_EQ(p.log.messageText, log);
+  }
+}
+
+}  // namespace
