@@ -1,4 +1,5 @@
 #include "sheets/model.h"
+#include "temp_path.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 TEST(Application, FindsWorkbooksAndSheetsWithoutRegardToCase) {
   Application app;
   auto book = app.AddWorkbook();
-  book->SaveAs(testing::TempDir() + "Limn.xlsx");
+  book->SaveAs(TempPath("Limn.xlsx"));
   EXPECT_EQ(app.FindWorkbook("limn.XLSX"), book);
   EXPECT_EQ(app.FindWorkbook("other.xlsx"), nullptr);
   EXPECT_THROW(app.GetWorkbook("other.xlsx"), Error);

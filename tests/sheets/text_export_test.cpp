@@ -7,6 +7,7 @@
 
 #include "sheets/errors.h"
 #include "sheets/model.h"
+#include "temp_path.h"
 #include "sheets/number_format.h"
 
 namespace sheets {
@@ -89,7 +90,7 @@ TEST(TextExport, SaveAsTextWritesTheActiveSheetAndTakesTheFileName) {
   book->Sheet(1)->Range("A1").SetValue("first");
   auto listing = book->AddSheet();
   listing->Range("A1").SetValue(2.5);
-  std::string path = testing::TempDir() + "T tests.prn";
+  std::string path = TempPath("T tests.prn");
   book->SaveAs(path, kFileFormatText);
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;

@@ -10,6 +10,7 @@
 
 #include "sheets/errors.h"
 #include "sheets/model.h"
+#include "temp_path.h"
 #include "sheets/number_format.h"
 
 namespace sheets {
@@ -33,7 +34,7 @@ Parts ForeignParts() {
 }
 
 std::string ZipFile(const Parts& parts, const std::string& name) {
-  std::string path = testing::TempDir() + name;
+  std::string path = TempPath(name);
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   EXPECT_NE(archive, nullptr);
@@ -104,7 +105,7 @@ TEST(Xlsx, WriteThenReadGivesBackEveryValueFormatWidthAndName) {
   other->AddName("p_label", other->Range("B3"));
   other->Activate();
 
-  std::string path = testing::TempDir() + "roundtrip.xlsx";
+  std::string path = TempPath("roundtrip.xlsx");
   book->SaveAs(path);
   EXPECT_EQ(book->Name(), "roundtrip.xlsx");
 
@@ -227,21 +228,21 @@ TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
       {"zip header alone", good.substr(0, 30)},
   };
   for (const auto& [what, bytes] : raw) {
-    std::string path = testing::TempDir() + "raw.xlsx";
+    std::string path = TempPath("raw.xlsx");
     WriteBytes(path, bytes);
     Application app;
     EXPECT_THROW(app.Open(path), FileError) << what;
     EXPECT_EQ(app.WorkbookCount(), 0) << what;
   }
   Application app;
-  EXPECT_THROW(app.Open(testing::TempDir() + "no such file.xlsx"), FileError);
+  EXPECT_THROW(app.Open(TempPath("no such file.xlsx")), FileError);
 }
 
 TEST(Xlsx, SaveFailureLeavesTheOldFileInPlace) {
   Application app;
   auto book = app.AddWorkbook();
   book->Sheet(1)->Range("A1").SetValue("first");
-  std::string path = testing::TempDir() + "kept.xlsx";
+  std::string path = TempPath("kept.xlsx");
   book->SaveAs(path);
   std::string before = ReadFileBytes(path);
   book->Sheet(1)->Range("A1").SetValue(std::string(40000, 'x'));  // longer than a cell holds
