@@ -91,6 +91,7 @@ bool PredictChlorophyll(Program& program, int code, const SegmentInputs& in,
   return true;
 }
 
+// Secchi depth (m) by the transparency code from chl-a, turbidity or the nutrients.
 double PredictSecchi(int code, const SegmentInputs& in, double chl) {
   switch (code) {
     case 1: return chl > 0 && in.a > 0 ? in.secchiCal / (chl * in.slope + in.a) : 0.0;
@@ -137,7 +138,7 @@ void ComputeResponses(Program& program) {
     Segment& seg = cd.segments[s];
     auto& row = r.predicted[s];
     const auto cal = [&seg](int k) -> double { return seg.calibrationFactors[k].mean; };
-    for (int v = ChlorophyllA; v <= 12; ++v) row[v] = 0;
+    for (int v = ChlorophyllA; v <= ResponseProduct2; ++v) row[v] = 0;
     const double area = seg.surfaceArea;
     if (!(seg.meanDepth * area > 0)) continue;
     for (int m = Conservative; m <= Nitrogen; ++m)
