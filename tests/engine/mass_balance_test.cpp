@@ -50,14 +50,15 @@ double ClosedForm(double w, double q, double k, int order, double x) {
 struct CodeCase {
   int m;
   int code;
-  double K;  // by hand: Qs = 100 / 10 = 10 m/yr, 1/T = 100 / 50 = 2 /yr, ratio 50 / 200
+  double K;  // Qs = 100 / 10 = 10 m/yr, 1/T = 100 / 50 = 2 /yr, ratio 50 / 200
   int order;
   bool onArea;
 };
 
-TEST(MassBalance, SingleSegmentMatchesTheClosedFormForEveryModelCode) {
-  // W/V = 20000 / 50 = 400 for P and 200000 / 50 = 4000 for N.
-  const std::vector<CodeCase> cases = {
+// Every P and N code of the single-segment case, K by hand from Qs = 10 m/yr,
+// 1/T = 2 /yr, ratio 0.25 and W/V = 20000 / 50 = 400 for P, 200000 / 50 = 4000 for N.
+const std::vector<CodeCase>& CodeCases() {
+  static const std::vector<CodeCase> cases = {
       {Phosphorus, 1, 0.17 * 10 / 23.3, 2, false},
       {Phosphorus, 2, 0.056 * 10 / (23.3 * 0.25), 2, false},
       {Phosphorus, 3, 0.1, 2, false},
@@ -74,7 +75,11 @@ TEST(MassBalance, SingleSegmentMatchesTheClosedFormForEveryModelCode) {
       {Nitrogen, 4, 0.0159 * std::pow(4000, 0.59), 1, false},
       {Nitrogen, 5, 0.693 * std::pow(2, 0.55), 1, false},
   };
-  for (const CodeCase& c : cases) {
+  return cases;
+}
+
+TEST(MassBalance, SingleSegmentMatchesTheClosedFormForEveryModelCode) {
+  for (const CodeCase& c : CodeCases()) {
     SCOPED_TRACE("m " + std::to_string(c.m) + " code " + std::to_string(c.code));
     testsupport::TestProgram tp;
     Program& p = *tp;
@@ -341,31 +346,21 @@ void SingleSegmentCase(Program& p) {
   trib.inflowConc[InorganicN].mean = 500;
 }
 
-TEST(MassBalanceRun, CheckedRunSolvesTheSingleSegmentCase) {
-  struct Case {
-    int pCode, nCode;
-    double pK, nK;  // Qs = 10 m/yr, W/V = 400 (P), 1/T = 2 /yr
-    int pOrder, nOrder;
-  };
-  const std::vector<Case> cases = {
-      {1, 1, 0.17 * 10 / 23.3, 0.0045 * 10 / 17.2, 2, 2},
-      {4, 5, 0.114 * std::pow(400, 0.589), 0.693 * std::pow(2, 0.55), 1, 1},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.pCode);
+TEST(MassBalanceRun, CheckedRunSolvesTheSingleSegmentCaseForEveryModelCode) {
+  for (const CodeCase& c : CodeCases()) {
+    if (c.code > 9) continue;  // the checks refuse a code outside the list
+    SCOPED_TRACE("m " + std::to_string(c.m) + " code " + std::to_string(c.code));
     testsupport::TestProgram tp;
     Program& p = *tp;
     SingleSegmentCase(p);
-    p.caseData.modelOptions[PhosphorusOption] = static_cast<Int>(c.pCode);
-    p.caseData.modelOptions[NitrogenOption] = static_cast<Int>(c.nCode);
+    p.caseData.modelOptions[c.m] = static_cast<Int>(c.code);
     engine::RunModel(p);
     EXPECT_EQ(p.run.resultsValid, 1) << p.log.messageText;
-    const double totalP = ClosedForm(20000, 100, c.pK, c.pOrder, 50);
-    const double totalN = ClosedForm(200000, 100, c.nK, c.nOrder, 50);
-    EXPECT_NEAR(p.results.predicted[1][TotalPConc], totalP, 1e-5 * totalP);
-    EXPECT_NEAR(p.results.predicted[1][TotalNConc], totalN, 1e-5 * totalN);
+    const double w = c.m == Phosphorus ? 20000 : 200000;
+    const double expected = ClosedForm(w, 100, c.K, c.order, c.onArea ? 10 : 50);
+    EXPECT_NEAR(p.results.predicted[1][c.m], expected, 1e-5 * expected);
     EXPECT_GT(p.results.predicted[1][ChlorophyllA], 0);
-    EXPECT_FLOAT_EQ(p.results.predicted[2][TotalPConc], p.results.predicted[1][TotalPConc]);
+    EXPECT_FLOAT_EQ(p.results.predicted[2][c.m], p.results.predicted[1][c.m]);  // whole water body
   }
 }
 
