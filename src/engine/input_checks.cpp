@@ -23,6 +23,8 @@ std::string RealText(Real value) {
   return std::string(buffer, result.ptr);
 }
 
+// Type, segment and flow of every tributary, in tributary order; a downstream
+// boundary's drainage area is cleared on the way.
 void CheckTributaries(Program& program) {
   CaseData& data = program.caseData;
   for (int t = 1; t <= data.Ntrib; ++t) {
@@ -49,6 +51,7 @@ void CheckTributaries(Program& program) {
   }
 }
 
+// Outflow link, group, geometry and calibration factors of every segment.
 void CheckSegments(Program& program) {
   const CaseData& data = program.caseData;
   const int nseg = data.Nseg;
@@ -76,6 +79,8 @@ void CheckSegments(Program& program) {
   }
 }
 
+// Model coefficients must not be negative; channels must join existing segments
+// with flows of at least 0.
 void CheckCoefficientsAndChannels(Program& program) {
   const CaseData& data = program.caseData;
   const ModelDictionary& dictionary = program.dictionary;
