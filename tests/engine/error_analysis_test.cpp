@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "case/program.h"
 #include "engine/run_driver.h"
@@ -392,5 +394,37 @@ TEST(RunErrorAnalysis, InputsRestoredAfterSuccessAndFailure) {
     }
     EXPECT_EQ(p.log.messageCount, 0) << c.name;
     before.ExpectSame(p);
+  }
+}
+
+// Inputs that are not perturbed add nothing: a value of 0 or below (a storage
+// decrease), and a subnormal value that 3 % does not move (its slope would be
+// 0 / 0). The variances equal those of the same case with that CV at 0.
+TEST(RunErrorAnalysis, InputsThatCannotMoveAreSkipped) {
+  struct Case {
+    const char* name;
+    int global;  // a GlobalIndex, or 0 for the conservative atmospheric load
+    float value;
+  };
+  const Case cases[] = {
+      {"storage decrease", StorageGain, -0.5f},
+      {"zero load", 0, 0.0f},
+      {"subnormal load", 0, std::numeric_limits<float>::denorm_min()},
+  };
+  for (const Case& c : cases) {
+    auto variances = [&](float cv) {
+      TestProgram tp;
+      Program& p = *tp;
+      FillOneSegment(p);
+      p.caseData.tributaries[1].inflowConc[ConservativeSubstance].cv = 0.2f;
+      MeanCv& input = c.global > 0 ? p.caseData.globalInputs[c.global] : p.caseData.atmosLoads[ConservativeSubstance];
+      input = {c.value, cv};
+      RunChecked(p);
+      return std::vector<float>(p.results.outputVariances.begin(),
+                                p.results.outputVariances.begin() + p.results.Noutputs + 1);
+    };
+    const std::vector<float> withCv = variances(0.5f);
+    EXPECT_TRUE(withCv == variances(0)) << c.name;
+    for (float v : withCv) ASSERT_TRUE(std::isfinite(v)) << c.name;
   }
 }
