@@ -142,6 +142,29 @@ TEST(Responses, GroupOxygenDepletionAndWholeWaterBodyMeans) {
   EXPECT_FLOAT_EQ(cd.segments[4].observed[TotalPConc].mean, 160.0f / 3);  // (40 + 120) / 3 km2
 }
 
+TEST(Responses, FlushingTermOfACaseWithoutTributaries) {
+  // No balance runs, so no group sums: the flushing term comes from the water balance,
+  // here 1 m/yr of precipitation on 1 km2 over 5 m: 1 hm3/yr / 5 hm3 = 0.2 /yr.
+  testsupport::TestProgram tp;
+  Program& p = *tp;
+  CaseData& cd = p.caseData;
+  cd.Ntrib = 0;
+  cd.globalInputs[PrecipitationDepth].mean = 1;
+  cd.modelOptions[ChlorophyllOption] = 2;
+  Segment& seg = cd.segments[1];
+  seg.surfaceArea = 1;
+  seg.meanDepth = 5;
+  seg.length = 1;
+  seg.mixedLayerDepth.mean = 20;
+  seg.nonAlgalTurbidity.mean = 0.5;
+  seg.observed[TotalPConc].mean = 50;
+  seg.observed[TotalNConc].mean = 1000;
+  engine::RunModel(p);
+  EXPECT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+  // B = 50^1.37 / 4.88, G = (0.2 x 0.0042 + 0.19) x 20, chl = B / ((1 + 0.5 G) (1 + 0.025 G B)).
+  EXPECT_NEAR(p.results.predicted[1][ChlorophyllA], 2.9046571, 1e-5);
+}
+
 struct FailureCase {
   const char* what;
   int chlCode;
