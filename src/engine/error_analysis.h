@@ -7,10 +7,20 @@ namespace engine {
 
 using casemodel::Program;
 
+// Raises each chosen uncertain input by 3 % in turn, solves again without checks
+// and accumulates the variances of the overall balance, the predictions and the
+// CVs of the derived observed diagnostics; ends on the unperturbed solution.
+// A failed rerun (errorFlag, or a step that ended early) puts every input back,
+// leaves errorFlag at 1 and stops: the caller ends the run as failed and says so.
 void RunErrorAnalysis(Program& program);
+// The outputs in analysis order into outputValues 1..Noutputs.
 void PackOutputs(Program& program);
+// outputVariances back into the variance tables, in PackOutputs' order.
 void UnpackVariances(Program& program);
+// The uncertain inputs' means and CVs into inputValues and inputCvs; the model
+// parameters come first (1..NparamInputs), the data after them.
 void PackInputs(Program& program);
+// inputValues back into the case, in PackInputs' order; CVs stay as they are.
 void UnpackInputs(Program& program);
 
 }  // namespace engine
