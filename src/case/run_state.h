@@ -22,6 +22,7 @@ struct RunState {
   Int editPending = 0;
   Int keepEdits = 0;
   Int firstEdit = 0;
+  Int editBackupFailed = 0;     // the last edit backup could not be written; a restore keeps the case
   Int resultsValid = 0;         // 1 only between a complete run and the next change
   Int listRow = 0;
   std::array<Int, 101> optionEdits{};

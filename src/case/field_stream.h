@@ -1,0 +1,61 @@
+#pragma once
+// The field streams of the case files. A stream is read field by field: a comma or a
+// line end ends a field, a field that starts with a double quote ends at the closing
+// quote (what follows it up to the next comma or line end is dropped), blanks around
+// an unquoted field are dropped; only raw lines (title, notes) are taken whole. Line
+// ends are CR LF, a lone CR or a lone LF. Text is Windows-1252 in the stream and UTF-8
+// in memory. A field line is written as fields joined by commas, ended by CR LF.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "case/case_data.h"
+
+namespace casemodel {
+
+// Thrown by FieldReader when the stream ends early or a field is not what it must be.
+class FieldStreamError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next field as it stands in the stream (the quotes taken off).
+  std::string_view RawField();
+  void Skip(int fields = 1);
+  std::string Text();       // a text field, decoded to UTF-8
+  std::string Line();       // the rest of the current line, decoded to UTF-8
+  Int Integer();            // a 16-bit integer field
+  Real RealNumber();        // a 32-bit real field
+  MeanCv Pair();            // two real fields, mean then CV
+  // An integer field used as a record count: above max fails, 0 or below gives 0.
+  Int Count(int max);
+
+ private:
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  void SkipLineEnd();
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+class FieldWriter {
+ public:
+  void RawLine(std::string_view utf8);
+  FieldWriter& Text(std::string_view utf8);
+  FieldWriter& Integer(int value);
+  FieldWriter& RealNumber(Real value);
+  FieldWriter& Pair(const MeanCv& value);
+  void EndLine();
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  void Separate();
+  std::string bytes_;
+  bool lineStarted_ = false;
+};
+
+}  // namespace casemodel

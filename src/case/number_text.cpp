@@ -1,0 +1,53 @@
+#include "case/number_text.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace casemodel {
+
+std::string FormatInteger(int value) {
+  char buffer[16];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+std::string FormatReal(Real value) {
+  // to_chars without a format gives the shortest text that round-trips the float,
+  // in fixed or exponent form, whichever is shorter; it never consults the locale.
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+bool ParseInteger(std::string_view text, Int& value) {
+  if (text.empty()) return false;
+  Int parsed = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), parsed);
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+  value = parsed;
+  return true;
+}
+
+bool ParseReal(std::string_view text, Real& value) {
+  if (text.empty()) return false;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  Real parsed = 0;
+  const auto result = std::from_chars(first, last, parsed);
+  if (result.ptr != last) return false;
+  if (result.ec == std::errc::result_out_of_range) {
+    // Out of range is either too large (a failure) or too small for a 32-bit real,
+    // which rounds to a zero of the same sign.
+    double wide = 0;
+    const auto retry = std::from_chars(first, last, wide);
+    if (retry.ec != std::errc() || retry.ptr != last || std::fabs(wide) >= 1) return false;
+    parsed = std::signbit(wide) ? -0.0f : 0.0f;
+  } else if (result.ec != std::errc()) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+}  // namespace casemodel

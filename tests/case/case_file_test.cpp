@@ -1,0 +1,447 @@
+#include "case/case_file.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <locale>
+#include <string>
+#include <vector>
+
+#include "case/number_text.h"
+#include "case/program.h"
+#include "case/windows1252.h"
+#include "sample_case.h"
+#include "test_program.h"
+
+using namespace casemodel;
+using testsupport::BuildSampleCase;
+using testsupport::CaseDataPath;
+using testsupport::ReadBytes;
+using testsupport::ReplaceFirst;
+using testsupport::TemporaryFolder;
+using testsupport::TestProgram;
+using testsupport::WriteBytes;
+
+namespace {
+
+const std::vector<std::string> ReadEvents = {"clear output", "check output destination", "status: Ready"};
+const std::vector<std::string> FailEvents = {"box: Input File Error [critical]"};
+
+std::string Golden() { return ReadBytes(CaseDataPath("golden.lvc")); }
+
+// A program holding a case of its own, for checking that a failed read keeps it.
+struct ProgramWithCase {
+  TestProgram tp;
+  CaseData before;
+  ProgramWithCase() {
+    BuildSampleCase(*tp);
+    tp->caseData.title = "The user's case";
+    tp->run.caseFile = "/cases/own.lvc";
+    tp->run.caseFolder = "/cases";
+    tp->run.resultsValid = 1;
+    tp->log.messageText = "warning\r\n";
+    tp->log.messageCount = 1;
+    tp->results.predictedVariance[1][2] = 7;
+    before = tp->caseData;
+    tp.host.Clear();
+  }
+  void ExpectUnchanged(const std::string& what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(tp->log.errorFlag, 1);
+    EXPECT_TRUE(tp->caseData == before);
+    EXPECT_EQ(tp->run.caseFile, "/cases/own.lvc");
+    EXPECT_EQ(tp->run.caseFolder, "/cases");
+    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->log.messageText, "warning\r\n");
+    EXPECT_EQ(tp->results.predictedVariance[1][2], 7);
+    EXPECT_EQ(tp.host.events, FailEvents);
+  }
+};
+
+// Reads bytes as the file at path and reports whether the read succeeded.
+bool ReadsAs(TestProgram& tp, const std::string& bytes, const std::string& path = "/cases/in.lvc") {
+  tp.host.Clear();
+  ReadCaseFileBytes(*tp, bytes, path);
+  return tp->log.errorFlag == 0;
+}
+
+}  // namespace
+
+TEST(CaseFile, WritesTheGoldenFileByteForByte) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  EXPECT_EQ(FormatCaseFile(*tp), Golden());
+
+  TemporaryFolder folder;
+  ASSERT_TRUE(WriteCaseFile(*tp, folder.File("case.lvc")));
+  EXPECT_EQ(ReadBytes(folder.File("case.lvc")), Golden());
+  // Nothing but the case file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(CaseFile, ReadsTheGoldenFileIntoTheSameCase) {
+  TestProgram expected;
+  BuildSampleCase(*expected);
+
+  TestProgram tp;
+  tp->run.resultsValid = 1;
+  tp.host.Clear();
+  readlvc(*tp, CaseDataPath("golden.lvc"));
+  EXPECT_EQ(tp->log.errorFlag, 0);
+  EXPECT_TRUE(tp->caseData == expected->caseData);
+  EXPECT_EQ(tp->caseData.title, "Lake \"Example\", North Basin; n\u00e9e M\u00fcller");
+  EXPECT_EQ(tp->caseData.notes[1], "Notes keep commas, and \"quotes\", as they are");
+  EXPECT_EQ(tp->caseData.segments[2].name, "Mittelsee \u00abB\u00bb");
+  EXPECT_EQ(tp->run.caseFile, CaseDataPath("golden.lvc"));
+  EXPECT_EQ(tp->run.caseFolder, std::string(LIMNOVA_TEST_DATA) + "/case");
+  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp.host.events, ReadEvents);
+}
+
+TEST(CaseFile, WriteReadWriteGivesTheSameBytes) {
+  TestProgram first;
+  readlvc(*first, CaseDataPath("golden.lvc"));
+  TemporaryFolder folder;
+  ASSERT_TRUE(WriteCaseFile(*first, folder.File("a.lvc")));
+  TestProgram second;
+  readlvc(*second, folder.File("a.lvc"));
+  EXPECT_EQ(second->log.errorFlag, 0);
+  EXPECT_TRUE(second->caseData == first->caseData);
+  EXPECT_EQ(FormatCaseFile(*second), ReadBytes(folder.File("a.lvc")));
+}
+
+TEST(CaseFile, EdgeRealsAndIntegersRoundTripExactly) {
+  using Limits = std::numeric_limits<Real>;
+  const Real reals[] = {0.0f, -0.0f, -1.5f, 1e-30f, 3.4e38f, 0.1f, -0.1f, 1.0f / 3.0f, 16777217.0f,
+                        Limits::max(), Limits::lowest(), Limits::min(), Limits::denorm_min(), 123456.79f};
+  const Int integers[] = {-32768, -1, 0, 1, 32767};
+  for (const Real value : reals) {
+    for (const Int integer : integers) {
+      SCOPED_TRACE(FormatReal(value) + " " + FormatInteger(integer));
+      TestProgram tp;
+      BuildSampleCase(*tp);
+      CaseData& d = tp->caseData;
+      d.globalInputs[StorageGain] = {value, value};
+      d.coefficients[ChlFlushingTerm].mean = value;
+      d.segments[2].length = value;
+      d.segments[2].spareReal = value;
+      d.segments[3].observed[SecchiDepth] = {value, value};
+      d.tributaries[4].landUseAreas[8] = value;
+      d.channels[2].exchangeFlow = {value, value};
+      d.landUses[5].exportConc[4] = {value, value};
+      d.segments[1].spareInteger = integer;
+      d.segments[3].outflowSegment = integer;
+      d.tributaries[1].tribType = integer;
+      d.modelOptions[ErrorAnalysisOption] = integer;
+      d.channels[1].toSegment = integer;
+
+      const std::string bytes = FormatCaseFile(*tp);
+      TestProgram back;
+      ASSERT_TRUE(ReadsAs(back, bytes));
+      EXPECT_TRUE(back->caseData == d);
+      EXPECT_EQ(std::signbit(back->caseData.segments[2].length), std::signbit(value));
+      EXPECT_EQ(FormatCaseFile(*back), bytes);
+    }
+  }
+}
+
+TEST(CaseFile, RealsTakeTheShortestTextThatGivesTheValueBack) {
+  EXPECT_EQ(FormatReal(0.0f), "0");
+  EXPECT_EQ(FormatReal(-1.5f), "-1.5");
+  EXPECT_EQ(FormatReal(1e-30f), "1e-30");
+  EXPECT_EQ(FormatReal(3.4e38f), "3.4e+38");
+  EXPECT_EQ(FormatReal(0.1f), "0.1");
+  EXPECT_EQ(FormatReal(0.45000002f), "0.45000002");
+  EXPECT_EQ(FormatReal(std::numeric_limits<Real>::denorm_min()), "1e-45");
+  EXPECT_EQ(FormatInteger(-32768), "-32768");
+}
+
+TEST(CaseFile, ReaderTakesTheUsualFormsOfNumbers) {
+  struct Form {
+    const char* text;
+    Real value;
+  };
+  const Form forms[] = {{".5", 0.5f},     {"-.5", -0.5f}, {"5.", 5.0f},  {"0.5", 0.5f},    {"1E+05", 1e5f},
+                        {"1e5", 1e5f},     {"2.5E-3", 0.0025f}, {"007", 7.0f}, {"1e-50", 0.0f}, {"-1e-50", -0.0f}};
+  for (const Form& form : forms) {
+    Real value = -99;
+    EXPECT_TRUE(ParseReal(form.text, value)) << form.text;
+    EXPECT_EQ(value, form.value) << form.text;
+  }
+  for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "+1", "1,5", "0x10", "1e39", "3.5e38", " 1", "1 "}) {
+    Real value = 0;
+    EXPECT_FALSE(ParseReal(bad, value)) << bad;
+  }
+  Int integer = 0;
+  EXPECT_TRUE(ParseInteger("-32768", integer));
+  EXPECT_EQ(integer, -32768);
+  for (const char* bad : {"", "32768", "-32769", "1.5", "1e2", "+3", "x", "99999999999"}) {
+    EXPECT_FALSE(ParseInteger(bad, integer)) << bad;
+  }
+
+  // In a file, blanks around unquoted fields are dropped and a lone CR or LF ends a line.
+  TestProgram tp;
+  std::string loose = ReplaceFirst(Golden(), "1,\"AVERAGING PERIOD (YRS)\",1,0", "1,\"AVERAGING PERIOD (YRS)\", .5 ,\t0");
+  loose = ReplaceFirst(loose, "2,\"PRECIPITATION (METERS)\",0.85,0.2\r\n", "2,\"PRECIPITATION (METERS)\",8.5E-01,0.2\n");
+  loose = ReplaceFirst(loose, "\"Segments\"\r\n", "\"Segments\"\r");
+  ASSERT_TRUE(ReadsAs(tp, loose));
+  EXPECT_EQ(tp->caseData.globalInputs[AveragingPeriod].mean, 0.5f);
+  EXPECT_EQ(tp->caseData.globalInputs[PrecipitationDepth].mean, 0.85f);
+  EXPECT_EQ(tp->caseData.segments[1].name, "Upper Basin");
+}
+
+TEST(CaseFile, NumbersDoNotDependOnTheLocale) {
+  const std::string oldC = std::setlocale(LC_ALL, nullptr);
+  if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr) GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed";
+  const std::locale oldGlobal = std::locale::global(std::locale("de_DE.UTF-8"));
+  ASSERT_STREQ(std::localeconv()->decimal_point, ",");
+
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  const std::string written = FormatCaseFile(*tp);
+  TestProgram back;
+  readlvc(*back, CaseDataPath("golden.lvc"));
+
+  std::locale::global(oldGlobal);
+  std::setlocale(LC_ALL, oldC.c_str());
+  EXPECT_EQ(written, Golden());
+  EXPECT_EQ(back->log.errorFlag, 0);
+  EXPECT_TRUE(back->caseData == tp->caseData);
+}
+
+TEST(CaseFile, EveryTruncationFailsAndKeepsTheCase) {
+  const std::string golden = Golden();
+  // Only a cut inside the tenth note line leaves a readable file (with a shorter note).
+  const std::size_t lastNote = golden.rfind("Last note");
+  for (std::size_t length = 0; length < golden.size(); ++length) {
+    ProgramWithCase p;
+    ReadCaseFileBytes(*p.tp, std::string_view(golden).substr(0, length), "/cases/cut.lvc");
+    if (length <= lastNote) {
+      p.ExpectUnchanged("cut at " + std::to_string(length));
+    } else {
+      ASSERT_EQ(p.tp->log.errorFlag, 0) << length;
+      EXPECT_EQ(p.tp->caseData.notes[10], golden.substr(lastNote, std::min(length, golden.size() - 2) - lastNote));
+    }
+  }
+}
+
+TEST(CaseFile, DamagedFilesFailAndKeepTheCase) {
+  const std::string golden = Golden();
+  struct Damage {
+    const char* what;
+    std::string from;
+    std::string to;
+  };
+  const std::vector<Damage> damages = {
+      {"real not a number", ",21,0.1,1.25", ",2l,0.1,1.25"},
+      {"real with two points", "12.5,9.2", "12.5.0,9.2"},
+      {"real with a comma decimal", "\"Narrows\",1,2,10,0.1,5.5,0.2", "\"Narrows\",1,2,10,0.1,5,5,0.2"},
+      {"real too large", "3.4e+38", "3.5e+38"},
+      {"real empty", "0.85,0.2", ",0.2"},
+      {"integer above 16 bits", "32767", "32768"},
+      {"integer below 16 bits", "-32768", "-32769"},
+      {"integer with a fraction", "\"PHOSPHORUS BALANCE\",3", "\"PHOSPHORUS BALANCE\",3.0"},
+      {"integer count not a number", "3,\"Segments\"", "three,\"Segments\""},
+      {"segments above 50", "3,\"Segments\"", "51,\"Segments\""},
+      {"tributaries above 100", "5,\"Tributaries\"", "101,\"Tributaries\""},
+      {"channels above 10", "2,\"Channels\"", "11,\"Channels\""},
+      {"counts far above", "3,\"Segments\"", "32000,\"Segments\""},
+      {"quoted name not closed", "\"Narrows\"", "\"Narrows"},
+      {"option line missing", "12,\"OUTPUT DESTINATION\",2\r\n", ""},
+      {"segment line short", ",-32768,3.4e+38\r\n", ",-32768\r\n"},
+  };
+  for (const Damage& damage : damages) {
+    ProgramWithCase p;
+    ReadCaseFileBytes(*p.tp, ReplaceFirst(golden, damage.from, damage.to), "/cases/bad.lvc");
+    p.ExpectUnchanged(damage.what);
+  }
+
+  for (const auto& entry : std::filesystem::directory_iterator(CaseDataPath("damaged"))) {
+    ProgramWithCase p;
+    readlvc(*p.tp, entry.path().string());
+    p.ExpectUnchanged(entry.path().filename().string());
+  }
+
+  ProgramWithCase missing;
+  readlvc(*missing.tp, CaseDataPath("no such file.lvc"));
+  missing.ExpectUnchanged("missing file");
+}
+
+TEST(CaseFile, RecordCountsAtTheLimitReadAndOneMoreFails) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  CaseData& d = tp->caseData;
+  d.Nseg = 50;
+  d.Ntrib = 100;
+  d.Npipe = 10;
+  for (int s = 1; s <= 50; ++s) d.segments[s].name = "S" + std::to_string(s);
+  for (int t = 1; t <= 100; ++t) d.tributaries[t].name = "T" + std::to_string(t);
+  for (int c = 1; c <= 10; ++c) d.channels[c].name = "C" + std::to_string(c);
+  const std::string full = FormatCaseFile(*tp);
+  TestProgram back;
+  ASSERT_TRUE(ReadsAs(back, full));
+  EXPECT_TRUE(back->caseData == d);
+
+  // One record more, complete in every field, behind a header that counts it.
+  struct Extra {
+    const char* header;
+    const char* biggerHeader;
+    const char* lastRecord;
+    const char* nextHeader;
+  };
+  const Extra extras[] = {
+      {"50,\"Segments\"", "51,\"Segments\"", "50,\"S50\"", "100,\"Tributaries\""},
+      {"100,\"Tributaries\"", "101,\"Tributaries\"", "100,\"T100\"", "10,\"Channels\""},
+      {"10,\"Channels\"", "11,\"Channels\"", "10,\"C10\"", "8,\"Land Use Export Categories\""},
+  };
+  for (const Extra& extra : extras) {
+    std::string bytes = full;
+    const auto first = bytes.find(extra.lastRecord);
+    const auto next = bytes.find(extra.nextHeader);
+    ASSERT_LT(first, next);
+    bytes.insert(next, bytes.substr(first, next - first));
+    bytes = ReplaceFirst(bytes, extra.header, extra.biggerHeader);
+    ProgramWithCase p;
+    ReadCaseFileBytes(*p.tp, bytes, "/cases/over.lvc");
+    p.ExpectUnchanged(extra.biggerHeader);
+  }
+
+  // The writer keeps to the data model.
+  d.Nseg = 51;
+  EXPECT_EQ(FormatCaseFile(*tp), full);
+}
+
+TEST(CaseFile, CountsOfZeroOrBelowReadNoRecordsAndAreStoredAsZero) {
+  // Remove the records of every block and give the headers negative or zero counts.
+  std::string golden = Golden();
+  auto cut = [&](const std::string& header, const std::string& newHeader, const std::string& next) {
+    const auto start = golden.find(header);
+    const auto end = golden.find(next);
+    golden.replace(start, end - start, newHeader + "\r\n");
+  };
+  cut("3,\"Segments\"", "-3,\"Segments\"", "5,\"Tributaries\"");
+  cut("5,\"Tributaries\"", "0,\"Tributaries\"", "2,\"Channels\"");
+  cut("2,\"Channels\"", "-32768,\"Channels\"", "8,\"Land Use Export Categories\"");
+  TestProgram tp;
+  ASSERT_TRUE(ReadsAs(tp, golden));
+  EXPECT_EQ(tp->caseData.Nseg, 0);
+  EXPECT_EQ(tp->caseData.Ntrib, 0);
+  EXPECT_EQ(tp->caseData.Npipe, 0);
+  EXPECT_EQ(tp->caseData.landUses[8].name, "Other");
+  EXPECT_EQ(tp->caseData.notes[10], "Last note");
+}
+
+TEST(CaseFile, NamesWithQuotesAndLineEndsStayReadable) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  CaseData& d = tp->caseData;
+  d.segments[1].name = "The \"Deep\" Hole";
+  d.tributaries[2].name = "Creek, \"East\"";
+  d.channels[1].name = "\"";
+  d.landUses[1].name = "two\r\nlines";
+  d.title = "title\nwith a line end";
+  d.notes[3] = "note\rwith a CR";
+  const std::string bytes = FormatCaseFile(*tp);
+  EXPECT_NE(bytes.find("1,\"The 'Deep' Hole\",2,1,"), std::string::npos);
+  EXPECT_NE(bytes.find("\r\ntitle with a line end\r\n"), std::string::npos);
+
+  TestProgram back;
+  ASSERT_TRUE(ReadsAs(back, bytes));
+  EXPECT_EQ(back->caseData.segments[1].name, "The 'Deep' Hole");
+  EXPECT_EQ(back->caseData.tributaries[2].name, "Creek, 'East'");
+  EXPECT_EQ(back->caseData.channels[1].name, "'");
+  EXPECT_EQ(back->caseData.landUses[1].name, "two  lines");
+  EXPECT_EQ(back->caseData.title, "title with a line end");
+  EXPECT_EQ(back->caseData.notes[3], "note with a CR");
+  EXPECT_EQ(back->caseData.notes[4], "  leading blanks stay");
+  EXPECT_EQ(FormatCaseFile(*back), bytes);
+}
+
+TEST(CaseFile, TextIsWindows1252OnDiskAndUtf8InMemory) {
+  EXPECT_EQ(EncodeWindows1252("caf\u00e9 \u20ac\u2014\u0178"), "caf\xe9 \x80\x97\x9f");
+  EXPECT_EQ(DecodeWindows1252("caf\xe9 \x80\x97\x9f"), "caf\u00e9 \u20ac\u2014\u0178");
+  // Characters the code page cannot hold, and malformed UTF-8, become "?".
+  EXPECT_EQ(EncodeWindows1252("\u4e2d\u6587 \U0001F600 \u0080 \xff\xc3"), "?? ? ? ??");
+  // Every byte decodes to a character that encodes back to it.
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  EXPECT_EQ(EncodeWindows1252(DecodeWindows1252(all)), all);
+
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  tp->caseData.segments[3].name = "\u6e56 Lake";
+  TestProgram back;
+  ASSERT_TRUE(ReadsAs(back, FormatCaseFile(*tp)));
+  EXPECT_EQ(back->caseData.segments[3].name, "? Lake");
+}
+
+TEST(CaseFile, DebugModeTellsThatTheOutputIsCleared) {
+  TestProgram tp;
+  tp->run.debugMode = 1;
+  ASSERT_TRUE(ReadsAs(tp, Golden()));
+  const std::vector<std::string> events = {"box: N3: clear output from readlvc in Module1", "clear output",
+                                           "check output destination", "status: Ready"};
+  EXPECT_EQ(tp.host.events, events);
+}
+
+TEST(CaseFile, ASuccessfulReadResetsWhatTheOldCaseLeft) {
+  ProgramWithCase p;
+  p.tp->caseData.tributaries[5].name = "left over";
+  p.tp->caseData.Ntrib = 7;
+  p.tp->caseData.tributaries[7].name = "seventh";
+  ASSERT_TRUE(ReadsAs(p.tp, Golden(), "/cases/next.lvc"));
+  TestProgram expected;
+  BuildSampleCase(*expected);
+  EXPECT_TRUE(p.tp->caseData == expected->caseData);
+  EXPECT_EQ(p.tp->caseData.tributaries[7].name, "");
+  EXPECT_EQ(p.tp->log.messageText, "");
+  EXPECT_EQ(p.tp->log.messageCount, 0);
+  EXPECT_EQ(p.tp->results.predictedVariance[1][2], 0);
+  EXPECT_EQ(p.tp->run.caseFile, "/cases/next.lvc");
+  EXPECT_EQ(p.tp->run.caseFolder, "/cases");
+  EXPECT_EQ(p.tp->run.resultsValid, 0);
+}
+
+TEST(CaseFile, AFailedWriteLeavesTheOldFile) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  TemporaryFolder folder;
+
+  EXPECT_FALSE(WriteCaseFile(*tp, folder.File("no such folder/case.lvc")));
+
+  // The target is a folder: the rename fails and nothing is left behind.
+  std::filesystem::create_directory(folder.File("taken.lvc"));
+  EXPECT_FALSE(WriteCaseFile(*tp, folder.File("taken.lvc")));
+  EXPECT_TRUE(std::filesystem::is_directory(folder.File("taken.lvc")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+
+  // The disk takes no more than 100 bytes: the old file stays as it was.
+  const std::string target = folder.File("case.lvc");
+  WriteBytes(target, "old contents");
+  {
+    testsupport::FileSizeLimit limit(100);
+    EXPECT_FALSE(WriteCaseFile(*tp, target));
+  }
+  EXPECT_EQ(ReadBytes(target), "old contents");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+
+  ASSERT_TRUE(WriteCaseFile(*tp, target));
+  EXPECT_EQ(ReadBytes(target), Golden());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 2);
+}
+
+TEST(CaseFile, AnOverwrittenFileKeepsItsPermissions) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  TemporaryFolder folder;
+  const std::string target = folder.File("case.lvc");
+  WriteBytes(target, "old");
+  namespace fs = std::filesystem;
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(WriteCaseFile(*tp, target));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
