@@ -126,7 +126,7 @@ bool IterateNewton(Program& program, int m, int f) {
         rate = static_cast<Real>(sed.K * seg.surfaceArea * std::pow(c, sed.p - 1) * std::pow(z, sed.q + 1));
       }
       if (calibrateRates) {
-        rate = static_cast<Real>(rate * seg.calibrationFactors[m].mean * cd.coefficients[m].mean);
+        rate = static_cast<Real>(static_cast<double>(rate) * seg.calibrationFactors[m].mean * cd.coefficients[m].mean);
       }
       double transported = 0;
       for (int k = 1; k <= n; ++k) transported += r.transportMatrix[h][k] * static_cast<double>(r.segmentConc[k]);

@@ -148,3 +148,42 @@ TEST(ComputeSegmentHydraulics, DownstreamBoundaryFlowsAlwaysExchange) {
 }
 
 }  // namespace
+
+namespace {
+
+// Values whose 32-bit forms are inexact: each field must be the 32-bit rounding of
+// the value worked out in double, not of a chain of rounded intermediates.
+// A = 1 km2, z = 1 m, L = 7 km, inflow 1 hm3/yr, F = 0.1: X = 1/7, U = 7, T = 1,
+// Dn = 24.5; code 2: D = 100, E = (100 - 24.5) x (1/7) / 7; code 1: D = 100 F W^2 U.
+TEST(ComputeSegmentHydraulics, FieldsAreRoundedOnlyWhenStored) {
+  const double W = 1.0 / 7;
+  const double F = static_cast<double>(0.1f);
+  for (int code : {1, 2}) {
+    SCOPED_TRACE(code);
+    TestProgram tp;
+    CaseData& data = tp->caseData;
+    data.Nseg = 2;
+    data.Ntrib = 0;
+    Segment& seg = data.segments[1];
+    seg.surfaceArea = 1;
+    seg.meanDepth = 1;
+    seg.length = 7;
+    seg.outflowSegment = 2;
+    seg.calibrationFactors[DispersionFactor].mean = 1;
+    data.coefficients[DispersionFactor].mean = 0.1f;
+    data.modelOptions[DispersionOption] = static_cast<Int>(code);
+    tp->results.inflow[1] = 1;
+    const double D = code == 2 ? 1000 * F : 100 * F * (W * W) * 7.0;
+    const double E = std::max(D - 24.5, 0.0) * (1.0 / 7) / 7;
+
+    const SegmentHydraulics h = engine::ComputeSegmentHydraulics(*tp, 1);
+    EXPECT_EQ(h.crossSection, static_cast<Real>(1.0 / 7));
+    EXPECT_EQ(h.velocity, static_cast<Real>(1 / (1.0 / 7)));
+    EXPECT_EQ(h.travelTime, static_cast<Real>(7 / (1 / (1.0 / 7))));
+    EXPECT_EQ(h.numericDispersion, static_cast<Real>((1 / (1.0 / 7)) * 7 / 2));
+    EXPECT_EQ(h.dispersion, static_cast<Real>(D));
+    EXPECT_EQ(h.dispersiveExchange, static_cast<Real>(E));
+  }
+}
+
+}  // namespace
