@@ -108,8 +108,16 @@ void RunModel(Program& program) {
 
   log.messagesOn = 0;
   RunErrorAnalysis(program);
-  // Valid only when the analysis set no error and its last solution completed.
-  program.run.resultsValid = (log.errorFlag == 0 && program.run.resultsValid == 1) ? 1 : 0;
+  // A rerun that failed ends the run as failed, and the user is told so: collection
+  // comes back on for the one message that says why the results are gone.
+  if (log.errorFlag > 0 || program.run.resultsValid == 0) {
+    log.messagesOn = 1;
+    program.AddMessage(1, "Fatal Errors Occurred...");
+    log.errorFlag = 1;
+    program.run.resultsValid = 0;
+    return;
+  }
+  program.run.resultsValid = 1;
 }
 
 // One solution of a prepared case. Every step is tested right after it; the first
