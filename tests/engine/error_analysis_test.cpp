@@ -428,3 +428,19 @@ TEST(RunErrorAnalysis, InputsThatCannotMoveAreSkipped) {
     for (float v : withCv) ASSERT_TRUE(std::isfinite(v)) << c.name;
   }
 }
+
+// Through the driver: a failed rerun makes the whole run a failure that the
+// user is told about, with every input as it was.
+TEST(RunErrorAnalysis, FailedRerunFailsTheRun) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  p.caseData.globalInputs[EvaporationDepth] = {9.8f, 0.1f};
+  const CaseData before = p.caseData;
+  engine::RunModel(p);
+  EXPECT_EQ(p.log.errorFlag, 1);
+  EXPECT_EQ(p.run.resultsValid, 0);
+  EXPECT_NE(p.log.messageText.find("Fatal Errors Occurred..."), std::string::npos) << p.log.messageText;
+  EXPECT_EQ(p.caseData.globalInputs[EvaporationDepth].mean, 9.8f);
+  EXPECT_EQ(p.caseData.tributaries[1].flow, before.tributaries[1].flow);
+}
