@@ -215,7 +215,9 @@ TEST(ComputeOverallBalance, NegativeOutletFlowAndIgnoredTributary) {
 // retain nothing, in every segment and in the water body; phosphorus retains
 // exactly what settles, 0.1 x A x z x C^2 per segment (fixed second-order model).
 // Two segments with exchange, a channel back upstream, rain, evaporation, a
-// withdrawal, a point source and an internal phosphorus load.
+// withdrawal, a point source and an internal phosphorus load; availability
+// factors weight the phosphorus loads, so the balances must use the effective
+// loads the mass balance used.
 TEST(BalanceTables, CloseAfterASolvedRun) {
   TestProgram tp;
   Program& p = *tp;
@@ -229,10 +231,12 @@ TEST(BalanceTables, CloseAfterASolvedRun) {
   d.modelOptions[PhosphorusCalibrationOption] = CalibrateDecayRates;
   d.modelOptions[DispersionOption] = 1;
   d.modelOptions[BalanceTablesOption] = PredictedOnly;
+  d.modelOptions[AvailabilityOption] = AvailabilityAllModels;
   d.globalInputs[AveragingPeriod] = {1, 0};
   d.globalInputs[PrecipitationDepth] = {0.5f, 0};
   d.globalInputs[EvaporationDepth] = {0.3f, 0};
   d.atmosLoads[TotalP] = {10, 0};
+  d.atmosLoads[OrthoP] = {4, 0};
   const float depth[] = {0, 4, 8};
   for (int s = 1; s <= 2; ++s) {
     Segment& seg = d.segments[s];
@@ -254,6 +258,7 @@ TEST(BalanceTables, CloseAfterASolvedRun) {
     x.flow = {flow, 0};
     x.inflowConc[ConservativeSubstance] = {conservative, 0};
     x.inflowConc[TotalP] = {phosphorus, 0};
+    x.inflowConc[OrthoP] = {phosphorus / 4, 0};
   };
   trib(1, 1, MonitoredInflow, 10, 50, 100);
   trib(2, 1, ReservoirOutflow, 1, 0, 0);
@@ -262,6 +267,7 @@ TEST(BalanceTables, CloseAfterASolvedRun) {
   ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
   const ModelResults& r = p.results;
   ASSERT_GT(r.dispersiveExchange[1], 0);
+  ASSERT_NE(d.tributaries[1].inflowConc[EffectiveP].mean, d.tributaries[1].inflowConc[TotalP].mean);
 
   double settledTotal = 0;
   for (int s = 1; s <= 2; ++s) {
