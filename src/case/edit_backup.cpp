@@ -16,6 +16,9 @@ void ShowBackupError(Program& program) {
 }
 
 void WriteBackup(Program& program, const std::string& path) {
+  // Marked failed until the write has succeeded, so nothing that stops it half-way
+  // lets a later restore bring back an older backup.
+  program.run.editBackupFailed = 1;
   const bool written = WriteCaseFile(program, path);
   program.run.editBackupFailed = written ? 0 : 1;
   if (!written) ShowBackupError(program);

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace casemodel {
 
 namespace {
@@ -52,15 +54,32 @@ bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxB
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
+bool ReplaceFile(const std::string& requested, std::string_view bytes) {
+  std::error_code ec;
+  // A link is followed, so the file it names gets the new contents and the link stays.
+  std::string path = requested;
+  if (fs::is_symlink(fs::symlink_status(fs::path(requested), ec))) {
+    const fs::path resolved = fs::canonical(fs::path(requested), ec);
+    if (ec) return false;
+    path = resolved.string();
+  }
+  // The rename would replace a file the user made read-only; writing it must fail instead.
+  // The write bits are tested too, since access() grants everything to root.
+  if (fs::exists(fs::path(path), ec)) {
+    constexpr fs::perms writeBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const fs::perms perms = fs::status(fs::path(path), ec).permissions();
+    if (ec || (perms & writeBits) == fs::perms::none || ::access(path.c_str(), W_OK) != 0) return false;
+  }
+
   std::string temporary;
   std::FILE* file = CreateTemporaryBeside(path, temporary);
   if (!file) return false;
   bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   written = std::fflush(file) == 0 && written;
+  // On disk before the rename, so a crash never leaves an empty file in the old one's place.
+  written = ::fsync(fileno(file)) == 0 && written;
   written = std::fclose(file) == 0 && written;
 
-  std::error_code ec;
   const fs::path target(path);
   if (written) {
     const fs::file_status old = fs::status(target, ec);

@@ -41,7 +41,16 @@ bool ParseReal(std::string_view text, Real& value) {
     // which rounds to a zero of the same sign.
     double wide = 0;
     const auto retry = std::from_chars(first, last, wide);
-    if (retry.ec != std::errc() || retry.ptr != last || std::fabs(wide) >= 1) return false;
+    if (retry.ptr != last) return false;
+    if (retry.ec == std::errc::result_out_of_range) {
+      // Beyond a double too: a negative exponent means too small.
+      const std::string_view digits(first, text.size());
+      const auto e = digits.find_last_of("eE");
+      if (e == std::string_view::npos || e + 1 >= digits.size() || digits[e + 1] != '-') return false;
+      wide = digits.front() == '-' ? -0.0 : 0.0;
+    } else if (retry.ec != std::errc() || std::fabs(wide) >= 1) {
+      return false;
+    }
     parsed = std::signbit(wide) ? -0.0f : 0.0f;
   } else if (result.ec != std::errc()) {
     return false;

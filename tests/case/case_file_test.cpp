@@ -166,13 +166,14 @@ TEST(CaseFile, ReaderTakesTheUsualFormsOfNumbers) {
     Real value;
   };
   const Form forms[] = {{".5", 0.5f},     {"-.5", -0.5f}, {"5.", 5.0f},  {"0.5", 0.5f},    {"1E+05", 1e5f},
-                        {"1e5", 1e5f},     {"2.5E-3", 0.0025f}, {"007", 7.0f}, {"1e-50", 0.0f}, {"-1e-50", -0.0f}};
+                        {"1e5", 1e5f},     {"2.5E-3", 0.0025f}, {"007", 7.0f}, {"1e-50", 0.0f}, {"-1e-50", -0.0f},
+                        {"1e-400", 0.0f}, {"-1e-400", -0.0f}};
   for (const Form& form : forms) {
     Real value = -99;
     EXPECT_TRUE(ParseReal(form.text, value)) << form.text;
     EXPECT_EQ(value, form.value) << form.text;
   }
-  for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "+1", "1,5", "0x10", "1e39", "3.5e38", " 1", "1 "}) {
+  for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "+1", "1,5", "0x10", "1e39", "3.5e38", "1e999", " 1", "1 "}) {
     Real value = 0;
     EXPECT_FALSE(ParseReal(bad, value)) << bad;
   }
@@ -444,4 +445,27 @@ TEST(CaseFile, AnOverwrittenFileKeepsItsPermissions) {
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   ASSERT_TRUE(WriteCaseFile(*tp, target));
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST(CaseFile, ReadOnlyFilesAndLinksAreRespected) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  TemporaryFolder folder;
+  namespace fs = std::filesystem;
+
+  // A file the user made read-only is not replaced behind its back.
+  const std::string locked = folder.File("locked.lvc");
+  WriteBytes(locked, "old");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_FALSE(WriteCaseFile(*tp, locked));
+  EXPECT_EQ(ReadBytes(locked), "old");
+
+  // Through a link, the file it names gets the case and the link stays a link.
+  const std::string real = folder.File("real.lvc");
+  const std::string link = folder.File("link.lvc");
+  WriteBytes(real, "old");
+  fs::create_symlink(real, link);
+  ASSERT_TRUE(WriteCaseFile(*tp, link));
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_EQ(ReadBytes(real), Golden());
 }
