@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
 namespace sheets {
@@ -33,14 +32,22 @@ Decimal ToDecimal(double value) {
   Decimal d;
   value = std::fabs(value);
   if (value == 0 || !std::isfinite(value)) return d;
+  // to_chars, not printf: the process locale must not change the digits or the point.
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.14e", value);
-  std::string_view text(buffer);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                 std::chars_format::scientific, 14);
+  if (ec != std::errc()) return d;
+  std::string_view text(buffer, static_cast<size_t>(end - buffer));
   size_t e = text.find('e');
+  if (e == std::string_view::npos) return d;
   for (size_t i = 0; i < e; ++i) {
     if (text[i] != '.') d.digits += text[i];
   }
-  d.point = std::atoi(buffer + e + 1) + 1;
+  std::string_view exponent = text.substr(e + 1);
+  if (!exponent.empty() && exponent.front() == '+') exponent.remove_prefix(1);
+  int power = 0;
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), power);
+  d.point = power + 1;
   return d;
 }
 

@@ -1,6 +1,5 @@
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "sheets/errors.h"
 #include "sheets/model.h"
@@ -129,8 +128,9 @@ std::string Range::AsText() const {
   if (value.index() == 0) return {};
   if (const std::string* text = std::get_if<std::string>(&value)) return *text;
   char buffer[40];
-  std::snprintf(buffer, sizeof buffer, "%.15g", std::get<double>(value));
-  return buffer;
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value),
+                                 std::chars_format::general, 15);
+  return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 std::string Range::Text() const {

@@ -4,6 +4,7 @@
 #include <xlsxwriter.h>
 
 #include <cstdio>
+#include <locale.h>
 #include <filesystem>
 #include <map>
 #include <tuple>
@@ -15,6 +16,26 @@
 namespace sheets {
 
 namespace {
+
+// libxlsxwriter prints numbers with printf, which follows the locale: a comma-decimal
+// locale would write "2,675" into the file. The thread uses the C locale while it writes.
+class CLocaleScope {
+ public:
+  CLocaleScope() : c_(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0))) {
+    if (c_ == static_cast<locale_t>(0)) throw FileError("Cannot switch to the C locale");
+    previous_ = uselocale(c_);
+  }
+  ~CLocaleScope() {
+    uselocale(previous_);
+    freelocale(c_);
+  }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t c_;
+  locale_t previous_;
+};
 
 using FormatKey = std::tuple<std::string, bool, bool, bool, int>;
 
@@ -143,6 +164,7 @@ class Writer {
 void WriteXlsx(const Workbook& workbook, const std::string& path) {
   std::string temporary = path + ".part";
   try {
+    CLocaleScope cLocale;  // outlives the writer, whose destructor may still close
     Writer writer(workbook, temporary);
     writer.Write();
     writer.Close(path);

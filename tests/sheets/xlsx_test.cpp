@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -10,8 +11,9 @@
 
 #include "sheets/errors.h"
 #include "sheets/model.h"
-#include "temp_path.h"
+#include "comma_locale.h"
 #include "sheets/number_format.h"
+#include "temp_path.h"
 
 namespace sheets {
 namespace {
@@ -130,6 +132,53 @@ TEST(Xlsx, WriteThenReadGivesBackEveryValueFormatWidthAndName) {
   EXPECT_EQ(read->Names().size(), 2u);
   EXPECT_EQ(read->Sheet(1)->Names().size(), 1u);
   EXPECT_FALSE(read->Sheet(2)->FindName("header_block"));
+}
+
+// One part of a written .xlsx file, as text.
+std::string ZipPart(const std::string& path, const std::string& part) {
+  int error = 0;
+  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return {};
+  std::string data;
+  zip_stat_t stat;
+  if (zip_stat(archive, part.c_str(), 0, &stat) == 0) {
+    if (zip_file_t* file = zip_fopen(archive, part.c_str(), 0)) {
+      data.resize(static_cast<size_t>(stat.size));
+      zip_fread(file, data.data(), data.size());
+      zip_fclose(file);
+    }
+  }
+  zip_discard(archive);
+  return data;
+}
+
+TEST(Xlsx, NumbersAreWrittenAndReadTheSameUnderACommaLocale) {
+  CommaLocale comma;
+  if (!comma.Active()) GTEST_SKIP() << "de_DE.UTF-8 is not available";
+  Application app;
+  auto book = app.AddWorkbook();
+  auto sheet = book->Sheet(1);
+  const double values[] = {2.675, 0.125, -1234.5, 1e-300, 6.02214076e23};
+  int row = 1;
+  for (double value : values) sheet->Cells(row++, 1).SetValue(value);
+  sheet->Range("A1").SetNumberFormat("0.00");
+  sheet->SetColumnWidth(1, 12.71);
+  std::string path = TempPath("comma.xlsx");
+  book->SaveAs(path);
+
+  std::string xml = ZipPart(path, "xl/worksheets/sheet1.xml");
+  EXPECT_NE(xml.find("<v>2.675</v>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("2,675"), std::string::npos) << xml;
+
+  Application reader;
+  auto read = reader.Open(path);
+  row = 1;
+  for (double value : values) EXPECT_EQ(read->Sheet(1)->Cells(row++, 1).AsReal(), value);
+  EXPECT_EQ(read->Sheet(1)->Range("A1").Text(), "2.68");
+  EXPECT_EQ(read->Sheet(1)->ColumnWidth(1), sheet->ColumnWidth(1));
+  char probe[16];
+  std::snprintf(probe, sizeof probe, "%.1f", 0.5);
+  EXPECT_STREQ(probe, "0,5");  // the writer gave the thread its locale back
 }
 
 TEST(Xlsx, ReadsWhatOtherSpreadsheetProgramsWrite) {
