@@ -170,7 +170,10 @@ std::shared_ptr<Worksheet> Workbook::CopySheet(const Worksheet& source, int inde
     bool taken = false;
     for (const DefinedName& own : copy->names_) taken = taken || SameName(own.name, name.name);
     if (taken) continue;
-    if (!sameBook && !LookUpName(names_, name.name).has_value()) {
+    bool bookHasIt = std::any_of(names_.begin(), names_.end(), [&](const DefinedName& own) {
+      return SameName(own.name, name.name);
+    });
+    if (!sameBook && !bookHasIt) {
       promoted.push_back(moved);
     } else {
       copy->names_.push_back(moved);
@@ -192,6 +195,13 @@ void Workbook::Remove(Worksheet& sheet) {
   auto keep = *it;  // the object outlives the erase; it stops answering
   sheets_.erase(it);
   keep->deleted_ = true;
+  // Names that pointed into the sheet go with it, as they would leave no target.
+  auto intoDeleted = [&](const DefinedName& name) {
+    auto target = name.sheet.lock();
+    return !target || target == keep;
+  };
+  std::erase_if(names_, intoDeleted);
+  for (const auto& other : sheets_) std::erase_if(other->names_, intoDeleted);
   if (wasActive) active_ = sheets_[std::min(position, sheets_.size() - 1)];
 }
 

@@ -257,6 +257,39 @@ TEST(Workbook, SheetCopyKeepsValuesFormatsWidthsPicturesAndNames) {
   EXPECT_EQ(&templ->FindName("Nseg")->Sheet(), inputs.get());
 }
 
+TEST(Workbook, DeletingACopiedSheetTakesItsNamesAlong) {
+  for (bool sameBook : {true, false}) {
+    SCOPED_TRACE(sameBook ? "same workbook" : "other workbook");
+    Application app;
+    auto templ = app.AddWorkbook();
+    auto source = templ->Sheet(1);
+    source->SetName("Title");
+    source->Range("A1").SetValue("Deep Lake");
+    templ->AddName("title", source->Range("A1"));
+    source->AddName("notes", source->Range("B2"));
+    auto into = sameBook ? templ : app.AddWorkbook();
+    auto other = into->AddSheetAt(into->SheetCount() + 1, "Other");
+
+    for (int round = 0; round < 2; ++round) {
+      auto copy = into->CopySheet(*source, 1);
+      ASSERT_NO_THROW(copy->Range("title"));
+      EXPECT_EQ(copy->Range("title").AsText(), "Deep Lake");
+      EXPECT_EQ(&copy->Range("notes").Sheet(), copy.get());
+      other->AddName("on_copy", copy->Range("C3"));
+      copy->Delete();
+      EXPECT_FALSE(other->FindName("on_copy"));
+      EXPECT_NO_THROW(into->FindName("title"));
+    }
+    auto kept = into->CopySheet(*source, 1);
+    EXPECT_EQ(kept->Range("title").AsText(), "Deep Lake");
+    EXPECT_EQ(&templ->FindName("title")->Sheet(), source.get());
+    if (!sameBook) {
+      EXPECT_EQ(&into->FindName("title")->Sheet(), kept.get());
+    }
+    EXPECT_NO_THROW(into->SaveAs(TempPath("after_delete.xlsx")));
+  }
+}
+
 TEST(Charts, SeriesFollowTheirCellsAndTheSheetCopy) {
   Application app;
   auto book = app.AddWorkbook();
