@@ -26,6 +26,11 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
+bool Inside(const RangeRef& range, CellRef cell) {
+  return cell.row >= range.first.row && cell.row <= range.last.row &&
+         cell.column >= range.first.column && cell.column <= range.last.column;
+}
+
 }  // namespace
 
 Range::Range(std::shared_ptr<Worksheet> sheet, RangeRef ref)
@@ -229,6 +234,11 @@ void Range::CopyTo(const Range& destination) const {
       taken.push_back(*it);
     }
   }
+  // Pictures anchored in the block travel with it (a plot listing's chart picture).
+  std::vector<Picture> pictures;
+  for (const Picture& picture : source.pictures_) {
+    if (Inside(ref_, picture.anchor)) pictures.push_back(picture);
+  }
   Range block(target.sheet_, {target.ref_.first,
                               {static_cast<int>(lastRow), static_cast<int>(lastColumn)}});
   block.Clear();
@@ -236,6 +246,13 @@ void Range::CopyTo(const Range& destination) const {
   int dr = target.Row() - ref_.first.row;
   int dc = target.Column() - ref_.first.column;
   for (auto& [at, cell] : taken) into.cells_[{at.row + dr, at.column + dc}] = std::move(cell);
+  // The block is overwritten as a whole, so a second delivery leaves one picture, not two.
+  std::erase_if(into.pictures_,
+                [&](const Picture& picture) { return Inside(block.ref_, picture.anchor); });
+  for (Picture& picture : pictures) {
+    picture.anchor = {picture.anchor.row + dr, picture.anchor.column + dc};
+    into.pictures_.push_back(std::move(picture));
+  }
 }
 
 double Range::ColumnWidth() const { return Live().ColumnWidth(ref_.first.column); }

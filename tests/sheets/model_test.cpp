@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "sheets/errors.h"
 
@@ -176,6 +178,56 @@ TEST(Range, CopiesValuesAndFormatsToAnotherSheet) {
 
   EXPECT_THROW(headers->Range("B2:C3").CopyTo(listing->Range("XFD1")), Error);
   EXPECT_THROW(headers->Range("A1").SetHorizontalAlignment(42), Error);
+}
+
+TEST(Range, CopyTakesThePicturesAnchoredInsideTheBlock) {
+  // Source block B2:D4, copied so that B2 lands on F10.
+  struct PictureCase {
+    const char* anchor;
+    const char* landsAt;  // nullptr: stays behind
+  };
+  const PictureCase cases[] = {
+      {"B2", "F10"},       // top left corner
+      {"D4", "H12"},       // bottom right edge, still inside
+      {"C3", "G11"},       // middle
+      {"E4", nullptr},     // one column right of the block
+      {"B5", nullptr},     // one row below it
+      {"A1", nullptr},
+  };
+  const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G'};
+  for (bool sameSheet : {true, false}) {
+    SCOPED_TRACE(sameSheet ? "same sheet" : "other workbook");
+    Application app;
+    auto source = app.AddWorkbook()->Sheet(1);
+    auto into = sameSheet ? source : app.AddWorkbook()->Sheet(1);
+    for (const PictureCase& c : cases) source->AddPicture(source->Range(c.anchor), png, 40, 30);
+    into->AddPicture(into->Range("G10"), png, 40, 30);  // inside the destination: replaced
+    into->AddPicture(into->Range("I10"), png, 40, 30);  // right of it: kept
+    size_t before = into->Pictures().size();
+
+    for (int delivery = 0; delivery < 2; ++delivery) {
+      source->Range("B2:D4").CopyTo(into->Range("F10"));
+    }
+    std::vector<CellRef> anchors;
+    for (const Picture& picture : into->Pictures()) anchors.push_back(picture.anchor);
+    auto count = [&](const char* address) {
+      CellRef at = into->Range(address).Ref().first;
+      return std::count(anchors.begin(), anchors.end(), at);
+    };
+    for (const PictureCase& c : cases) {
+      if (c.landsAt) {
+        EXPECT_EQ(count(c.landsAt), 1) << c.anchor;
+      } else if (!sameSheet) {
+        EXPECT_EQ(count(c.anchor), 0) << c.anchor << " came along";
+      }
+    }
+    EXPECT_EQ(count("G10"), 0);
+    EXPECT_EQ(count("I10"), 1);
+    EXPECT_EQ(into->Pictures().size(), before - 1 + 3);
+    if (!sameSheet) {
+      EXPECT_EQ(source->Pictures().size(), std::size(cases));
+    }
+  }
 }
 
 TEST(Worksheet, ColumnWidthsKeepToThePixel) {
