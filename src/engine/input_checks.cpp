@@ -187,8 +187,9 @@ void ComputeNonPointInflows(Program& program) {
   for (int t = 1; t <= data.Ntrib; ++t) {
     Tributary& trib = data.tributaries[t];
     if (trib.tribType != NonPointInflow) continue;
-    std::array<double, SubstanceSlots> L{};  // kg/yr
-    std::array<double, SubstanceSlots> V{};
+    // Per-substance sums are arrays of the engine, so they hold 32-bit reals.
+    std::array<Real, SubstanceSlots> L{};  // kg/yr
+    std::array<Real, SubstanceSlots> V{};
     double Q = 0, VQ = 0, areaSum = 0;
     for (int u = 1; u <= LandUseCount; ++u) {
       const LandUse& use = data.landUses[u];
@@ -203,16 +204,16 @@ void ComputeNonPointInflows(Program& program) {
         const double e = use.exportConc[j].mean;
         const double ce = use.exportConc[j].cv;
         const double l = e * q;  // mg/m3 x hm3/yr = kg/yr
-        L[j] += l;
-        V[j] += (ce * ce + cr * cr) * l * l;
+        L[j] = static_cast<Real>(L[j] + l);
+        V[j] = static_cast<Real>(V[j] + (ce * ce + cr * cr) * l * l);
       }
     }
     trib.nonPointArea = static_cast<Real>(areaSum);
     trib.nonPointFlow.mean = static_cast<Real>(Q);
     trib.nonPointFlow.cv = static_cast<Real>(SafeDivide(std::sqrt(VQ), Q));
     for (int j = 1; j <= nsub; ++j) {
-      const double C = SafeDivide(L[j], Q);
-      trib.nonPointConc[j].mean = static_cast<Real>(C);
+      trib.nonPointConc[j].mean = static_cast<Real>(SafeDivide(L[j], Q));
+      const double C = trib.nonPointConc[j].mean;
       // The flow's share of the load variance is taken out of the concentration's.
       trib.nonPointConc[j].cv = L[j] > 0 ? static_cast<Real>(std::sqrt(Max(0, V[j] - VQ * C * C)) / L[j]) : 0;
     }

@@ -61,7 +61,7 @@ void PrepareLoads(Program& program, int m, int f) {
       }
       case PointSource:
       case DownstreamBoundary:
-        AddTo(r.scratchLoads[s], trib.inflowConc[f].mean * trib.flow.mean);
+        AddTo(r.scratchLoads[s], static_cast<double>(trib.inflowConc[f].mean) * trib.flow.mean);
         break;
       default:  // a withdrawal is in the transport matrix
         break;

@@ -124,6 +124,32 @@ TEST(MassBalance, ConservativeLoadsFromEverySource) {
   EXPECT_EQ(p.log.messageText, "");
 }
 
+// Each tributary load is added to the segment's 32-bit load in one rounding: the
+// product of concentration and flow is taken in double, whatever the type.
+TEST(MassBalance, TributaryLoadsAreAddedUnroundedForEveryType) {
+  // Values whose product rounds differently on its own than inside the sum.
+  const Real flow = static_cast<Real>(13.0 / 3);
+  const Real conc = static_cast<Real>(1.0 / 7);
+  for (int type : {MonitoredInflow, PointSource, DownstreamBoundary}) {
+    SCOPED_TRACE(type);
+    testsupport::TestProgram tp;
+    Program& p = *tp;
+    SingleSegment(p);
+    CaseData& cd = p.caseData;
+    cd.Ntrib = 2;
+    cd.tributaries[1].inflowConc[ConservativeSubstance].mean = 0.1f;
+    Tributary& trib = cd.tributaries[2];
+    trib.tribSegment = 1;
+    trib.tribType = static_cast<Int>(type);
+    trib.flow.mean = flow;
+    trib.inflowConc[ConservativeSubstance].mean = conc;
+    SolveMassBalance(p, Conservative);
+    const Real first = static_cast<Real>(static_cast<double>(0.1f) * 100);
+    const Real expected = static_cast<Real>(first + static_cast<double>(conc) * flow);
+    EXPECT_EQ(p.results.scratchLoads[1], expected);
+  }
+}
+
 TEST(MassBalance, GroupSumsAcrossGroupBoundaries) {
   testsupport::TestProgram tp;
   Program& p = *tp;
