@@ -160,6 +160,9 @@ void Worksheet::SetColumnWidth(int column, double width) {
 
 void Worksheet::AddName(std::string_view name, const sheets::Range& target) {
   CheckAlive();
+  if (target.Sheet().parent_.lock() != parent_.lock()) {
+    throw Error("Name " + std::string(name) + " must refer to a sheet of its workbook");
+  }
   AddOrReplaceName(names_, name, target);
 }
 

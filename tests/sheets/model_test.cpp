@@ -267,6 +267,15 @@ TEST(Names, ResolveAtSheetScopeThenWorkbookScope) {
   EXPECT_EQ(book->Resolve("Edited!Nseg", nullptr)->Address(false), "C5");
   EXPECT_EQ(book->Resolve("='Edited'!$A$1:$B$2", nullptr)->Address(false), "A1:B2");
   EXPECT_FALSE(book->Resolve("Inputs!A1", nullptr));
+
+  // Both scopes refuse a target in another workbook and keep what they had.
+  auto foreign = app.AddWorkbook()->Sheet(1);
+  EXPECT_THROW(book->AddName("elsewhere", foreign->Range("A1")), Error);
+  EXPECT_THROW(inputs->AddName("elsewhere", foreign->Range("A1")), Error);
+  EXPECT_THROW(inputs->AddName("tolerance", foreign->Range("A1")), Error);
+  EXPECT_FALSE(inputs->FindName("elsewhere"));
+  EXPECT_EQ(&inputs->Range("tolerance").Sheet(), inputs.get());
+  EXPECT_EQ(inputs->Names().size(), 1u);
 }
 
 TEST(Workbook, SheetCopyKeepsValuesFormatsWidthsPicturesAndNames) {
