@@ -23,6 +23,8 @@ namespace {
 
 // Parts larger than this are refused, so a small damaged file cannot demand gigabytes.
 constexpr zip_uint64_t kMaxPartBytes = 256ull << 20;
+// Column-width elements of one sheet may span each column a few times over, no more.
+constexpr long long kMaxColumnSpan = 4LL * kMaxColumns;
 
 class Archive {
  public:
@@ -131,6 +133,67 @@ bool On(pugi::xml_node flag) {
   return text != "0" && text != "false" && text != "none";
 }
 
+std::optional<unsigned> EscapedUnit(std::string_view text, size_t at) {
+  if (at + 7 > text.size() || text[at] != '_' || text[at + 1] != 'x' || text[at + 6] != '_') {
+    return std::nullopt;
+  }
+  unsigned unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  }
+  std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16);
+  return unit;
+}
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Strings in the file write characters XML cannot hold as _xHHHH_ (a UTF-16 unit);
+// "_x005F_" is the underscore that keeps a literal "_xHHHH_" from being read as one.
+std::string DecodeEscapes(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    auto unit = EscapedUnit(text, at);
+    if (!unit) {
+      out += text[at++];
+      continue;
+    }
+    unsigned code = *unit;
+    size_t used = 7;
+    if (code >= 0xD800 && code < 0xDC00) {
+      auto low = EscapedUnit(text, at + 7);
+      if (low && *low >= 0xDC00 && *low < 0xE000) {
+        code = 0x10000 + ((code - 0xD800) << 10) + (*low - 0xDC00);
+        used = 14;
+      }
+    }
+    if (code >= 0xD800 && code < 0xE000) {
+      out += text.substr(at, used);  // a lone surrogate has no UTF-8 form: kept as written
+    } else {
+      AppendUtf8(out, code);
+    }
+    at += used;
+  }
+  return out;
+}
+
 // The text of a string item: its own <t>, or the <t> of each rich-text run.
 std::string ItemText(pugi::xml_node item) {
   std::string text;
@@ -142,7 +205,7 @@ std::string ItemText(pugi::xml_node item) {
       text += Child(child, "t").text().get();
     }
   }
-  return text;
+  return DecodeEscapes(text);
 }
 
 // "worksheets/sheet1.xml" relative to the folder of "xl/workbook.xml", or "/xl/...".
@@ -288,11 +351,17 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
     std::string_view text = grid.value();
     sheet.SetDisplayGridlines(text != "0" && text != "false");
   }
+  long long columnsSpanned = 0;
   Children(Child(root, "cols"), "col", [&](pugi::xml_node col) {
     auto min = Integer(Attribute(col, "min").value());
     auto max = Integer(Attribute(col, "max").value());
     if (!min || !max || *min < 1 || *max > kMaxColumns || *min > *max) {
       throw FileError("Damaged column widths in " + where);
+    }
+    // Each element sets every column it spans; many wide ones would take ages.
+    columnsSpanned += *max - *min + 1;
+    if (columnsSpanned > kMaxColumnSpan) {
+      throw FileError("Too many column widths in " + where);
     }
     double width = kStandardColumnWidth;
     if (pugi::xml_attribute w = Attribute(col, "width")) width = WidthFromFile(Number(w.value(), where));
@@ -332,7 +401,9 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
           }
           cell.SetValue(context.strings[static_cast<size_t>(*index)]);
         }
-      } else if (type == "str" || type == "e" || type == "d") {
+      } else if (type == "str") {
+        if (v) cell.SetValue(DecodeEscapes(v.text().get()));
+      } else if (type == "e" || type == "d") {
         if (v) cell.SetValue(std::string_view(v.text().get()));
       } else if (type.empty() || type == "n" || type == "b") {
         if (v && *v.text().get() != '\0') cell.SetValue(Number(v.text().get(), where));
@@ -355,7 +426,19 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
   });
 }
 
-void ReadNames(pugi::xml_node workbookRoot, Workbook& book) {
+// The workbook's sheets by their position in the file; null where a sheet was passed
+// over (a chart sheet), so positions in the file still find their sheet.
+using SheetsByPosition = std::vector<std::shared_ptr<Worksheet>>;
+
+std::shared_ptr<Worksheet> AtPosition(const SheetsByPosition& sheets,
+                                      std::optional<long long> position) {
+  if (!position || *position < 0 || *position >= static_cast<long long>(sheets.size())) {
+    return nullptr;
+  }
+  return sheets[static_cast<size_t>(*position)];
+}
+
+void ReadNames(pugi::xml_node workbookRoot, Workbook& book, const SheetsByPosition& sheets) {
   Children(Child(workbookRoot, "definedNames"), "definedName", [&](pugi::xml_node node) {
     std::string name = Attribute(node, "name").value();
     auto target = TryParseSheetRange(node.text().get());
@@ -366,9 +449,9 @@ void ReadNames(pugi::xml_node workbookRoot, Workbook& book) {
     Range range(sheet, target->range);
     try {
       if (pugi::xml_attribute local = Attribute(node, "localSheetId")) {
-        auto index = Integer(local.value());
-        if (!index || *index < 0 || *index >= book.SheetCount()) return;
-        book.Sheet(static_cast<int>(*index) + 1)->AddName(name, range);
+        auto scope = AtPosition(sheets, Integer(local.value()));
+        if (!scope) return;
+        scope->AddName(name, range);
       } else {
         book.AddName(name, range);
       }
@@ -401,6 +484,7 @@ void Fill(Archive& zip, Workbook& book) {
   std::vector<std::string> strings = ReadSharedStrings(zip, stringsPath);
   Context context{strings, formats};
 
+  SheetsByPosition byPosition;
   Children(Child(root, "sheets"), "sheet", [&](pugi::xml_node node) {
     std::string name = Attribute(node, "name").value();
     auto it = rels.find(Attribute(node, "id").value());
@@ -409,16 +493,18 @@ void Fill(Archive& zip, Workbook& book) {
     if (!data) throw FileError("Sheet " + name + " is missing");
     pugi::xml_document document = Parse(*data, it->second.target);
     pugi::xml_node sheetRoot = Child(document, "worksheet");
-    if (!sheetRoot) return;  // a chart sheet or dialog sheet holds no cells for us
+    if (!sheetRoot) {  // a chart sheet or dialog sheet holds no cells for us
+      byPosition.push_back(nullptr);
+      return;
+    }
     auto sheet = book.AddSheetAt(book.SheetCount() + 1, name);
+    byPosition.push_back(sheet);
     ReadSheet(sheetRoot, *sheet, context);
   });
   if (book.Sheets().empty()) throw FileError("Workbook file holds no worksheet");
   auto active = Integer(Attribute(Child(Child(root, "bookViews"), "workbookView"), "activeTab").value());
-  if (active && *active >= 0 && *active < book.SheetCount()) {
-    book.Sheet(static_cast<int>(*active) + 1)->Activate();
-  }
-  ReadNames(root, book);
+  if (auto sheet = AtPosition(byPosition, active)) sheet->Activate();
+  ReadNames(root, book, byPosition);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cctype>
 #include <cstdio>
 #include <locale.h>
 #include <filesystem>
@@ -36,6 +37,23 @@ class CLocaleScope {
   locale_t c_;
   locale_t previous_;
 };
+
+// The file writes characters XML cannot hold as _xHHHH_ (libxlsxwriter does that for
+// control characters); a user's own "_xHHHH_" gets its underscore escaped as _x005F_ so
+// it reads back as typed.
+std::string EscapeLiteralEscapes(const std::string& text) {
+  if (text.find("_x") == std::string::npos) return text;
+  std::string out;
+  for (size_t at = 0; at < text.size(); ++at) {
+    bool looksEscaped = at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' &&
+                        text[at + 6] == '_';
+    for (size_t i = at + 2; looksEscaped && i < at + 6; ++i) {
+      looksEscaped = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
+    }
+    out += looksEscaped ? "_x005F_" : std::string(1, text[at]);
+  }
+  return out;
+}
 
 using FormatKey = std::tuple<std::string, bool, bool, bool, int>;
 
@@ -100,7 +118,8 @@ class Writer {
       if (const double* number = std::get_if<double>(&cell.value)) {
         error = worksheet_write_number(ws, row, col, *number, format);
       } else if (const std::string* text = std::get_if<std::string>(&cell.value)) {
-        error = worksheet_write_string(ws, row, col, text->c_str(), format);
+        std::string escaped = EscapeLiteralEscapes(*text);
+        error = worksheet_write_string(ws, row, col, escaped.c_str(), format);
       } else {
         error = worksheet_write_blank(ws, row, col, format);
       }

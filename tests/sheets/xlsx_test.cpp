@@ -227,6 +227,92 @@ TEST(Xlsx, ReadsWhatOtherSpreadsheetProgramsWrite) {
   EXPECT_FALSE(book->FindName("lost"));
 }
 
+std::string FullSpanColumns(int count) {
+  std::string cols;
+  for (int i = 0; i < count; ++i) cols += "<col min=\"1\" max=\"16384\" width=\"9\"/>";
+  return cols;
+}
+
+// Replaces the first `from` in text by `to`; text must hold `from`.
+void ReplaceOnce(std::string& text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+TEST(Xlsx, EscapedCharactersInStrings) {
+  // Written by us: control characters and texts that look like escapes come back as typed.
+  const std::string texts[] = {"\r",          "\x01",        "_x0041_",      "_x005F_",
+                               "a\r\nb\tc", "_x005f_x0041_", "x_x00E9_y_", "\x1F_x_",
+                               "Ü and _x_"};
+  Application app;
+  auto book = app.AddWorkbook();
+  int row = 1;
+  for (const std::string& text : texts) book->Sheet(1)->Cells(row++, 1).SetValue(text);
+  std::string path = TempPath("escapes.xlsx");
+  book->SaveAs(path);
+  Application reader;
+  auto read = reader.Open(path);
+  row = 1;
+  for (const std::string& text : texts) {
+    EXPECT_EQ(read->Sheet(1)->Cells(row++, 1).AsText(), text);
+  }
+
+  // Written by another program: shared, inline and formula strings are decoded.
+  Parts parts = ForeignParts();
+  ReplaceOnce(parts["xl/sharedStrings.xml"], "<t>Segments</t>",
+              "<t>_x0041__x00e9__xD83D__xDE00_ _x005F_x0041_ _xD800_ _x12_</t>");
+  ReplaceOnce(parts["xl/worksheets/sheet2.xml"], "<x:t>note one</x:t>",
+              "<x:t>line_x000D_</x:t>");
+  Application other;
+  auto foreign = other.Open(ZipFile(parts, "escaped.xlsx"));
+  EXPECT_EQ(foreign->Sheet("inputs")->Range("A1").AsText(),
+            "A\xC3\xA9\xF0\x9F\x98\x80 _x0041_ _xD800_ _x12_");
+  EXPECT_EQ(foreign->Sheet("Load Response")->Range("A3").AsText(), "line\r");
+}
+
+TEST(Xlsx, ChartSheetsPassedOverKeepTheOtherSheetsPositions) {
+  // The chart sheet sits before, between or after the two worksheets.
+  for (int chartAt = 0; chartAt <= 2; ++chartAt) {
+    SCOPED_TRACE("chart sheet at " + std::to_string(chartAt));
+    int inputsAt = chartAt == 0 ? 1 : 0;
+    int responseAt = chartAt <= 1 ? 2 : 1;
+    std::string entries[3];
+    entries[inputsAt] = "<sheet name=\"Inputs\" sheetId=\"1\" r:id=\"rId1\"/>";
+    entries[responseAt] = "<sheet name=\"Load Response\" sheetId=\"3\" r:id=\"rId2\"/>";
+    entries[chartAt] = "<sheet name=\"Chart1\" sheetId=\"4\" r:id=\"rId5\"/>";
+    Parts parts = ForeignParts();
+    std::string& workbook = parts["xl/workbook.xml"];
+    ReplaceOnce(workbook,
+                "<sheet name=\"Inputs\" sheetId=\"1\" r:id=\"rId1\"/>"
+                "<sheet name=\"Load Response\" sheetId=\"3\" r:id=\"rId2\"/>",
+                entries[0] + entries[1] + entries[2]);
+    ReplaceOnce(workbook, "activeTab=\"1\"", "activeTab=\"" + std::to_string(responseAt) + "\"");
+    ReplaceOnce(workbook, "localSheetId=\"0\">Inputs",
+                "localSheetId=\"" + std::to_string(inputsAt) + "\">Inputs");
+    ReplaceOnce(workbook, "localSheetId=\"1\">'Load",
+                "localSheetId=\"" + std::to_string(responseAt) + "\">'Load");
+    ReplaceOnce(parts["xl/_rels/workbook.xml.rels"], "</Relationships>",
+                "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/"
+                "officeDocument/2006/relationships/chartsheet\" "
+                "Target=\"chartsheets/sheet1.xml\"/></Relationships>");
+    parts["xl/chartsheets/sheet1.xml"] =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>"
+        "<chartsheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews></chartsheet>";
+
+    Application app;
+    auto book = app.Open(ZipFile(parts, "chartsheet.xlsx"));
+    ASSERT_EQ(book->SheetCount(), 2);
+    auto response = book->Sheet("Load Response");
+    EXPECT_EQ(book->ActiveSheet()->Name(), "Load Response");
+    ASSERT_TRUE(response->FindName("notes"));
+    EXPECT_EQ(response->Range("notes").AsText(), "note one");
+    EXPECT_FALSE(book->Sheet("Inputs")->FindName("notes"));
+    EXPECT_EQ(book->FindName("Nseg")->AsInteger(), 3);
+  }
+}
+
 TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
   struct Damage {
     const char* what;
@@ -244,6 +330,8 @@ TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
       {"row past the last", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"1048577\">"},
       {"row zero", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"0\">"},
       {"width columns past XFD", "xl/worksheets/sheet1.xml", "max=\"4\"", "max=\"16385\""},
+      {"column widths spanning every column five times", "xl/worksheets/sheet1.xml",
+       "<cols>", "<cols>" + FullSpanColumns(5)},
       {"unknown cell type", "xl/worksheets/sheet1.xml", "t=\"b\"", "t=\"zz\""},
       {"number that is no number", "xl/worksheets/sheet1.xml", "<v>3</v>", "<v>3x</v>"},
       {"style index not a number", "xl/worksheets/sheet1.xml", "s=\"3\"", "s=\"x\""},
@@ -285,6 +373,11 @@ TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
   }
   Application app;
   EXPECT_THROW(app.Open(TempPath("no such file.xlsx")), FileError);
+
+  // A few spans over every column are still a workbook.
+  Parts wide = ForeignParts();
+  ReplaceOnce(wide["xl/worksheets/sheet1.xml"], "<cols>", "<cols>" + FullSpanColumns(3));
+  EXPECT_NO_THROW(app.Open(ZipFile(wide, "wide.xlsx")));
 }
 
 TEST(Xlsx, SaveFailureLeavesTheOldFileInPlace) {
