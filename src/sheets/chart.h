@@ -16,11 +16,15 @@ class Worksheet;
 // Value-axis scale codes as the program passes them.
 enum class ScaleType : int { Linear = -4132, Logarithmic = -4133 };
 
+// Tick-mark code as the program passes it.
+inline constexpr int kTickMarkNone = -4142;
+
 struct ValueAxis {
   ScaleType scaleType = ScaleType::Linear;
   std::optional<double> minimum;    // none: chosen from the data
   std::optional<double> crossesAt;  // none: the category axis crosses automatically
   std::string title;
+  int minorTickMark = kTickMarkNone;
 };
 
 // References are "=Sheet!$B$7:$B$13", "$B$7:$B$13" (the chart's own sheet), a defined

@@ -110,6 +110,9 @@ class Range {
   // destination's (on any sheet); the destination block is overwritten as a whole.
   void CopyTo(const Range& destination) const;
 
+  // Makes the top left cell the sheet's selected cell.
+  void Select() const;
+
   // Width of the first column; setting applies to every column of the block.
   double ColumnWidth() const;
   void SetColumnWidth(double width);
@@ -166,6 +169,9 @@ class Worksheet : public std::enable_shared_from_this<Worksheet> {
   void SetColumnWidth(int column, double width);
   bool DisplayGridlines() const { return gridlines_; }
   void SetDisplayGridlines(bool on) { gridlines_ = on; }
+
+  // Plain state the program sets and reads: the sheet's selected cell.
+  CellRef selectedCell{1, 1};
 
   void AddName(std::string_view name, const sheets::Range& target);  // sheet scope
   std::optional<sheets::Range> FindName(std::string_view name) const;
@@ -224,7 +230,7 @@ class Workbook : public std::enable_shared_from_this<Workbook> {
   std::shared_ptr<Worksheet> AddSheetAt(int index, std::string_view name = {});
   // A copy of source (of this or another workbook) at position index: values, formats,
   // widths, gridlines, pictures, charts and the names that refer to source. Its name is
-  // source's, or "name (2)" and so on when taken here.
+  // source's, or "name (2)" and so on when taken here. The copy becomes the active sheet.
   std::shared_ptr<Worksheet> CopySheet(const Worksheet& source, int index);
 
   void AddName(std::string_view name, const Range& target);  // workbook scope
@@ -241,6 +247,9 @@ class Workbook : public std::enable_shared_from_this<Workbook> {
   void SaveAs(const std::string& path, int fileFormat = kFileFormatXlsx);
   void Save();
   void Close();  // without saving; the workbook and its sheets stop answering
+
+  // Plain state the program sets and reads; a successful Save or SaveAs sets it.
+  bool saved = false;
 
  private:
   friend class Application;

@@ -255,6 +255,8 @@ void Range::CopyTo(const Range& destination) const {
   }
 }
 
+void Range::Select() const { Live().selectedCell = ref_.first; }
+
 double Range::ColumnWidth() const { return Live().ColumnWidth(ref_.first.column); }
 
 void Range::SetColumnWidth(double width) {

@@ -179,8 +179,10 @@ std::shared_ptr<Worksheet> Workbook::CopySheet(const Worksheet& source, int inde
       copy->names_.push_back(moved);
     }
   }
+  copy->selectedCell = source.selectedCell;
   names_.insert(names_.end(), promoted.begin(), promoted.end());
   sheets_.insert(sheets_.begin() + (index - 1), copy);
+  active_ = copy;
   return copy;
 }
 
@@ -258,6 +260,7 @@ void Workbook::SaveAs(const std::string& path, int fileFormat) {
   }
   path_ = path;
   fileFormat_ = fileFormat;
+  saved = true;
   size_t slash = path.find_last_of('/');
   name_ = slash == std::string::npos ? path : path.substr(slash + 1);
 }

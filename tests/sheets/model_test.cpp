@@ -43,6 +43,35 @@ TEST(Application, PlainStateAndNormalDistribution) {
   EXPECT_NEAR(app.NormSDist(-1), 0.15865525393145707, 1e-15);
 }
 
+TEST(Workbook, SavedStateAndSelectedCells) {
+  Application app;
+  app.sheetsInNewWorkbook = 2;
+  auto book = app.AddWorkbook();
+  EXPECT_FALSE(book->saved);
+  EXPECT_THROW(book->SaveAs("/nonexistent-folder/out.xlsx"), FileError);
+  EXPECT_FALSE(book->saved);
+  book->SaveAs(TempPath("saved.xlsx"));
+  EXPECT_TRUE(book->saved);
+  book->saved = false;
+  book->Save();
+  EXPECT_TRUE(book->saved);
+  book->saved = false;
+  book->SaveAs(TempPath("saved.prn"), kFileFormatText);
+  EXPECT_TRUE(book->saved);
+
+  // Each sheet keeps its own selected cell, the top left cell of what was selected.
+  auto first = book->Sheet(1);
+  auto second = book->Sheet(2);
+  EXPECT_EQ(first->selectedCell, (CellRef{1, 1}));
+  first->Range("C5:D9").Select();
+  second->Range("B2").Select();
+  EXPECT_EQ(first->selectedCell, (CellRef{5, 3}));
+  EXPECT_EQ(second->selectedCell, (CellRef{2, 2}));
+  auto keep = first->Range("A1");
+  first->Delete();
+  EXPECT_THROW(keep.Select(), Error);
+}
+
 TEST(Workbook, AddsInFrontAndNeverDeletesTheLastSheet) {
   Application app;
   app.sheetsInNewWorkbook = 3;
@@ -292,8 +321,12 @@ TEST(Workbook, SheetCopyKeepsValuesFormatsWidthsPicturesAndNames) {
   inputs->AddName("notes", inputs->Range("B40"));
   templ->AddName("Nseg", inputs->Range("C3"));
 
+  inputs->Range("C3").Select();
+
   auto output = app.AddWorkbook();
   auto copy = output->CopySheet(*inputs, 1);
+  EXPECT_EQ(output->ActiveSheet(), copy);
+  EXPECT_EQ(copy->selectedCell, (CellRef{3, 3}));
   EXPECT_EQ(copy->Name(), "Inputs");
   EXPECT_EQ(copy->Index(), 1);
   EXPECT_EQ(copy->Range("C3").Text(), "3.25");
@@ -312,6 +345,7 @@ TEST(Workbook, SheetCopyKeepsValuesFormatsWidthsPicturesAndNames) {
 
   // Within one workbook the copy takes a free name and the workbook name as its own.
   auto second = templ->CopySheet(*inputs, 2);
+  EXPECT_EQ(templ->ActiveSheet(), second);
   EXPECT_EQ(second->Name(), "Inputs (2)");
   EXPECT_EQ(second->Range("Nseg").Address(false), "C3");
   EXPECT_EQ(&second->Range("Nseg").Sheet(), second.get());
@@ -369,6 +403,8 @@ TEST(Charts, SeriesFollowTheirCellsAndTheSheetCopy) {
   chart.valueAxis.scaleType = ScaleType::Logarithmic;
   chart.valueAxis.minimum = 1;
   chart.valueAxis.crossesAt = 1;
+  EXPECT_EQ(chart.valueAxis.minorTickMark, -4142);  // none until the program sets one
+  chart.valueAxis.minorTickMark = 3;
   Series series;
   series.name = "Predicted";
   series.categoriesRef = "=Plot!$A$7:$A$9";
@@ -397,6 +433,7 @@ TEST(Charts, SeriesFollowTheirCellsAndTheSheetCopy) {
   copy->Charts()[0].Calculate(*copy);
   EXPECT_EQ(copy->Charts()[0].series[0].errorPlus[0], 4);
   EXPECT_EQ(copy->Charts()[0].valueAxis.scaleType, ScaleType::Logarithmic);
+  EXPECT_EQ(copy->Charts()[0].valueAxis.minorTickMark, 3);
 
   chart.series[0].valuesRef = "missing_name";
   EXPECT_THROW(chart.Calculate(*plot), Error);
