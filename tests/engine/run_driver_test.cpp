@@ -7,6 +7,7 @@
 
 #include "case/program.h"
 #include "engine/run_driver.h"
+#include "clean_case.h"
 #include "test_program.h"
 
 namespace {
@@ -14,26 +15,8 @@ namespace {
 using namespace casemodel;
 using testsupport::TestProgram;
 
-// One segment (10 km2, 5 m deep, 4 km long) fed by one monitored inflow carrying
-// phosphorus and nitrogen; the checks find nothing in it and every default model runs.
 void CleanCase(Program& program) {
-  CaseData& data = program.caseData;
-  data.Nseg = 1;
-  data.Ntrib = 1;
-  data.Npipe = 0;
-  Segment& seg = data.segments[1];
-  seg.surfaceArea = 10;
-  seg.meanDepth = 5;
-  seg.length = 4;
-  seg.mixedLayerDepth = {3, 0.1f};
-  seg.hypolimneticThickness = {2, 0.1f};
-  seg.nonAlgalTurbidity = {1, 0.2f};
-  Tributary& trib = data.tributaries[1];
-  trib.tribSegment = 1;
-  trib.tribType = MonitoredInflow;
-  trib.flow = {10, 0.1f};
-  trib.inflowConc[TotalP] = {50, 0.2f};
-  trib.inflowConc[TotalN] = {500, 0.2f};
+  testsupport::BuildCleanCase(program);
 }
 
 // Two segments discharging to each other: the water balance cannot be solved.
