@@ -162,15 +162,7 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
     for (int s = 1; s <= data.Nseg; ++s) {
       Segment& seg = data.segments[s];
       in.Skip();
-      seg.name = in.Text();
-      seg.outflowSegment = in.Integer();
-      seg.segmentGroup = in.Integer();
-      seg.surfaceArea = in.RealNumber();
-      seg.meanDepth = in.RealNumber();
-      seg.length = in.RealNumber();
-      seg.mixedLayerDepth = in.Pair();
-      seg.hypolimneticThickness = in.Pair();
-      seg.nonAlgalTurbidity = in.Pair();
+      ReadSegmentHead(in, seg);
       seg.spareInteger = in.Integer();
       seg.spareReal = in.RealNumber();
       for (int j = 1; j <= InternalLoadLines; ++j) {

@@ -88,6 +88,18 @@ Real FieldReader::RealNumber() {
   return value;
 }
 
+void ReadSegmentHead(FieldReader& in, Segment& seg) {
+  seg.name = in.Text();
+  seg.outflowSegment = in.Integer();
+  seg.segmentGroup = in.Integer();
+  seg.surfaceArea = in.RealNumber();
+  seg.meanDepth = in.RealNumber();
+  seg.length = in.RealNumber();
+  seg.mixedLayerDepth = in.Pair();
+  seg.hypolimneticThickness = in.Pair();
+  seg.nonAlgalTurbidity = in.Pair();
+}
+
 MeanCv FieldReader::Pair() {
   MeanCv value;
   value.mean = RealNumber();

@@ -42,6 +42,10 @@ class FieldReader {
   std::size_t pos_ = 0;
 };
 
+// The fields that both case formats hold first for a segment, in this order: name,
+// outflow segment, group, area, depth, length, mixed depth, hypolimnion, turbidity.
+void ReadSegmentHead(FieldReader& in, Segment& seg);
+
 class FieldWriter {
  public:
   void RawLine(std::string_view utf8);

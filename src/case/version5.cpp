@@ -57,15 +57,7 @@ bool ParseVersion5(std::string_view bytes, CaseData& data, std::array<Real, Vers
     in.Skip();
     for (int s = 1; s <= data.Nseg; ++s) {
       Segment& seg = data.segments[s];
-      seg.name = in.Text();
-      seg.outflowSegment = in.Integer();
-      seg.segmentGroup = in.Integer();
-      seg.surfaceArea = in.RealNumber();
-      seg.meanDepth = in.RealNumber();
-      seg.length = in.RealNumber();
-      seg.mixedLayerDepth = in.Pair();
-      seg.hypolimneticThickness = in.Pair();
-      seg.nonAlgalTurbidity = in.Pair();
+      ReadSegmentHead(in, seg);
       for (int v = 1; v <= 9; ++v) seg.observed[v] = in.Pair();
       for (const int k : CalibrationOrder) seg.calibrationFactors[k] = in.Pair();
       in.Skip();

@@ -161,17 +161,13 @@ TEST(ComputeSegmentHydraulics, FieldsAreRoundedOnlyWhenStored) {
   for (int code : {1, 2}) {
     SCOPED_TRACE(code);
     TestProgram tp;
-    CaseData& data = tp->caseData;
-    data.Nseg = 2;
-    data.Ntrib = 0;
-    Segment& seg = data.segments[1];
+    OneSegment(*tp, code);
+    Segment& seg = tp->caseData.segments[1];
     seg.surfaceArea = 1;
     seg.meanDepth = 1;
     seg.length = 7;
-    seg.outflowSegment = 2;
     seg.calibrationFactors[DispersionFactor].mean = 1;
-    data.coefficients[DispersionFactor].mean = 0.1f;
-    data.modelOptions[DispersionOption] = static_cast<Int>(code);
+    tp->caseData.coefficients[DispersionFactor].mean = 0.1f;
     tp->results.inflow[1] = 1;
     const double D = code == 2 ? 1000 * F : 100 * F * (W * W) * 7.0;
     const double E = std::max(D - 24.5, 0.0) * (1.0 / 7) / 7;
