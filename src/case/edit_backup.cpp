@@ -45,7 +45,7 @@ void RestoreBackup(Program& program, const std::string& path) {
 }  // namespace
 
 void EditBackup(Program& program, int operation) {
-  const std::string path = program.run.rootDirectory + EditBackupFileName;
+  const std::string path = program.run.stateDirectory + EditBackupFileName;
   try {
     if (operation == WriteEditBackup) WriteBackup(program, path);
     else RestoreBackup(program, path);

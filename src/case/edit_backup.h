@@ -1,5 +1,6 @@
 #pragma once
-// The edit backup: the whole case saved as "edit_backup.lvx" in the program folder when
+// The edit backup: the whole case saved as "edit_backup.lvx" in the user's state folder
+// (RunState::stateDirectory, never the read-only program folder) when
 // an editor opens, read back by its Undo and Cancel.
 
 namespace casemodel {

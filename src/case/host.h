@@ -21,6 +21,20 @@ class Host {
   virtual void CheckOutputDest() = 0;
   // Shows the message log in the text window.
   virtual void ShowErrorMessages() = 0;
+
+  // What the workbook link and the listing delivery need; a host without windows
+  // ignores them.
+  // The main window's refresh after a change of the case, the results or the output.
+  virtual void FormUpdate() {}
+  // The spreadsheet version label of the main window.
+  virtual void ShowVersion(const std::string& /*version*/) {}
+  // Shows text in the modal text window under caption; returns when it is closed.
+  virtual void ShowTextWindow(const std::string& /*caption*/, const std::string& /*text*/) {}
+  // Opens a text file in the desktop's text editor without waiting for it; false when
+  // no editor could be started.
+  virtual bool OpenInTextEditor(const std::string& /*path*/) { return false; }
+  // Shows and raises the workbook window over the output workbook.
+  virtual void ShowWorkbookWindow() {}
 };
 
 // A host that shows nothing: for a program run without a window.

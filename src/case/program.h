@@ -10,6 +10,12 @@
 #include "case/results.h"
 #include "case/run_state.h"
 
+#include <memory>
+
+namespace workbook {
+struct ExcelLink;
+}
+
 namespace casemodel {
 
 inline constexpr const char* ProgramVersion = "6.20 (03/06/2014)";
@@ -26,6 +32,8 @@ struct Program {
   MessageLog log;
   ModelResults results;
   Host* host = &nullHost;
+  // The workbook link (workbook/link.h): made by the first LoadExcel, kept for the run.
+  std::shared_ptr<workbook::ExcelLink> link;
 
   void AddMessage(int severity, const std::string& text) { casemodel::AddMessage(log, *host, severity, text); }
 

@@ -10,7 +10,9 @@
 namespace casemodel {
 
 struct RunState {
-  std::string rootDirectory;    // program folder, with a trailing "/"
+  std::string rootDirectory;    // program folder, with a trailing "/"; read-only once installed
+  std::string tempDirectory;    // this run's own folder for transient files, with a trailing "/"
+  std::string stateDirectory;   // the user's folder for the program's state (the edit backup), trailing "/"
   std::string caseFile;         // path of the current case file
   std::string caseFolder;       // folder of the case last read or saved, no trailing "/"
   std::string commandLineCase;

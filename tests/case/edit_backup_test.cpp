@@ -27,7 +27,7 @@ struct EditingProgram {
   TestProgram tp;
   EditingProgram() {
     BuildSampleCase(*tp);
-    tp->run.rootDirectory = folder.path() + "/";
+    tp->run.stateDirectory = folder.path() + "/";
     tp->run.caseFile = "/cases/lake.lvc";
     tp->run.caseFolder = "/elsewhere";
     tp->run.resultsValid = 1;
@@ -128,7 +128,7 @@ TEST(EditBackup, AFailedWriteIsReportedAndItsRestoreKeepsTheCase) {
 
 TEST(EditBackup, AWriteToAMissingProgramFolderIsReported) {
   EditingProgram e;
-  e.tp->run.rootDirectory = e.folder.File("gone") + "/";
+  e.tp->run.stateDirectory = e.folder.File("gone") + "/";
   EditBackup(*e.tp, WriteEditBackup);
   EXPECT_EQ(e.tp.host.events, std::vector<std::string>{BackupError});
 }

@@ -19,10 +19,25 @@ class RecordingHost final : public casemodel::Host {
   void ClearOutput() override { events.push_back("clear output"); }
   void CheckOutputDest() override { events.push_back("check output destination"); }
   void ShowErrorMessages() override { events.push_back("show error messages"); }
+  void FormUpdate() override { events.push_back("form update"); }
+  void ShowVersion(const std::string& version) override { events.push_back("version: " + version); }
+  void ShowTextWindow(const std::string& caption, const std::string& text) override {
+    events.push_back("text window: " + caption);
+    texts.push_back(text);
+  }
+  bool OpenInTextEditor(const std::string& path) override {
+    events.push_back("text editor: " + path);
+    return editorStarts;
+  }
+  void ShowWorkbookWindow() override { events.push_back("workbook window"); }
+
+  std::vector<std::string> texts;  // what the text window was given
+  bool editorStarts = true;        // what OpenInTextEditor answers
 
   void Clear() {
     events.clear();
     boxes.clear();
+    texts.clear();
   }
 };
 
