@@ -106,4 +106,20 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
   return true;
 }
 
+std::string FindFileNoCase(const std::string& folder, const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  std::error_code ec;
+  const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+  if (std::filesystem::is_regular_file(dir / name, ec)) return folder + name;
+
+  std::string found;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    std::error_code entryError;  // a broken link among the entries must not end the search
+    if (!EqualsNoCase(entry, name) || !std::filesystem::is_regular_file(it->path(), entryError)) continue;
+    if (found.empty() || entry < found) found = entry;
+  }
+  return found.empty() ? std::string() : folder + found;
+}
+
 }  // namespace casemodel

@@ -28,4 +28,10 @@ bool IsValidCaseFileName(const std::string& name);
 // Letter-case-insensitive comparison of ASCII texts (file names, range names).
 bool EqualsNoCase(const std::string& a, const std::string& b);
 
+// The path of the regular file in folder (given with a trailing "/") whose name equals
+// name without regard to letter case: folder & the name as it is on disk. An exact
+// match wins; among other matches the first in byte order, so the answer does not
+// depend on the order of the directory. "" when no file matches.
+std::string FindFileNoCase(const std::string& folder, const std::string& name);
+
 }  // namespace casemodel

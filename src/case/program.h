@@ -36,6 +36,10 @@ struct Program {
   std::shared_ptr<workbook::ExcelLink> link;
 
   void AddMessage(int severity, const std::string& text) { casemodel::AddMessage(log, *host, severity, text); }
+  // The trace boxes of the debug mode; nothing outside it.
+  void DebugBox(const std::string& text) {
+    if (run.debugMode) host->MessageBox(text, MessageIcon::None, "");
+  }
 
  private:
   NullHost nullHost;

@@ -247,6 +247,8 @@ class Workbook : public std::enable_shared_from_this<Workbook> {
   void SaveAs(const std::string& path, int fileFormat = kFileFormatXlsx);
   void Save();
   void Close();  // without saving; the workbook and its sheets stop answering
+  // Names a workbook that lives in memory only; Error when another open workbook has it.
+  void Rename(std::string_view name);
 
   // Plain state the program sets and reads; a successful Save or SaveAs sets it.
   bool saved = false;

@@ -251,6 +251,15 @@ std::optional<Range> Workbook::Resolve(std::string_view reference,
   return LookUpName(names_, rest);
 }
 
+void Workbook::Rename(std::string_view name) {
+  CheckOpen();
+  if (name.empty()) throw Error("A workbook needs a name");
+  if (auto other = app_->FindWorkbook(name); other && other.get() != this) {
+    throw Error("A workbook named " + std::string(name) + " is open already");
+  }
+  name_ = std::string(name);
+}
+
 void Workbook::SaveAs(const std::string& path, int fileFormat) {
   CheckOpen();
   if (fileFormat == kFileFormatText) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace casemodel;
@@ -84,4 +86,39 @@ TEST(Helpers, IsValidCaseFileName) {
   EXPECT_FALSE(IsValidCaseFileName(""));
   EXPECT_FALSE(IsValidCaseFileName("/cases/*.lvc"));
   EXPECT_FALSE(IsValidCaseFileName("/cases/lake.txt"));
+}
+
+TEST(Helpers, FindFileNoCase) {
+  // A folder of its own: other test programs may run at the same time.
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("limnova_find_no_case_" + std::to_string(std::random_device()()));
+  std::filesystem::create_directories(dir / "Sub.lvc");
+  for (const char* name : {"Default.lvc", "LIMN.xlsx", "limn.XLSX", "convert.EXE"}) std::ofstream(dir / name) << "x";
+  std::filesystem::create_symlink(dir / "missing", dir / "Broken.lvc");
+  const std::string folder = dir.string() + "/";
+
+  struct Case {
+    std::string name;
+    std::string found;  // the real name on disk, "" for none
+  };
+  const std::vector<Case> cases = {
+      {"Default.lvc", "Default.lvc"},  // exact
+      {"DEFAULT.LVC", "Default.lvc"},
+      {"default.lvc", "Default.lvc"},
+      {"convert.exe", "convert.EXE"},
+      {"limn.XLSX", "limn.XLSX"},      // exact wins over the other spelling
+      {"LIMN.xlsx", "LIMN.xlsx"},
+      {"Limn.xlsx", "LIMN.xlsx"},      // two candidates: the first in byte order
+      {"sub.lvc", ""},                 // a folder is no file
+      {"broken.lvc", ""},              // nor a link to nothing
+      {"Default", ""},
+      {"", ""},
+      {"../" + dir.filename().string() + "/Default.lvc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FindFileNoCase(folder, c.name), c.found.empty() ? std::string() : folder + c.found);
+  }
+  EXPECT_EQ(FindFileNoCase(folder + "absent/", "Default.lvc"), "");
+  std::filesystem::remove_all(dir);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "case/program.h"
+#include "temporary_folder.h"
 
 namespace testsupport {
 
@@ -13,10 +14,6 @@ void BuildSampleCase(casemodel::Program& program);
 
 // Folder of the case-file fixtures.
 std::string CaseDataPath(const std::string& name);
-
-// The bytes of a file; empty when it cannot be read.
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);
 
 // text with its first occurrence of from replaced by to; a test failure when there is none.
 std::string ReplaceFirst(std::string text, const std::string& from, const std::string& to);
@@ -35,18 +32,5 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-// A fresh empty folder under the system's temporary folder, removed by the destructor.
-class TemporaryFolder {
- public:
-  TemporaryFolder();
-  ~TemporaryFolder();
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  const std::string& path() const { return path_; }
-  std::string File(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 }  // namespace testsupport

@@ -19,6 +19,13 @@ TEST(Application, FindsWorkbooksAndSheetsWithoutRegardToCase) {
   EXPECT_EQ(app.FindWorkbook("limn.XLSX"), book);
   EXPECT_EQ(app.FindWorkbook("other.xlsx"), nullptr);
   EXPECT_THROW(app.GetWorkbook("other.xlsx"), Error);
+  // A workbook kept in memory takes a file name without a file; names stay unique.
+  auto memory = app.AddWorkbook();
+  memory->Rename("limnova_output.xlsx");
+  EXPECT_EQ(app.FindWorkbook("LIMNOVA_OUTPUT.xlsx"), memory);
+  EXPECT_TRUE(memory->Path().empty());
+  EXPECT_THROW(memory->Rename("LIMN.xlsx"), Error);
+  EXPECT_THROW(memory->Rename(""), Error);
 
   book->Sheet(1)->SetName("Load Response");
   EXPECT_EQ(book->FindSheet("load response"), book->Sheet(1));

@@ -1,6 +1,7 @@
 #pragma once
 // A host that records what the case and engine code asked of the window layer.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,10 @@ class RecordingHost final : public casemodel::Host {
   void ClearOutput() override { events.push_back("clear output"); }
   void CheckOutputDest() override { events.push_back("check output destination"); }
   void ShowErrorMessages() override { events.push_back("show error messages"); }
-  void FormUpdate() override { events.push_back("form update"); }
+  void FormUpdate() override {
+    events.push_back("form update");
+    if (onFormUpdate) onFormUpdate();
+  }
   void ShowVersion(const std::string& version) override { events.push_back("version: " + version); }
   void ShowTextWindow(const std::string& caption, const std::string& text) override {
     events.push_back("text window: " + caption);
@@ -32,6 +36,7 @@ class RecordingHost final : public casemodel::Host {
   void ShowWorkbookWindow() override { events.push_back("workbook window"); }
 
   std::vector<std::string> texts;  // what the text window was given
+  std::function<void()> onFormUpdate;  // what the main window's refresh would do
   bool editorStarts = true;        // what OpenInTextEditor answers
 
   void Clear() {

@@ -26,34 +26,31 @@ struct CoefficientRow {
 struct VariableRow {
   int code;
   const char* name;
-  Real geometricMean;
-  Real logSd;
-  Real modelErrorCv;
 };
 
 const std::vector<OptionRow>& Options() {
   static const std::vector<OptionRow> rows = {
       {"CONSERVATIVE SUBSTANCE", 0, {"NOT COMPUTED", "COMPUTED"}},
       {"PHOSPHORUS BALANCE", 1,
-       {"NOT COMPUTED", "2ND ORDER, AVAIL P", "2ND ORDER, DECAY", "2ND ORDER, FIXED", "1ST ORDER, LOAD EXP .589",
-        "1ST ORDER, FLUSHING", "1ST ORDER, DECAY", "SETTLING VELOCITY", "1ST ORDER, LOAD EXP .458",
-        "1ST ORDER, LOAD EXP .549"}},
+       {"NOT COMPUTED", "2ND ORDER, AVAIL P", "2ND ORDER, OP/TP LOAD RATIO", "2ND ORDER, FIXED",
+        "1ST ORDER, LOAD EXP .589", "1ST ORDER, FLUSHING", "1ST ORDER, DECAY", "SETTLING VELOCITY",
+        "1ST ORDER, LOAD EXP .458", "1ST ORDER, LOAD EXP .549"}},
       {"NITROGEN BALANCE", 1,
-       {"NOT COMPUTED", "2ND ORDER, AVAIL N", "2ND ORDER, DECAY", "2ND ORDER, FIXED", "1ST ORDER, LOAD EXP .59",
-        "1ST ORDER, FLUSHING"}},
+       {"NOT COMPUTED", "2ND ORDER, AVAIL N", "2ND ORDER, IN/TN LOAD RATIO", "2ND ORDER, FIXED",
+        "1ST ORDER, LOAD EXP .59", "1ST ORDER, FLUSHING"}},
       {"CHLOROPHYLL-A", 1,
        {"NOT COMPUTED", "P, N, LIGHT, FLUSHING", "P, LIGHT, FLUSHING", "P, N, LOW-TURBIDITY", "P, LINEAR",
         "P, POWER 1.46", "P, POWER 1.45"}},
       {"SECCHI DEPTH", 1, {"NOT COMPUTED", "VS. CHLA & TURBIDITY", "VS. COMPOSITE NUTRIENT", "VS. TOTAL P",
-                           "VS. CHLA, POWER"}},
-      {"DISPERSION", 1, {"NONE", "ESTIMATED FROM FLOW", "FIXED", "ESTIMATED, NO EXCHANGE", "INPUT EXCHANGE ONLY",
-                         "ESTIMATED PLUS INPUT"}},
+                           "VS. TOTAL P, INVERSE"}},
+      {"DISPERSION", 1, {"NONE", "ESTIMATED FROM FLOW", "FIXED", "FACTOR AS EXCHANGE FLOW",
+                         "ESTIMATED, NO NUMERIC CORRECTION", "FIXED, NO NUMERIC CORRECTION"}},
       {"PHOSPHORUS CALIBRATION", 1, {"NONE", "DECAY RATES", "CONCENTRATIONS"}},
       {"NITROGEN CALIBRATION", 1, {"NONE", "DECAY RATES", "CONCENTRATIONS"}},
       {"ERROR ANALYSIS", 1, {"NOT COMPUTED", "MODEL & DATA", "MODEL PARAMETERS", "DATA INPUTS"}},
       {"AVAILABILITY FACTORS", 0, {"IGNORE", "USE FOR MODEL 1 ONLY", "USE FOR ALL MODELS"}},
       {"MASS-BALANCE TABLES", 1, {"USE OBSERVED CONCS", "USE PREDICTED CONCS"}},
-      {"OUTPUT DESTINATION", 2, {"TEXT WINDOW", "NOTEPAD", "EXCEL WORKSHEET"}},
+      {"OUTPUT DESTINATION", 2, {"TEXT WINDOW", "NOTEPAD", "WORKBOOK"}},
   };
   return rows;
 }
@@ -73,36 +70,19 @@ const std::vector<CoefficientRow>& Coefficients() {
   return rows;
 }
 
+// The template's variable table in sheet order.
 const std::vector<VariableRow>& Variables() {
   static const std::vector<VariableRow> rows = {
-      {1, "CONSERVATIVE SUBST", 0.0f, 0.0f, 0.0f},
-      {2, "TOTAL P MG/M3", 42.4f, 1.52f, 0.45f},
-      {3, "TOTAL N MG/M3", 856.0f, 0.89f, 0.55f},
-      {10, "C.NUTRIENT MG/M3", 34.9f, 1.20f, 0.37f},
-      {4, "CHL-A MG/M3", 9.5f, 1.37f, 0.26f},
-      {5, "SECCHI M", 1.2f, 0.90f, 0.10f},
-      {6, "ORGANIC N MG/M3", 535.0f, 0.81f, 0.12f},
-      {7, "TP-ORTHO-P MG/M3", 30.3f, 1.13f, 0.15f},
-      {8, "HOD-V MG/M3-DAY", 94.2f, 0.85f, 0.15f},
-      {9, "MOD-V MG/M3-DAY", 130.8f, 0.70f, 0.22f},
-      {11, "ANTILOG PC-1", 187.0f, 1.84f, 0.0f},
-      {12, "ANTILOG PC-2", 8.6f, 0.53f, 0.0f},
-      {13, "(N - 150) / P", 18.4f, 0.94f, 0.0f},
-      {19, "INORGANIC N / P", 10.0f, 1.43f, 0.0f},
-      {14, "TURBIDITY 1/M", 0.9f, 0.83f, 0.0f},
-      {15, "ZMIX * TURBIDITY", 3.6f, 0.89f, 0.0f},
-      {16, "ZMIX / SECCHI", 2.9f, 0.67f, 0.0f},
-      {17, "CHL-A * SECCHI", 7.8f, 0.73f, 0.0f},
-      {18, "CHL-A / TOTAL P", 0.28f, 0.79f, 0.0f},
-      {20, "FREQ(CHL-a>10) %", 0.0f, 0.0f, 0.0f},
-      {21, "FREQ(CHL-a>20) %", 0.0f, 0.0f, 0.0f},
-      {22, "FREQ(CHL-a>30) %", 0.0f, 0.0f, 0.0f},
-      {23, "FREQ(CHL-a>40) %", 0.0f, 0.0f, 0.0f},
-      {24, "FREQ(CHL-a>50) %", 0.0f, 0.0f, 0.0f},
-      {25, "FREQ(CHL-a>60) %", 0.0f, 0.0f, 0.0f},
-      {26, "TSI-P", 0.0f, 0.0f, 0.0f},
-      {27, "TSI-CHLA", 0.0f, 0.0f, 0.0f},
-      {28, "TSI-SEC", 0.0f, 0.0f, 0.0f},
+      {1, "CONSERVATIVE SUBST"},  {2, "TOTAL P MG/M3"},     {3, "TOTAL N MG/M3"},
+      {4, "CHL-A MG/M3"},         {5, "SECCHI M"},          {6, "ORGANIC N MG/M3"},
+      {7, "TP-ORTHO-P MG/M3"},    {8, "HOD-V MG/M3-DAY"},   {9, "MOD-V MG/M3-DAY"},
+      {10, "C.NUTRIENT MG/M3"},   {11, "ANTILOG PC-1"},     {12, "ANTILOG PC-2"},
+      {13, "(N - 150) / P"},      {19, "INORGANIC N / P"},  {18, "TURBIDITY 1/M"},
+      {14, "ZMIX * TURBIDITY"},   {15, "ZMIX / SECCHI"},    {16, "CHL-A * SECCHI"},
+      {17, "CHL-A / TOTAL P"},    {20, "FREQ(CHL-a>10) %"}, {21, "FREQ(CHL-a>20) %"},
+      {22, "FREQ(CHL-a>30) %"},   {23, "FREQ(CHL-a>40) %"}, {24, "FREQ(CHL-a>50) %"},
+      {25, "FREQ(CHL-a>60) %"},   {26, "TSI-P"},            {27, "TSI-CHLA"},
+      {28, "TSI-SEC"},
   };
   return rows;
 }
@@ -113,6 +93,7 @@ void LoadTestDictionary(ModelDictionary& dictionary) {
   dictionary = ModelDictionary{};
   dictionary.tolerance = 0.00001f;
 
+  // No reference dataset is supplied, so every variable's statistics stay 0.
   const auto& variables = Variables();
   dictionary.nDiagnostics = static_cast<Int>(variables.size());
   dictionary.Nvars = dictionary.nDiagnostics;
@@ -120,7 +101,6 @@ void LoadTestDictionary(ModelDictionary& dictionary) {
     const VariableRow& row = variables[i];
     dictionary.variableOrder[i + 1] = static_cast<Int>(row.code);
     dictionary.variableNames[row.code] = row.name;
-    dictionary.variableStats[row.code] = {row.geometricMean, row.logSd, row.modelErrorCv};
   }
 
   const auto& options = Options();
