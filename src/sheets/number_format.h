@@ -4,6 +4,7 @@
 // shows as General. Rounding is half away from zero on the value's 15 significant digits,
 // which is what a spreadsheet shows (2.675 under "0.00" shows 2.68).
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,9 @@ std::string FormatNumberToWidth(double value, std::string_view format, int width
 // The double a cell holds for a 32-bit value: that of its shortest decimal text, so
 // 0.1f is stored as 0.1 and not as 0.100000001490116.
 double StoredFromFloat(float value);
+
+// Text as a number the way a cell's text converts: blanks around it and a leading "+"
+// allowed, "." the decimal point, no infinity or not-a-number.
+std::optional<double> ParseNumber(std::string_view text);
 
 }  // namespace sheets

@@ -13,6 +13,13 @@ namespace {
 // blocks are listing-sized.
 constexpr long long kMaxCellsPerWrite = 4'000'000;
 
+bool Inside(const RangeRef& range, CellRef cell) {
+  return cell.row >= range.first.row && cell.row <= range.last.row &&
+         cell.column >= range.first.column && cell.column <= range.last.column;
+}
+
+}  // namespace
+
 std::optional<double> ParseNumber(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -25,13 +32,6 @@ std::optional<double> ParseNumber(std::string_view text) {
   }
   return value;
 }
-
-bool Inside(const RangeRef& range, CellRef cell) {
-  return cell.row >= range.first.row && cell.row <= range.last.row &&
-         cell.column >= range.first.column && cell.column <= range.last.column;
-}
-
-}  // namespace
 
 Range::Range(std::shared_ptr<Worksheet> sheet, RangeRef ref)
     : sheet_(std::move(sheet)), ref_(ref) {

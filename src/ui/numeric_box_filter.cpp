@@ -1,0 +1,40 @@
+#include "ui/numeric_box_filter.h"
+
+#include <QFocusEvent>
+#include <QLineEdit>
+
+#include "ui/entry_tests.h"
+
+namespace ui {
+
+NumericBoxFilter::NumericBoxFilter(QLineEdit& box, bool nonNegative)
+    : QObject(&box), box_(box), nonNegative_(nonNegative) {
+  connect(&box_, &QLineEdit::textEdited, this, &NumericBoxFilter::textEdited);
+  box_.installEventFilter(this);
+}
+
+void NumericBoxFilter::Check() {
+  const QString text = box_.text();
+  if (text.isEmpty()) return;
+  if (!(nonNegative_ ? IsNonNegativeEntry(text) : IsNumericEntry(text))) box_.clear();
+}
+
+void NumericBoxFilter::textEdited() { Check(); }
+
+bool NumericBoxFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &box_ && event->type() == QEvent::FocusOut) {
+    // A menu popping up or another window taking over leaves the box its focus.
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+      if (box_.text().isEmpty()) box_.setText(QStringLiteral("0"));
+      emit boxLeft();
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+NumericBoxFilter& InstallNumericFilter(QLineEdit& box, bool nonNegative) {
+  return *new NumericBoxFilter(box, nonNegative);
+}
+
+}  // namespace ui

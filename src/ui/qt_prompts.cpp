@@ -1,0 +1,99 @@
+#include "ui/qt_prompts.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace ui {
+namespace {
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+QMessageBox::Icon QtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Critical: return QMessageBox::Critical;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+}  // namespace
+
+QStringList QtFileFilters(const std::string& filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList filters;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    const QString description = parts[i].trimmed();
+    const QString pattern = parts[i + 1].trimmed();
+    if (pattern.isEmpty()) continue;
+    const QString patterns = pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+    // Qt reads the patterns from the parentheses at the end of the text.
+    if (description.endsWith(QLatin1Char('(') + patterns + QLatin1Char(')'))) {
+      filters << description;
+    } else {
+      filters << (description.isEmpty() ? QString() : description + QLatin1Char(' ')) + QLatin1Char('(') + patterns +
+                     QLatin1Char(')');
+    }
+  }
+  return filters;
+}
+
+Answer QtPrompts::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
+  QMessageBox box(QtIcon(icon), Q(title), Q(text), QMessageBox::NoButton, parent_);
+  box.setTextFormat(Qt::PlainText);
+  if (buttons == Buttons::Ok) {
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return Answer::Ok;
+  }
+  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+  box.setDefaultButton(QMessageBox::Yes);
+  box.setEscapeButton(QMessageBox::No);
+  box.exec();
+  // Closing the box any other way than with Yes counts as No.
+  return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
+}
+
+std::optional<std::string> QtPrompts::Input(const std::string& prompt, const std::string& title,
+                                            const std::string& initial) {
+  QInputDialog box(parent_);
+  box.setInputMode(QInputDialog::TextInput);
+  box.setWindowTitle(Q(title));
+  box.setLabelText(Q(prompt));
+  box.setTextValue(Q(initial));
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  return box.textValue().toStdString();
+}
+
+std::optional<std::string> QtPrompts::OpenFile(const FileDialog& dialog) { return RunFileDialog(dialog, false); }
+std::optional<std::string> QtPrompts::SaveFile(const FileDialog& dialog) { return RunFileDialog(dialog, true); }
+
+std::optional<std::string> QtPrompts::RunFileDialog(const FileDialog& dialog, bool save) {
+  QFileDialog box(parent_, Q(dialog.title), Q(dialog.folder));
+  box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  // The commands ask their own overwrite question.
+  if (save) box.setOption(QFileDialog::DontConfirmOverwrite);
+  const QStringList filters = QtFileFilters(dialog.filter);
+  if (!filters.isEmpty()) {
+    box.setNameFilters(filters);
+    if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size()) box.selectNameFilter(filters[dialog.filterIndex - 1]);
+  }
+  // A proposed name such as "*.txt" only repeats the filter; a real name is proposed.
+  const QString proposed = Q(dialog.fileName);
+  if (!proposed.isEmpty() && !proposed.contains(QLatin1Char('*')) && !proposed.contains(QLatin1Char('?'))) {
+    box.selectFile(proposed);
+  }
+  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  const QStringList chosen = box.selectedFiles();
+  if (chosen.isEmpty()) return std::nullopt;
+  return chosen.front().toStdString();
+}
+
+int QtPrompts::RunModal(QDialog& dialog) { return dialog.exec(); }
+
+}  // namespace ui

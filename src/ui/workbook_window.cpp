@@ -1,0 +1,162 @@
+#include "ui/workbook_window.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "ui/sheet_table_model.h"
+
+namespace ui {
+
+namespace {
+
+// Room around a column's digits for the cell margins and the grid line.
+constexpr int kColumnPadding = 5;
+
+// A column width in characters of the digit '0' as pixels of font.
+int ColumnPixels(const QFontMetrics& font, double characters) {
+  return static_cast<int>(std::lround(font.horizontalAdvance(QLatin1Char('0')) * characters)) +
+         kColumnPadding;
+}
+
+// The picture's image at the size the sheet gives it in points; a missing size keeps
+// the image's own, and one missing side keeps its proportions.
+QPixmap PictureImage(const sheets::Picture& picture, const QWidget& screen) {
+  QPixmap image;
+  if (!image.loadFromData(picture.data.data(), static_cast<uint>(picture.data.size()))) {
+    return image;
+  }
+  int width = static_cast<int>(std::lround(picture.widthPoints * screen.logicalDpiX() / 72.0));
+  int height = static_cast<int>(std::lround(picture.heightPoints * screen.logicalDpiY() / 72.0));
+  if (width > 0 && height > 0) {
+    return image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  }
+  if (width > 0) return image.scaledToWidth(width, Qt::SmoothTransformation);
+  if (height > 0) return image.scaledToHeight(height, Qt::SmoothTransformation);
+  return image;
+}
+
+// A sheet's table view: the sheet's column widths, and pictures that sit over the
+// viewport at their anchor cells. Scrolling moves the viewport's children with it; a
+// resized row or column does not.
+class SheetView : public QTableView {
+ public:
+  SheetView(SheetTableModel* model, QWidget* parent) : QTableView(parent) {
+    model->setParent(this);
+    setModel(model);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            &SheetView::placePictures);
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, &SheetView::placePictures);
+    // After a reset the sheet may have more columns, which start at the default width.
+    connect(model, &QAbstractItemModel::modelReset, this, &SheetView::applyColumnWidths);
+  }
+
+  void addPicture(QLabel* label, sheets::CellRef anchor) {
+    pictures_.emplace_back(label, anchor);
+  }
+
+  void applyColumnWidths() {
+    const auto& sheet = static_cast<SheetTableModel*>(model())->sheet();
+    if (sheet && sheet->IsAlive()) {
+      QFontMetrics font(this->font());
+      for (int column = 0; column < model()->columnCount(); ++column) {
+        setColumnWidth(column, ColumnPixels(font, sheet->ColumnWidth(column + 1)));
+      }
+    }
+    placePictures();
+  }
+
+  void placePictures() {
+    for (const auto& [label, anchor] : pictures_) {
+      if (!label) continue;
+      QModelIndex cell = model()->index(anchor.row - 1, anchor.column - 1);
+      label->setVisible(cell.isValid());
+      if (cell.isValid()) label->move(visualRect(cell).topLeft());
+    }
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QLabel>, sheets::CellRef>> pictures_;
+};
+
+}  // namespace
+
+WorkbookWindow::WorkbookWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window), tabs_(new QTabWidget(this)) {
+  setObjectName("workbookWindow");
+  tabs_->setObjectName("sheetTabs");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addWidget(tabs_);
+  resize(760, 520);
+}
+
+void WorkbookWindow::showWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
+  rebuildTabs(workbook);
+  show();
+  raise();
+  activateWindow();
+}
+
+void WorkbookWindow::rebuildTabs(const std::shared_ptr<sheets::Workbook>& workbook) {
+  QSignalBlocker blocker(tabs_);
+  while (tabs_->count() > 0) {
+    QWidget* page = tabs_->widget(0);
+    tabs_->removeTab(0);
+    delete page;
+  }
+  if (workbook) setWindowTitle(QString::fromStdString(workbook->Name()));
+  if (!workbook || !workbook->IsOpen()) return;
+  auto active = workbook->ActiveSheet();
+  for (const auto& sheet : workbook->Sheets()) {
+    int index = tabs_->addTab(sheetPage(sheet), QString::fromStdString(sheet->Name()));
+    if (sheet == active) tabs_->setCurrentIndex(index);
+  }
+}
+
+// A table of sheet's cells with the sheet's column widths, gridlines and pictures.
+QWidget* WorkbookWindow::sheetPage(const std::shared_ptr<sheets::Worksheet>& sheet) {
+  auto* model = new SheetTableModel(sheet);
+  auto* view = new SheetView(model, tabs_);
+  view->setObjectName("sheetView");
+  view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                        QAbstractItemView::AnyKeyPressed);
+  view->setShowGrid(sheet->DisplayGridlines());
+  view->setWordWrap(false);  // rows keep one line; text too long for its cell is elided
+
+  // The grid reaches past each picture, so that the whole picture can be scrolled to.
+  QFontMetrics font(view->font());
+  int rowPixels = view->verticalHeader()->defaultSectionSize();
+  for (const sheets::Picture& picture : sheet->Pictures()) {
+    QPixmap image = PictureImage(picture, *view);
+    if (image.isNull()) continue;
+    int lastRow = picture.anchor.row + (image.height() + rowPixels - 1) / rowPixels - 1;
+    int lastColumn = picture.anchor.column;
+    for (int covered = 0; lastColumn < sheets::kMaxColumns; ++lastColumn) {
+      covered += ColumnPixels(font, sheet->ColumnWidth(lastColumn));
+      if (covered >= image.width()) break;
+    }
+    model->coverCell(std::min(lastRow, sheets::kMaxRows), lastColumn);
+    auto* label = new QLabel(view->viewport());
+    label->setObjectName("sheetPicture");
+    label->setPixmap(image);
+    label->resize(image.size());
+    label->show();
+    view->addPicture(label, picture.anchor);
+  }
+  view->applyColumnWidths();
+  return view;
+}
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+// The program's own view of the output workbook: a modeless window with one tab per
+// sheet, each a table of the sheet's cells as they are shown, with its pictures.
+
+#include <QWidget>
+
+#include <memory>
+
+#include "sheets/model.h"
+
+class QTabWidget;
+
+namespace ui {
+
+class WorkbookWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit WorkbookWindow(QWidget* parent = nullptr);
+
+  // Builds the tabs from the workbook as it is now (none when it no longer answers),
+  // puts the active sheet's tab in front, and shows and raises the window.
+  void showWorkbook(std::shared_ptr<sheets::Workbook> workbook);
+
+ private:
+  void rebuildTabs(const std::shared_ptr<sheets::Workbook>& workbook);
+  QWidget* sheetPage(const std::shared_ptr<sheets::Worksheet>& sheet);
+
+  QTabWidget* tabs_;
+};
+
+}  // namespace ui

@@ -1,0 +1,153 @@
+#include "workbook/delivery.h"
+
+#include <exception>
+#include <vector>
+
+#include "case/helpers.h"
+#include "sheets/errors.h"
+#include "sheets/text_export.h"
+#include "workbook/link.h"
+
+namespace workbook {
+
+using casemodel::Program;
+
+namespace {
+
+void Show(Program& program, const std::string& text) {
+  program.host->MessageBox(text, casemodel::MessageIcon::None, "");
+}
+
+// A call the delivery lets fail: skipped, and the copy goes on.
+template <typename Call>
+void Try(Call call) {
+  try {
+    call();
+  } catch (const std::exception&) {
+  }
+}
+
+std::shared_ptr<sheets::Worksheet> TemplateSheet(Program& program, const std::string& sheetName) {
+  auto book = TemplateWorkbook(program);
+  return book ? book->FindSheet(sheetName) : nullptr;
+}
+
+// The output workbook's sheet for the listing: its own when it has one, else a new
+// sheet in front, so that every delivery leaves its listing first and active.
+std::shared_ptr<sheets::Worksheet> OutputSheetFor(sheets::Workbook& output, const std::string& sheetName) {
+  for (const char* name : {"Sheet1", "Sheet2"}) {
+    Try([&] {
+      if (auto sheet = output.FindSheet(name)) sheet->Delete();
+    });
+  }
+  if (auto sheet = output.FindSheet(sheetName)) {
+    sheet->Activate();
+    return sheet;
+  }
+  auto sheet = output.AddSheet();
+  sheet->SetName(sheetName);
+  Try([&] {
+    if (auto third = output.FindSheet("sheet3")) third->Delete();
+  });
+  sheet->SetDisplayGridlines(false);
+  return sheet;
+}
+
+}  // namespace
+
+std::string MissingSheetMessage(const std::string& sheetName) {
+  return "PgmErr 22: " + sheetName + " Is not in the Template?";
+}
+
+bool StartSheet(Program& program, const std::string& sheetName) {
+  ExcelLink& link = Link(program);
+  program.DebugBox("Loading Excel from Module3, StartSheet " + sheetName);
+  program.host->ShowStatus(sheetName);
+  auto sheet = TemplateSheet(program, sheetName);
+  if (!sheet) {
+    Show(program, MissingSheetMessage(sheetName));
+    return false;
+  }
+  sheet->ClearAllCells();
+  link.currentSheet = sheet;
+  program.DebugBox("StartSheet Clearing: " + link.wkB->Name() + "." + sheet->Name() + "  " +
+                   program.caseData.title);
+  sheet->Range("A1").SetValue(program.caseData.title);
+  sheet->Range("A1:B2").SetBold(true);
+  sheet->Range("A2").SetValue("File:");
+  sheet->Range("B2").SetValue(program.run.caseFile);
+  return true;
+}
+
+bool CopySheetToOutput(Program& program, const std::string& sheetName) {
+  ExcelLink& link = Link(program);
+  auto output = OutputWorkbook(program);
+  if (!output) return false;
+  auto target = OutputSheetFor(*output, sheetName);
+  link.outputSheet = target;
+  target->ClearAllCells();
+  target->DeletePictures();
+
+  auto source = TemplateSheet(program, sheetName);
+  if (!source) {
+    Show(program, MissingSheetMessage(sheetName));
+    return false;
+  }
+  link.currentSheet = source;
+  sheets::Range used = source->UsedRange();
+  const int columns = used.Column() + used.ColumnCount() - 1;
+  std::vector<double> widths(static_cast<size_t>(columns) + 1);
+  for (int i = 1; i <= columns; ++i) widths[i] = source->ColumnWidth(i);
+  used.CopyTo(target->Range("A1"));
+  target->Activate();
+  for (int i = 1; i <= columns; ++i) target->SetColumnWidth(i, widths[i]);
+  target->Range("A1").Select();
+  ResumeScreenUpdating(program);
+  return true;
+}
+
+void DeliverListing(Program& program, const std::string& sheetName) {
+  ExcelLink& link = Link(program);
+  if (CopySheetToOutput(program, sheetName)) {
+    const int destination = program.caseData.modelOptions[12];
+    if (destination == ExcelWorkbook) {
+      if (!program.run.batchMode) {
+        link.EXCEL->visible = true;
+        link.EXCEL->windowState = sheets::kWindowNormal;
+        program.host->ShowWorkbookWindow();
+      }
+    } else if (destination == Notepad) {
+      // The editor gets a file of this run's own folder; the desktop opens ".txt" files
+      // in a text editor. It is removed with the folder when the program ends.
+      const std::string path = program.run.tempDirectory + sheetName + ".txt";
+      bool written = !program.run.tempDirectory.empty();
+      if (written) {
+        try {
+          sheets::WriteFormattedText(*link.outputSheet, path);
+        } catch (const std::exception&) {
+          written = false;
+        }
+      }
+      if (written) {
+        ShowInNotepad(program, path);
+      } else {
+        Show(program, "File Not Saved: " + path);
+      }
+    } else {
+      ShowInTextWindow(program, sheets::FormattedText(*link.outputSheet));
+    }
+  }
+  program.host->ShowStatus("Ready");
+}
+
+void ShowInTextWindow(Program& program, const std::string& text) {
+  ExcelLink& link = Link(program);
+  const std::string caption = link.currentSheet ? link.currentSheet->Name() : std::string();
+  program.host->ShowTextWindow(caption, text);
+}
+
+void ShowInNotepad(Program& program, const std::string& path) {
+  if (casemodel::FileExists(path)) program.host->OpenInTextEditor(path);
+}
+
+}  // namespace workbook

@@ -1,0 +1,36 @@
+#pragma once
+// How every listing reaches the user: it is written into its own sheet of the template,
+// copied into the output workbook, and delivered by the output destination (model
+// option 12): the text window, the desktop's text editor, or the workbook window.
+
+#include <string>
+
+#include "case/program.h"
+
+namespace workbook {
+
+enum OutputDestination : int { TextWindow = 0, Notepad = 1, ExcelWorkbook = 2 };
+
+// "PgmErr 22: " & name & " Is not in the Template?"
+std::string MissingSheetMessage(const std::string& sheetName);
+
+// Clears the template sheet of that name, makes it currentSheet and writes the case
+// title and file at its top. False, after the missing-sheet message, when the template
+// has no such sheet: the listing then stops.
+bool StartSheet(casemodel::Program& program, const std::string& sheetName);
+
+// Copies the template sheet into the output workbook's sheet of that name (made in
+// front when missing), with its column widths, and makes that outputSheet. False, after
+// the missing-sheet message, when the template has no such sheet.
+bool CopySheetToOutput(casemodel::Program& program, const std::string& sheetName);
+
+// CopySheetToOutput, then the delivery by the output destination; status "Ready".
+void DeliverListing(casemodel::Program& program, const std::string& sheetName);
+
+// The output sheet's formatted text in the text window, captioned with the template
+// sheet's own name.
+void ShowInTextWindow(casemodel::Program& program, const std::string& text);
+// Opens a text file in the desktop's text editor and returns at once.
+void ShowInNotepad(casemodel::Program& program, const std::string& path);
+
+}  // namespace workbook

@@ -1,0 +1,337 @@
+#include "ui/workbook_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "sheets/model.h"
+#include "ui/sheet_table_model.h"
+#include "grab.h"
+
+namespace ui {
+namespace {
+
+using sheets::CellValue;
+using sheets::HorizontalAlignment;
+
+// Warnings of the model tester, collected so that a test fails on any of them.
+std::vector<std::string> testerWarnings;
+
+void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg) testerWarnings.push_back(message.toStdString());
+}
+
+std::vector<unsigned char> PngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return {bytes.begin(), bytes.end()};
+}
+
+QTableView* SheetViewAt(WorkbookWindow& window, int tab) {
+  auto* tabs = window.findChild<QTabWidget*>("sheetTabs");
+  return tabs ? qobject_cast<QTableView*>(tabs->widget(tab)) : nullptr;
+}
+
+TEST(SheetTableModel, PassesTheModelTesterThroughResetsAndEdits) {
+  sheets::Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  sheet->Range("A1").SetValue(1.5);
+  sheet->Range("A1").SetNumberFormat("0.00");
+  sheet->Range("B1").SetValue(0.256);
+  sheet->Range("B1").SetNumberFormat("0.0%");
+  sheet->Range("A2").SetValue("Total phosphorus");
+  sheet->Range("B2").SetBold(true);
+  sheet->Range("C3").SetValue(7.0);
+  sheet->Range("C3").SetHorizontalAlignment(HorizontalAlignment::Center);
+
+  SheetTableModel model(sheet);
+  testerWarnings.clear();
+  QtMessageHandler previous = qInstallMessageHandler(CollectWarning);
+  {
+    QAbstractItemModelTester tester(&model,
+                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    model.setEditable(true);
+    model.setData(model.index(1, 1), "12.5");
+    sheet->Range("E6").SetValue("later");
+    model.refresh();
+    model.coverCell(9, 8);
+    sheet->Parent()->Close();
+    model.refresh();
+  }
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(testerWarnings.empty()) << testerWarnings.front();
+}
+
+struct ShownCase {
+  const char* address;
+  CellValue value;
+  const char* format;
+  HorizontalAlignment alignment;
+  bool bold;
+  bool underline;
+  const char* text;
+  Qt::Alignment shownAlignment;
+};
+
+TEST(SheetTableModel, MapsEachCellToTextAlignmentAndFont) {
+  const std::vector<ShownCase> cases = {
+      {"A1", 2.675, "0.00", HorizontalAlignment::General, false, false, "2.68", Qt::AlignRight},
+      {"B1", 0.256, "0.0%", HorizontalAlignment::General, false, false, "25.6%", Qt::AlignRight},
+      {"C1", 12345.0, "0.00E+00", HorizontalAlignment::General, false, false, "1.23E+04",
+       Qt::AlignRight},
+      {"D1", std::string("Lake"), "General", HorizontalAlignment::General, false, false, "Lake",
+       Qt::AlignLeft},
+      {"E1", std::string("Segment"), "General", HorizontalAlignment::General, true, false,
+       "Segment", Qt::AlignLeft},
+      {"F1", 3.0, "0", HorizontalAlignment::Center, true, true, "3", Qt::AlignHCenter},
+      {"G1", -0.04, "0.0", HorizontalAlignment::Left, false, false, "-0.0", Qt::AlignLeft},
+      {"H1", std::string("Units"), "General", HorizontalAlignment::Right, false, true, "Units",
+       Qt::AlignRight},
+      {"B2", CellValue{}, "General", HorizontalAlignment::General, false, false, "",
+       Qt::AlignLeft},
+      {"I2", 1.0, "0", HorizontalAlignment::General, false, false, "1", Qt::AlignRight},
+  };
+  sheets::Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  for (const ShownCase& c : cases) {
+    sheets::Range cell = sheet->Range(c.address);
+    cell.SetValue(c.value);
+    cell.SetNumberFormat(c.format);
+    cell.SetHorizontalAlignment(c.alignment);
+    cell.SetBold(c.bold);
+    cell.SetUnderline(c.underline);
+  }
+  SheetTableModel model(sheet);
+  for (const ShownCase& c : cases) {
+    SCOPED_TRACE(c.address);
+    sheets::CellRef at = sheet->Range(c.address).Ref().first;
+    QModelIndex index = model.index(at.row - 1, at.column - 1);
+    EXPECT_EQ(model.data(index).toString().toStdString(), c.text);
+    auto alignment = Qt::Alignment(model.data(index, Qt::TextAlignmentRole).toInt());
+    EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, c.shownAlignment);
+    QVariant font = model.data(index, Qt::FontRole);
+    EXPECT_EQ(font.isValid() && font.value<QFont>().bold(), c.bold);
+    EXPECT_EQ(font.isValid() && font.value<QFont>().underline(), c.underline);
+  }
+}
+
+TEST(SheetTableModel, CoversTheUsedRangeFromA1AndLabelsItsHeaders) {
+  sheets::Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  SheetTableModel empty(sheet);
+  EXPECT_EQ(empty.rowCount(), 1);
+  EXPECT_EQ(empty.columnCount(), 1);
+
+  sheet->Range("C3").SetValue(1.0);
+  sheet->Range("AB7").SetBold(true);  // a format alone widens the used range
+  SheetTableModel model(sheet);
+  EXPECT_EQ(model.rowCount(), 7);
+  EXPECT_EQ(model.columnCount(), 28);
+  EXPECT_EQ(model.data(model.index(2, 2)).toString(), "1");
+  EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), "A");
+  EXPECT_EQ(model.headerData(26, Qt::Horizontal).toString(), "AA");
+  EXPECT_EQ(model.headerData(6, Qt::Vertical).toString(), "7");
+
+  // The model keeps its extent until told the sheet changed.
+  sheet->Range("A12").SetValue("note");
+  EXPECT_EQ(model.rowCount(), 7);
+  model.refresh();
+  EXPECT_EQ(model.rowCount(), 12);
+
+  // A deleted sheet shows as empty, before and after a refresh.
+  sheet->Parent()->AddSheet();
+  sheet->Delete();
+  EXPECT_EQ(model.data(model.index(2, 2)).toString(), "");
+  EXPECT_FALSE(model.setData(model.index(2, 2), "2"));
+  model.refresh();
+  EXPECT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.columnCount(), 1);
+}
+
+struct TypedCase {
+  const char* typed;
+  CellValue stored;
+};
+
+TEST(SheetTableModel, StoresATypedNumberAsANumberAndOtherTextAsText) {
+  const std::vector<TypedCase> cases = {
+      {"12.5", 12.5},
+      {" -0.25 ", -0.25},
+      {"+3", 3.0},
+      {"1e-3", 0.001},
+      {"1,5", std::string("1,5")},  // "." is the decimal point whatever the locale
+      {"12 mg/m3", std::string("12 mg/m3")},
+      {"inf", std::string("inf")},
+      {"", CellValue{}},
+  };
+  sheets::Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  sheet->Range("B2").SetValue(9.0);
+  SheetTableModel model(sheet);
+  QModelIndex cell = model.index(1, 1);
+
+  EXPECT_FALSE(model.flags(cell) & Qt::ItemIsEditable);
+  EXPECT_FALSE(model.setData(cell, "4"));
+  EXPECT_EQ(sheet->Range("B2").Value(), CellValue(9.0));
+
+  model.setEditable(true);
+  EXPECT_TRUE(model.flags(cell) & Qt::ItemIsEditable);
+  for (const TypedCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    EXPECT_TRUE(model.setData(cell, QString(c.typed)));
+    EXPECT_EQ(sheet->Range("B2").Value(), c.stored);
+  }
+}
+
+TEST(WorkbookWindow, ShowsEverySheetInOrderWithTheActiveOneInFront) {
+  sheets::Application app;
+  app.sheetsInNewWorkbook = 3;
+  auto book = app.AddWorkbook();
+  const char* names[] = {"Inputs", "Overall Balances", "Diagnostics"};
+  for (int i = 0; i < 3; ++i) book->Sheet(i + 1)->SetName(names[i]);
+  auto second = book->Sheet(2);
+  second->Range("A1").SetValue("Overall water and nutrient balances");
+  second->Range("A1").SetBold(true);
+  second->Range("B3").SetValue(0.0421);
+  second->Range("B3").SetNumberFormat("0.000");
+  second->SetColumnWidth(1, 30);
+  second->SetDisplayGridlines(false);
+  second->Activate();
+
+  WorkbookWindow window;
+  window.showWorkbook(book);
+  EXPECT_TRUE(window.isVisible());
+  EXPECT_EQ(window.objectName(), "workbookWindow");
+  EXPECT_EQ(window.windowTitle().toStdString(), book->Name());
+  auto* tabs = window.findChild<QTabWidget*>("sheetTabs");
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tabs->tabText(i).toStdString(), names[i]);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+
+  QTableView* view = SheetViewAt(window, 1);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->model()->data(view->model()->index(2, 1)).toString(), "0.042");
+  EXPECT_GT(view->columnWidth(0), 2 * view->columnWidth(1));  // 30 against 8.43 characters
+  // A column that the sheet gains takes the sheet's width too.
+  second->Range("D9").SetValue(1.0);
+  qobject_cast<SheetTableModel*>(view->model())->refresh();
+  EXPECT_EQ(view->columnWidth(3), view->columnWidth(1));
+  EXPECT_FALSE(view->showGrid());
+  EXPECT_TRUE(SheetViewAt(window, 0)->showGrid());
+  test::Grab(window, "workbook_window");
+
+  // Shown again, the window follows the workbook as it is now.
+  book->Sheet(3)->Delete();
+  book->Sheet(1)->Activate();
+  window.showWorkbook(book);
+  EXPECT_EQ(tabs->count(), 2);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST(WorkbookWindow, DrawsAPictureAtItsAnchorCellAtItsSize) {
+  sheets::Application app;
+  auto book = app.AddWorkbook();
+  auto sheet = book->Sheet(1);
+  sheet->Range("A1").SetValue("Load response");
+  // Anchored past the used range: the grid grows so the picture can be scrolled to.
+  sheet->AddPicture(sheet->Range("D20"), PngBytes(40, 30), 150, 75);
+
+  WorkbookWindow window;
+  window.showWorkbook(book);
+  QTableView* view = SheetViewAt(window, 0);
+  ASSERT_NE(view, nullptr);
+  auto* picture = view->viewport()->findChild<QLabel*>("sheetPicture");
+  ASSERT_NE(picture, nullptr);
+  ASSERT_FALSE(picture->pixmap().isNull());
+  EXPECT_EQ(picture->pixmap().width(), qRound(150 * view->logicalDpiX() / 72.0));
+  EXPECT_EQ(picture->pixmap().height(), qRound(75 * view->logicalDpiY() / 72.0));
+  QModelIndex anchor = view->model()->index(19, 3);
+  ASSERT_TRUE(anchor.isValid());
+  EXPECT_EQ(picture->pos(), view->visualRect(anchor).topLeft());
+
+  // It keeps to its cell when the view scrolls and when a column before it widens.
+  view->scrollTo(view->model()->index(view->model()->rowCount() - 1, 0));
+  ASSERT_GT(view->verticalScrollBar()->value(), 0);
+  EXPECT_EQ(picture->pos(), view->visualRect(anchor).topLeft());
+  view->setColumnWidth(1, view->columnWidth(1) + 40);
+  EXPECT_EQ(picture->pos(), view->visualRect(anchor).topLeft());
+}
+
+TEST(WorkbookWindow, AWorkbookThatNoLongerAnswersShowsNoTabs) {
+  sheets::Application app;
+  app.sheetsInNewWorkbook = 2;
+  auto book = app.AddWorkbook();
+  book->Sheet(1)->Range("A1").SetValue(1.0);
+
+  WorkbookWindow window;
+  window.showWorkbook(book);
+  auto* tabs = window.findChild<QTabWidget*>("sheetTabs");
+  ASSERT_EQ(tabs->count(), 2);
+  // Closed under a window that still shows it: its cells show empty.
+  book->Close();
+  QTableView* view = SheetViewAt(window, 0);
+  EXPECT_EQ(view->model()->data(view->model()->index(0, 0)).toString(), "");
+  view->grab();
+
+  window.showWorkbook(book);
+  EXPECT_EQ(tabs->count(), 0);
+  window.showWorkbook(nullptr);
+  EXPECT_EQ(tabs->count(), 0);
+}
+
+TEST(WorkbookWindow, ACellTakesATypedNumberOnlyWhenEditable) {
+  sheets::Application app;
+  auto book = app.AddWorkbook();
+  auto sheet = book->Sheet(1);
+  sheet->SetName("Inputs");
+  sheet->Range("B2").SetValue(1.0);
+  sheet->Range("B2").SetNumberFormat("0.00");
+
+  WorkbookWindow window;
+  window.showWorkbook(book);
+  QTableView* view = SheetViewAt(window, 0);
+  ASSERT_NE(view, nullptr);
+  auto* model = qobject_cast<SheetTableModel*>(view->model());
+  ASSERT_NE(model, nullptr);
+  QModelIndex cell = model->index(1, 1);
+
+  view->setCurrentIndex(cell);
+  view->edit(cell);
+  EXPECT_EQ(view->viewport()->findChild<QLineEdit*>(), nullptr);
+
+  model->setEditable(true);
+  view->edit(cell);
+  auto* editor = view->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "1");  // the stored value, not its display
+  editor->selectAll();
+  QTest::keyClicks(editor, "0.125");
+  // The delegate commits on the event loop's next turn.
+  QSignalSpy committed(model, &SheetTableModel::dataChanged);
+  QTest::keyClick(editor, Qt::Key_Return);
+  ASSERT_TRUE(committed.count() > 0 || committed.wait());
+  EXPECT_EQ(sheet->Range("B2").Value(), CellValue(0.125));
+  EXPECT_EQ(model->data(cell).toString(), "0.13");
+}
+
+}  // namespace
+}  // namespace ui

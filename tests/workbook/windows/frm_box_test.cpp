@@ -1,0 +1,105 @@
+#include "workbook/windows/frm_box.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+
+#include "case/helpers.h"
+#include "grab.h"
+#include "temporary_folder.h"
+#include "scripted_prompts.h"
+#include "ui/twips.h"
+
+using workbook::frmBox;
+
+namespace {
+
+struct Box {
+  ui::ScriptedPrompts prompts;
+  std::vector<int> helped;
+  frmBox box{prompts, [this](int topic) { helped.push_back(topic); }, 196};
+
+  void Click(const QString& caption) {
+    auto* toolbar = box.findChild<QToolBar*>("Toolbar1");
+    for (QAction* action : toolbar->actions()) {
+      if (action->text() == caption) action->trigger();
+    }
+  }
+  QPlainTextEdit* text() { return box.findChild<QPlainTextEdit*>("txtBox"); }
+};
+
+}  // namespace
+
+TEST(frmBox, SizesItselfToItsTextAndKeepsTheCaption) {
+  Box b;
+  b.box.ShowText("calibrations", "");
+  EXPECT_EQ(b.box.windowTitle(), "calibrations");
+  EXPECT_EQ(b.text()->width(), ui::TwipsToPixelsX(3500, b.text()));
+  EXPECT_EQ(b.box.width(), ui::TwipsToPixelsX(4000, &b.box));
+  EXPECT_EQ(b.box.height(), ui::TwipsToPixelsY(3600, &b.box));
+  EXPECT_EQ(b.text()->font().pointSize(), 9);
+
+  std::string listing = std::string(59, 'a') + "\n";
+  for (int i = 0; i < 12; ++i) listing += std::string(58, 'b') + "\n";
+  b.box.ShowText("Hydraulics", listing);
+  EXPECT_EQ(b.text()->width(), ui::TwipsToPixelsX(7560, b.text()));
+  EXPECT_EQ(b.text()->height(), ui::TwipsToPixelsY(13 * 32 * 9, b.text()));
+  EXPECT_EQ(b.text()->textCursor().position(), 0);
+  b.box.show();
+  ui::test::Grab(b.box, "frmBox");
+
+  // Typing after the last line end leaves the measures as they were.
+  const int width = b.text()->width();
+  b.text()->moveCursor(QTextCursor::End);
+  QTest::keyClicks(b.text(), std::string(80, 'c').c_str());
+  EXPECT_EQ(b.text()->width(), width);
+}
+
+TEST(frmBox, SaveAsksBeforeOverwritingAndReportsWhatHappened) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = folder.File("listing.txt");
+  Box b;
+  b.box.ShowText("Diagnostics", "abc");
+
+  b.prompts.ExpectSaveFile("Save As", std::nullopt);  // cancelled
+  b.Click("Save");
+  EXPECT_FALSE(casemodel::FileExists(path));
+
+  b.prompts.ExpectSaveFile("Save As", path).ExpectMessage("File: " + path + " saved");
+  b.Click("Save");
+  EXPECT_EQ(testsupport::ReadBytes(path), "\"abc\"\r\n");
+
+  b.box.ShowText("Diagnostics", "new");
+  b.prompts.ExpectSaveFile("Save As", path)
+      .ExpectMessage("File: " + path + " already exists, overwrite?", ui::Answer::No);
+  b.Click("Save");
+  EXPECT_EQ(testsupport::ReadBytes(path), "\"abc\"\r\n");
+
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  b.prompts.ExpectSaveFile("Save As", path)
+      .ExpectMessage("File: " + path + " already exists, overwrite?", ui::Answer::Yes)
+      .ExpectMessage("File Not Saved: " + path);
+  b.Click("Save");
+  EXPECT_EQ(testsupport::ReadBytes(path), "\"abc\"\r\n");
+  b.prompts.Verify();
+}
+
+TEST(frmBox, CopyHelpAndClose) {
+  Box b;
+  b.box.ShowText("Error Messages", "one\ntwo\n");
+  b.Click("Copy Table");
+  EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "one\r\ntwo\r\n");
+  b.Click("Help");
+  EXPECT_EQ(b.helped, std::vector<int>{196});
+  b.Click("Unknown");
+  b.box.show();
+  b.Click("Close");
+  EXPECT_FALSE(b.box.isVisible());
+  EXPECT_EQ(b.box.result(), QDialog::Accepted);
+}

@@ -1,0 +1,148 @@
+#include "workbook/windows/output_destination_group.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include "case/helpers.h"
+#include "grab.h"
+#include "scripted_prompts.h"
+#include "sheets/errors.h"
+#include "temporary_folder.h"
+#include "test_program.h"
+#include "workbook/link.h"
+#include "workbook/output_destination.h"
+
+using namespace workbook;
+
+namespace {
+
+struct Group {
+  testsupport::TemporaryFolder folder;
+  testsupport::TestProgram tp;
+  ui::ScriptedPrompts prompts;
+  OutputDestinationGroup group{*tp, prompts};
+
+  Group() {
+    tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
+    tp.host.onFormUpdate = [this] { LoadExcel(*tp); };
+    CreateExcel(*tp);
+    LoadExcel(*tp);
+    group.FillList();
+    group.Check_OutputDest();
+    tp.host.Clear();
+  }
+  QComboBox* list() { return group.findChild<QComboBox*>("cmbOutputDest"); }
+  bool WorkbookControlsShown() {
+    return !group.findChild<QPushButton*>("btnSaveOutput")->isHidden() &&
+           !group.findChild<QPushButton*>("btnClearOutput")->isHidden() &&
+           !group.findChild<QLabel*>("Label1")->isHidden() &&
+           !group.findChild<QLabel*>("lblOutputWorkbook")->isHidden();
+  }
+  void Choose(int index) { list()->setCurrentIndex(index); }
+  std::shared_ptr<sheets::Workbook> Output() { return Link(*tp).WKO; }
+};
+
+}  // namespace
+
+TEST(OutputDestinationGroup, ListsTheDestinationsAndShowsTheWorkbookControlsOnlyForTheWorkbook) {
+  Group g;
+  ASSERT_EQ(g.list()->count(), 3);
+  EXPECT_EQ(g.list()->itemText(0).toStdString(), g.tp->dictionary.optionTexts[12][1]);
+  EXPECT_EQ(g.list()->toolTip(), "Select destination for output listings");
+  EXPECT_EQ(g.group.findChild<QLabel*>("Label2")->text(), "Output Destination:");
+  EXPECT_TRUE(g.group.findChild<QPushButton*>("btnClearOutput")->font().bold());
+
+  for (int code : {0, 1, 2}) {
+    g.tp->caseData.modelOptions[12] = static_cast<casemodel::Int>(code);
+    g.group.Check_OutputDest();
+    EXPECT_EQ(g.list()->currentIndex(), code);
+    EXPECT_EQ(g.WorkbookControlsShown(), code == 2) << code;
+  }
+  g.group.ShowWorkbookName("limnova_output.xlsx");
+  g.group.show();
+  ui::test::Grab(g.group, "output_destination_group");
+}
+
+TEST(OutputDestinationGroup, SwitchingBetweenTextWindowAndEditorTouchesNoWorkbook) {
+  Group g;
+  g.tp->caseData.modelOptions[12] = 0;
+  g.group.Check_OutputDest();
+  auto output = g.Output();
+  g.Choose(1);
+  EXPECT_EQ(g.tp->caseData.modelOptions[12], 1);
+  EXPECT_EQ(g.Output(), output);
+  EXPECT_FALSE(g.WorkbookControlsShown());
+}
+
+TEST(OutputDestinationGroup, SwitchingToTheWorkbookStartsAFreshOneAndShowsIt) {
+  Group g;
+  g.tp->caseData.modelOptions[12] = 0;
+  g.group.Check_OutputDest();
+  auto output = g.Output();
+  g.tp.host.Clear();
+  g.Choose(2);
+  EXPECT_EQ(g.tp->caseData.modelOptions[12], 2);
+  EXPECT_FALSE(output->IsOpen());
+  ASSERT_TRUE(g.Output() && g.Output()->IsOpen());
+  EXPECT_TRUE(g.WorkbookControlsShown());
+  ASSERT_FALSE(g.tp.host.events.empty());
+  EXPECT_EQ(g.tp.host.events.back(), "workbook window");
+}
+
+TEST(OutputDestinationGroup, LeavingTheWorkbookAsksToSaveItFirst) {
+  struct Case {
+    const char* what;
+    ui::Answer answer;
+    bool cancelDialog;
+    bool saved;
+  };
+  for (const Case& c : {Case{"no", ui::Answer::No, false, false}, Case{"yes, cancelled", ui::Answer::Yes, true, false},
+                        Case{"yes, saved", ui::Answer::Yes, false, true}}) {
+    Group g;
+    g.tp->caseData.modelOptions[12] = 2;
+    g.group.Check_OutputDest();
+    auto output = g.Output();
+    output->Sheet(1)->Range("A1").SetValue("kept");
+    const std::string path = g.folder.File("kept");
+    g.prompts.ExpectMessage("Save Previous Output Workbook limnova_output.xlsx ?", c.answer);
+    if (c.answer == ui::Answer::Yes) g.prompts.ExpectSaveFile("Save Output", c.cancelDialog ? std::nullopt : std::optional(path));
+    g.Choose(0);
+    g.prompts.Verify();
+    EXPECT_FALSE(output->IsOpen()) << c.what;
+    EXPECT_TRUE(g.Output() && g.Output()->IsOpen()) << c.what;
+    EXPECT_FALSE(g.WorkbookControlsShown()) << c.what;
+    EXPECT_EQ(casemodel::FileExists(path + ".xlsx"), c.saved) << c.what;
+  }
+}
+
+TEST(OutputDestinationGroup, SaveOutputWritesAWorkbookOtherProgramsReadAndTakesItsName) {
+  Group g;
+  g.Output()->Sheet(1)->Range("B2").SetValue(12.5);
+  const std::string path = g.folder.File("north basin.xlsx");
+  g.prompts.ExpectSaveFile("Save Output", path);
+  QTest::mouseClick(g.group.findChild<QPushButton*>("btnSaveOutput"), Qt::LeftButton);
+  g.prompts.Verify();
+  EXPECT_EQ(g.Output()->Name(), "north basin.xlsx");
+  sheets::Application other;
+  auto read = other.Open(path);
+  EXPECT_EQ(read->Sheet(1)->Range("B2").AsReal(), 12.5);
+  EXPECT_EQ(g.tp.host.events.back(), "form update");
+
+  // A save that fails says so and keeps the name.
+  const std::string bad = g.folder.File("gone/out.xlsx");
+  g.prompts.ExpectSaveFile("Save Output", bad);
+  g.group.SaveOutput();
+  EXPECT_EQ(g.tp.host.boxes.back(), "File Not Saved: " + bad);
+  EXPECT_EQ(g.Output()->Name(), "north basin.xlsx");
+}
+
+TEST(OutputWorkbookFileName, AddsTheExtensionWhenMissing) {
+  EXPECT_EQ(OutputWorkbookFileName("/a/out"), "/a/out.xlsx");
+  EXPECT_EQ(OutputWorkbookFileName("/a/out.XLSX"), "/a/out.XLSX");
+  EXPECT_EQ(OutputWorkbookFileName("/a.b/out"), "/a.b/out.xlsx");
+  EXPECT_EQ(OutputWorkbookFileName("/a/out.xls"), "/a/out.xls.xlsx");
+}
