@@ -41,4 +41,9 @@ void ResizeTwips(QWidget& widget, int width, int height) {
   widget.resize(TwipsToPixelsX(width, &widget), TwipsToPixelsY(height, &widget));
 }
 
+void WidenToFit(QWidget& widget) {
+  const int needed = widget.sizeHint().width();
+  if (needed > widget.width()) widget.resize(needed, widget.height());
+}
+
 }  // namespace ui

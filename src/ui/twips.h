@@ -18,5 +18,8 @@ int TwipsToPixelsY(int twips, const QWidget* widget);
 // The widget's geometry within its parent (a window's: its own area without the frame).
 void PlaceTwips(QWidget& widget, int left, int top, int width, int height);
 void ResizeTwips(QWidget& widget, int width, int height);
+// Widens a placed widget whose text needs more room than its place gives: the places
+// were made for narrower fonts than this desktop may have.
+void WidenToFit(QWidget& widget);
 
 }  // namespace ui

@@ -44,6 +44,12 @@ OutputDestinationGroup::OutputDestinationGroup(casemodel::Program& program, ui::
   btnClearOutput_ = BoldButton("Clear Output", "btnClearOutput", "Clear all sheets in excel output workbook", this);
   btnSaveOutput_ = BoldButton("Save Output", "btnSaveOutput", "Save current output workbook to a new file", this);
 
+  for (QWidget* control : {static_cast<QWidget*>(label2_), static_cast<QWidget*>(cmbOutputDest_),
+                           static_cast<QWidget*>(label1_), static_cast<QWidget*>(lblOutputWorkbook_)}) {
+    QFont font = control->font();
+    font.setPointSizeF(9.6);
+    control->setFont(font);
+  }
   // Places within the main window, counted from the group's top at the list's.
   ui::PlaceTwips(*label2_, 120, 120, 1695, 255);
   ui::PlaceTwips(*cmbOutputDest_, 2040, 0, 2535, 360);
@@ -51,6 +57,7 @@ OutputDestinationGroup::OutputDestinationGroup(casemodel::Program& program, ui::
   ui::PlaceTwips(*lblOutputWorkbook_, 2040, 600, 3495, 375);
   ui::PlaceTwips(*btnClearOutput_, 1080, 1560, 1345, 495);
   ui::PlaceTwips(*btnSaveOutput_, 3000, 1560, 1345, 495);
+  for (QWidget* label : {static_cast<QWidget*>(label2_), static_cast<QWidget*>(label1_)}) ui::WidenToFit(*label);
   ui::ResizeTwips(*this, 5676, 2100);
 
   // A change of the selection, by the user or by the program, is a choice of destination.

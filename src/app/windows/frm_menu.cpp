@@ -1,0 +1,364 @@
+#include "app/windows/frm_menu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "app/command_line.h"
+#include "app/main_window_logic.h"
+#include "app/windows/frm_about.h"
+#include "engine/run_driver.h"
+#include "ui/help_context.h"
+#include "ui/help_facility.h"
+#include "ui/prompts.h"
+#include "ui/qt_host.h"
+#include "ui/twips.h"
+#include "ui/workbook_window.h"
+#include "workbook/link.h"
+#include "workbook/windows/frm_box.h"
+#include "workbook/windows/output_destination_group.h"
+
+namespace app {
+
+using casemodel::Program;
+
+namespace {
+
+constexpr double kControlPoints = 9.6;
+
+// The colours of the status line: inactive borders for "Ready", highlighted text else.
+const QColor kReadyColour(212, 208, 200);
+const QColor kBusyColour(255, 255, 255);
+
+void SetPoints(QWidget& widget, double points, bool bold = false) {
+  QFont font = widget.font();
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  widget.setFont(font);
+}
+
+}  // namespace
+
+frmMenu::frmMenu(Program& program, ui::Prompts& prompts, ui::HelpFacility& help, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      program_(program),
+      prompts_(prompts),
+      help_(help) {
+  setObjectName("frmMenu");
+  BuildMenus();
+  BuildControls();
+}
+
+frmMenu::~frmMenu() { EndProgram(program_, this); }
+
+void frmMenu::BuildMenus() {
+  // The commands that exist in this program so far; every other item stays disabled.
+  for (const char* name : {"mnuRunModel", "mnuErrorMessages", "mnuwarnings0", "mnuwarnings1", "mnuUser0",
+                           "mnuUser1", "mnuHelpContents", "mnuAbout", "mnuQuit"}) {
+    commands_[name] = true;
+  }
+  std::map<std::string, QMenu*> menus;
+  auto isParent = [](const std::string& name) {
+    for (const MenuEntry& other : MenuTree()) {
+      if (other.parent == name) return true;
+    }
+    return false;
+  };
+  for (const MenuEntry& entry : MenuTree()) {
+    QAction* action = nullptr;
+    const QString caption = QString::fromStdString(entry.caption);
+    if (isParent(entry.name)) {
+      QMenu* menu = entry.parent.empty() ? menuBar()->addMenu(caption) : menus.at(entry.parent)->addMenu(caption);
+      menu->setObjectName(QString::fromStdString(entry.name));
+      menus[entry.name] = menu;
+      action = menu->menuAction();
+    } else {
+      action = entry.parent.empty() ? menuBar()->addAction(caption) : menus.at(entry.parent)->addAction(caption);
+      const std::string name = entry.name;
+      connect(action, &QAction::triggered, this, [this, name] { menuTriggered(name); });
+      action->setEnabled(MenuItemEnabled(entry, commands_.count(name) > 0, false));
+    }
+    action->setObjectName(QString::fromStdString(entry.name));
+    action->setVisible(!entry.hidden);
+    ui::SetHelpContext(*action, entry.helpId);
+    actions_[entry.name] = action;
+  }
+  for (const char* name : {"mnuwarnings0", "mnuwarnings1", "mnuUser0", "mnuUser1"}) actions_[name]->setCheckable(true);
+  actions_["mnuwarnings0"]->setChecked(true);
+}
+
+void frmMenu::BuildControls() {
+  auto* central = new QWidget(this);
+  central->setObjectName("frmMenuSurface");
+  setCentralWidget(central);
+
+  // The output group comes first so the controls placed over its area stay on top.
+  outputGroup_ = new workbook::OutputDestinationGroup(program_, prompts_, central);
+  ui::PlaceTwips(*outputGroup_, 0, 3840, 5676, 2100);
+  outputGroup_->focusReport = [this] { txtReport_->setFocus(); };
+
+  auto* statusLabel = new QLabel("Status:", central);
+  statusLabel->setObjectName("StatusLabel");
+  SetPoints(*statusLabel, kControlPoints, true);
+  ui::PlaceTwips(*statusLabel, 240, 240, 735, 375);
+  ui::WidenToFit(*statusLabel);
+
+  lblStatus_ = new QLabel(central);
+  lblStatus_->setObjectName("lblStatus");
+  lblStatus_->setFrameShape(QFrame::Box);
+  lblStatus_->setAlignment(Qt::AlignCenter);
+  lblStatus_->setToolTip("Program Activity");
+  lblStatus_->setAutoFillBackground(true);
+  SetPoints(*lblStatus_, kControlPoints, true);
+  ui::PlaceTwips(*lblStatus_, 1080, 240, 2895, 375);
+
+  cmbUserMode_ = new QComboBox(central);
+  cmbUserMode_->setObjectName("cmbUserMode");
+  cmbUserMode_->setToolTip("Select user mode (standard or advanced)");
+  SetPoints(*cmbUserMode_, kControlPoints);
+  ui::PlaceTwips(*cmbUserMode_, 120, 840, 1935, 360);
+  connect(cmbUserMode_, &QComboBox::currentIndexChanged, this, &frmMenu::userModeChosen);
+
+  btnRun_ = new QPushButton("Run", central);
+  btnRun_->setObjectName("btnRun");
+  btnRun_->setToolTip("Run the model");
+  SetPoints(*btnRun_, kControlPoints);
+  ui::PlaceTwips(*btnRun_, 2280, 773, 855, 495);
+  connect(btnRun_, &QPushButton::clicked, this, &frmMenu::runClicked);
+
+  btnErrorMessages_ = new QPushButton("Errors", central);
+  btnErrorMessages_->setObjectName("btnErrorMessages");
+  btnErrorMessages_->setToolTip("List error messages");
+  SetPoints(*btnErrorMessages_, kControlPoints);
+  ui::PlaceTwips(*btnErrorMessages_, 3120, 773, 1095, 495);
+  btnErrorMessages_->hide();
+  connect(btnErrorMessages_, &QPushButton::clicked, this, &frmMenu::ShowErrorMessages);
+
+  continueBtn_ = new QPushButton("Continue", central);
+  continueBtn_->setObjectName("ContinueBtn");
+  continueBtn_->setStyleSheet("background-color: rgb(0, 255, 0);");
+  SetPoints(*continueBtn_, kControlPoints);
+  ui::PlaceTwips(*continueBtn_, 4200, 773, 1095, 495);
+  continueBtn_->hide();
+
+  txtReport_ = new QPlainTextEdit(central);
+  txtReport_->setObjectName("txtReport");
+  txtReport_->setReadOnly(true);
+  txtReport_->setToolTip("Description of current case");
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(9);
+  txtReport_->setFont(fixed);
+  QPalette palette = txtReport_->palette();
+  palette.setColor(QPalette::Base, kReadyColour);
+  txtReport_->setPalette(palette);
+  txtReport_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ui::PlaceTwips(*txtReport_, 120, 1440, 5415, 2175);
+
+  // The workbook layer of this program stands where a spreadsheet's version stood.
+  auto* versionLabel = new QLabel("Sheets Version:", central);
+  versionLabel->setObjectName("ExcelVersionLabel");
+  SetPoints(*versionLabel, kControlPoints);
+  ui::PlaceTwips(*versionLabel, 120, 4920, 1695, 255);
+  ui::WidenToFit(*versionLabel);
+  versionOfExcel_ = new QLabel(central);
+  versionOfExcel_->setObjectName("VersionofExcel");
+  SetPoints(*versionOfExcel_, kControlPoints);
+  ui::PlaceTwips(*versionOfExcel_, 2040, 4920, 1695, 255);
+
+  const QSize client(ui::TwipsToPixelsX(5676, this), ui::TwipsToPixelsY(6132, this));
+  setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height());
+}
+
+void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) {
+  host.showStatus = [this](const std::string& text) { ShowStatus(text); };
+  host.clearOutput = [this] { workbook::ClearOutput(program_); };
+  host.checkOutputDest = [this] { outputGroup_->Check_OutputDest(); };
+  host.showErrorMessages = [this] { ShowErrorMessages(); };
+  host.formUpdate = [this] { FormUpdate(); };
+  host.showVersion = [this](const std::string& version) { ShowVersion(version); };
+  host.showTextWindow = [this](const std::string& caption, const std::string& text) { ShowTextWindow(caption, text); };
+  host.showWorkbookWindow = [this, &workbookWindow] {
+    workbookWindow.showWorkbook(workbook::OutputWorkbook(program_));
+  };
+}
+
+bool frmMenu::Load(const std::string& commandLine, const std::string& executableFolder) {
+  txtReport_->setPlainText(" ");
+  casemodel::RunState& run = program_.run;
+  run.debugMode = run.commandLineMode = run.batchMode = run.editPending = 0;
+  run.commandLineCase.clear();
+  const CommandLine line = ParseCommandLine(commandLine);
+  run.debugMode = line.debugMode;
+  run.commandLineMode = line.commandLineMode;
+  run.batchMode = line.batchMode;
+  run.commandLineCase = line.casePath;
+  QString caption = QString("Limnova Version ") + casemodel::ProgramVersion;
+  if (run.commandLineMode) caption += " (VORDA Mode)";
+  setWindowTitle(caption);
+  StartProgram(program_, *this, executableFolder);
+  return program_.log.errorFlag <= 0;
+}
+
+void frmMenu::AutoLoadResponse() {
+  // The load-response window takes over here once it exists.
+  StatList(program_);
+  ShowStatus("Ready");
+}
+
+void frmMenu::ShowSplash() {
+  frmAbout about([this](int topic) { ShowHelp(topic); }, this);
+  about.SetVersionTitle(QString("Limnova for Windows Version ") + casemodel::ProgramVersion);
+  prompts_.RunModal(about);
+}
+
+void frmMenu::FillLists() {
+  {
+    QSignalBlocker blocker(cmbUserMode_);
+    cmbUserMode_->clear();
+    cmbUserMode_->addItems({"Standard Mode", "Advanced Mode"});
+    cmbUserMode_->setCurrentIndex(-1);
+  }
+  cmbUserMode_->setCurrentIndex(1);
+  outputGroup_->FillList();
+  outputGroup_->SelectDestination(1);
+}
+
+void frmMenu::SetUserMode(int index) {
+  const bool standard = index == 0;
+  actions_["mnuUser0"]->setChecked(standard);
+  actions_["mnuUser1"]->setChecked(!standard);
+  program_.run.standardMode = standard;
+  for (const MenuEntry& entry : MenuTree()) {
+    if (entry.advanced) actions_[entry.name]->setEnabled(MenuItemEnabled(entry, commands_.count(entry.name) > 0, standard));
+  }
+}
+
+void frmMenu::FormUpdate() {
+  ShowCaseSummary();
+  if (program_.run.resultsValid == 0) workbook::EmptyOutputWorkbook(program_);
+  CheckWarnings();
+  btnErrorMessages_->setVisible(program_.log.messageCount > 0);
+  outputGroup_->SelectDestination(program_.caseData.modelOptions[12]);
+}
+
+void frmMenu::ShowCaseSummary() {
+  txtReport_->setPlainText(QString::fromStdString(CaseSummary(program_)));
+  workbook::LoadExcel(program_);
+  auto output = workbook::OutputWorkbook(program_);
+  outputGroup_->ShowWorkbookName(output ? output->Name() : std::string());
+  program_.caseData.segments[program_.caseData.Nseg + 1].name = "Area-Wtd Mean";
+  const int mode = program_.run.standardMode ? 0 : 1;
+  if (cmbUserMode_->count() > mode) cmbUserMode_->setCurrentIndex(mode);
+}
+
+void frmMenu::SetHelpFolder(const std::string& folder) { help_.CHMFile = folder; }
+
+void frmMenu::CloseHelp() { help_.HHClose(); }
+
+void frmMenu::ShowHelp(int topic) { help_.ShowHelp(topic); }
+
+void frmMenu::ShowStatus(const std::string& text) {
+  QPalette palette = lblStatus_->palette();
+  palette.setColor(QPalette::Window, text == "Ready" ? kReadyColour : kBusyColour);
+  lblStatus_->setPalette(palette);
+  lblStatus_->setText(QString::fromStdString(text));
+}
+
+void frmMenu::ShowErrorMessages() {
+  program_.run.helpTopic = 196;
+  ShowTextWindow("Error Messages", program_.log.messageText);
+}
+
+void frmMenu::ShowTextWindow(const std::string& caption, const std::string& text) {
+  workbook::frmBox box(prompts_, [this](int topic) { ShowHelp(topic); }, program_.run.helpTopic, this);
+  ui::SetHelpContext(box, program_.run.helpTopic);
+  box.ShowText(caption, text);
+  prompts_.RunModal(box);
+}
+
+void frmMenu::ShowVersion(const std::string& version) { versionOfExcel_->setText(QString::fromStdString(version)); }
+
+void frmMenu::CheckWarnings() {
+  actions_["mnuwarnings0"]->setChecked(program_.log.showWarnings != 0);
+  actions_["mnuwarnings1"]->setChecked(program_.log.showWarnings == 0);
+}
+
+QAction* frmMenu::Action(const std::string& name) const {
+  auto it = actions_.find(name);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void frmMenu::userModeChosen(int index) {
+  if (index < 0) return;
+  SetUserMode(index);
+  FormUpdate();
+  txtReport_->setFocus();
+}
+
+void frmMenu::runClicked() {
+  engine::CalCon(program_);
+  FormUpdate();
+}
+
+void frmMenu::menuTriggered(const std::string& name) {
+  if (const MenuEntry* entry = FindMenuEntry(name); !entry || !MenuItemEnabled(*entry, commands_.count(name) > 0,
+                                                                                 program_.run.standardMode)) {
+    return;
+  }
+  if (name == "mnuRunModel") {
+    runClicked();
+  } else if (name == "mnuErrorMessages") {
+    ShowErrorMessages();
+  } else if (name == "mnuwarnings0" || name == "mnuwarnings1") {
+    program_.log.showWarnings = name == "mnuwarnings0";
+    CheckWarnings();
+  } else if (name == "mnuUser0" || name == "mnuUser1") {
+    SetUserMode(name == "mnuUser0" ? 0 : 1);
+    FormUpdate();
+  } else if (name == "mnuHelpContents") {
+    ShowHelp(0);
+  } else if (name == "mnuAbout") {
+    showAbout();
+  } else if (name == "mnuQuit") {
+    quitChosen();
+  }
+}
+
+void frmMenu::showAbout() {
+  frmAbout about([this](int topic) { ShowHelp(topic); }, this);
+  about.SetVersionTitle(QString("Limnova for Windows Version ") + casemodel::ProgramVersion);
+  prompts_.RunModal(about);
+}
+
+bool frmMenu::EditPendingRefusal() {
+  if (!program_.run.editPending) return false;
+  prompts_.Message("You Must Exit From EXCEL Editing FIRST\rPlease Press Limnova Continue Button", ui::Buttons::Ok,
+                   ui::Icon::Exclamation, "");
+  return true;
+}
+
+void frmMenu::quitChosen() {
+  if (prompts_.Message("Quit?", ui::Buttons::YesNo, ui::Icon::Question, "End Program") != ui::Answer::Yes) return;
+  if (EditPendingRefusal()) return;
+  EndProgram(program_, this);
+  close();
+}
+
+void frmMenu::closeEvent(QCloseEvent* event) {
+  if (EditPendingRefusal()) {
+    event->ignore();
+    return;
+  }
+  EndProgram(program_, this);
+  event->accept();
+}
+
+}  // namespace app

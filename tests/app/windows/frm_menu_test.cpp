@@ -1,0 +1,223 @@
+#include "app/windows/frm_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+
+#include "app/main_window_logic.h"
+#include "case/case_file.h"
+#include "case/program.h"
+#include "engine/run_driver.h"
+#include "test_program.h"
+#include "grab.h"
+#include "recording_launcher.h"
+#include "scripted_prompts.h"
+#include "temporary_folder.h"
+#include "ui/help_facility.h"
+#include "ui/help_window.h"
+#include "ui/qt_host.h"
+#include "ui/workbook_window.h"
+#include "workbook/link.h"
+
+using app::frmMenu;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Folder = LIMNOVA_PROGRAM_DIR;
+
+// The program as main puts it together, with scripted prompts.
+struct RunningProgram {
+  testsupport::TemporaryFolder temp;
+  casemodel::Program program;
+  ui::ScriptedPrompts prompts;
+  ui::test::RecordingLauncher launcher;
+  ui::QtHost host{prompts, launcher};
+  ui::HelpFacility help{prompts};
+  ui::WorkbookWindow workbookWindow;
+  std::unique_ptr<frmMenu> menu;
+
+  RunningProgram() {
+    program.host = &host;
+    program.run.tempDirectory = temp.path() + "/run/";
+    fs::create_directory(program.run.tempDirectory);
+    program.run.stateDirectory = temp.path() + "/";
+    menu = std::make_unique<frmMenu>(program, prompts, help);
+    menu->ConnectHost(host, workbookWindow);
+  }
+  // A normal start: the splash first, closed with OK.
+  bool Start(const std::string& commandLine = "") {
+    if (commandLine.empty()) {
+      prompts.ExpectModal("Program Information", [](QDialog& about) {
+        ui::test::Grab(about, "frmAbout");
+        about.findChild<QPushButton*>("cmdOK")->click();
+        return about.result();
+      });
+    }
+    const bool started = menu->Load(commandLine, Folder);
+    prompts.Verify();
+    if (started) menu->show();
+    return started;
+  }
+  QAction* Action(const char* name) { return menu->Action(name); }
+  QString Summary() { return menu->findChild<QPlainTextEdit*>("txtReport")->toPlainText(); }
+  QString Status() { return menu->findChild<QLabel*>("lblStatus")->text(); }
+};
+
+}  // namespace
+
+TEST(frmMenu, StartsOnTheDefaultCaseWithItsPredictions) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  EXPECT_EQ(p.menu->windowTitle(), "Limnova Version 6.20 (03/06/2014)");
+  EXPECT_EQ(p.Status(), "Ready");
+  EXPECT_TRUE(p.Summary().startsWith("File: Default.lvc\nTitle: "));
+  EXPECT_TRUE(p.Summary().contains("Predicted Area-Weighted Means:"));
+  EXPECT_TRUE(p.Summary().contains("---Total P(ppb) = "));
+  EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbUserMode")->currentText(), "Advanced Mode");
+  EXPECT_TRUE(p.Action("mnuUser1")->isChecked());
+  EXPECT_TRUE(p.Action("mnuwarnings0")->isChecked());
+  EXPECT_TRUE(p.menu->findChild<QPushButton*>("btnErrorMessages")->isHidden());
+  EXPECT_TRUE(p.menu->findChild<QPushButton*>("ContinueBtn")->isHidden());
+  EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbOutputDest")->currentIndex(), p.program.caseData.modelOptions[12]);
+  EXPECT_FALSE(p.menu->findChild<QLabel*>("VersionofExcel")->text().isEmpty());
+  EXPECT_FALSE(p.Action("mnuVerify")->isVisible());
+  ui::test::Grab(*p.menu, "frmMenu");
+}
+
+TEST(frmMenu, TheCommandLineNamesTheCaseAndTheCaption) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start(Folder + "/Default.lvc"));
+  EXPECT_EQ(p.menu->windowTitle(), "Limnova Version 6.20 (03/06/2014) (VORDA Mode)");
+  EXPECT_EQ(p.program.run.caseFile, Folder + "/Default.lvc");
+}
+
+TEST(frmMenu, UserModeFollowsTheMenuAndTheList) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  p.Action("mnuUser0")->trigger();
+  EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbUserMode")->currentText(), "Standard Mode");
+  EXPECT_TRUE(p.Action("mnuUser0")->isChecked());
+  EXPECT_FALSE(p.Action("mnuUser1")->isChecked());
+  EXPECT_EQ(p.program.run.standardMode, 1);
+  for (const app::MenuEntry& entry : app::MenuTree()) {
+    if (entry.advanced) {
+      EXPECT_FALSE(p.Action(entry.name.c_str())->isEnabled()) << entry.name;
+    }
+  }
+  EXPECT_TRUE(p.Action("mnuRunModel")->isEnabled());
+  p.menu->findChild<QComboBox*>("cmbUserMode")->setCurrentIndex(1);
+  EXPECT_TRUE(p.Action("mnuUser1")->isChecked());
+  EXPECT_EQ(p.program.run.standardMode, 0);
+}
+
+TEST(frmMenu, ErrorsShowInTheTextWindowAndTheWarningsSwitch) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  p.program.caseData.segments[1].surfaceArea = 0;
+  // The boxes such a run shows, from the same case run without windows.
+  testsupport::TestProgram dry;
+  casemodel::readlvc(*dry, Folder + "/Default.lvc");
+  dry->caseData.segments[1].surfaceArea = 0;
+  dry->log.showWarnings = 1;
+  dry.host.Clear();
+  engine::CalCon(*dry);
+  ASSERT_FALSE(dry.host.boxes.empty());
+
+  for (const std::string& box : dry.host.boxes) p.prompts.ExpectMessage(box);
+  p.prompts.ExpectModal("Error Messages", [](QDialog& box) {
+    ui::test::Grab(box, "error_messages");
+    return 1;
+  });
+  QTest::mouseClick(p.menu->findChild<QPushButton*>("btnRun"), Qt::LeftButton);
+  p.prompts.Verify();
+  EXPECT_EQ(p.Status(), "Errors");
+  EXPECT_FALSE(p.menu->findChild<QPushButton*>("btnErrorMessages")->isHidden());
+  EXPECT_TRUE(p.Summary().contains(QString("Error Messages: %1").arg(p.program.log.messageCount)));
+  EXPECT_FALSE(p.Summary().contains("Predicted"));
+
+  // Without warnings the run shows its fatal boxes but no message list by itself.
+  p.Action("mnuwarnings1")->trigger();
+  EXPECT_TRUE(p.Action("mnuwarnings1")->isChecked());
+  EXPECT_FALSE(p.Action("mnuwarnings0")->isChecked());
+  dry->log.showWarnings = 0;
+  dry.host.Clear();
+  engine::CalCon(*dry);
+  for (const std::string& box : dry.host.boxes) p.prompts.ExpectMessage(box);
+  p.Action("mnuRunModel")->trigger();
+  p.prompts.Verify();
+  p.prompts.ExpectModal("Error Messages", [](QDialog&) { return 1; });
+  QTest::mouseClick(p.menu->findChild<QPushButton*>("btnErrorMessages"), Qt::LeftButton);
+  p.prompts.Verify();
+  EXPECT_EQ(p.program.run.helpTopic, 196);
+
+  // A clean run hides the Errors button again.
+  p.program.caseData.segments[1].surfaceArea = 1.6f;
+  p.Action("mnuRunModel")->trigger();
+  EXPECT_TRUE(p.menu->findChild<QPushButton*>("btnErrorMessages")->isHidden());
+  EXPECT_EQ(p.Status(), "Ready");
+}
+
+TEST(frmMenu, QuitAsksAndTheCloseBoxDoesNot) {
+  {
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    p.prompts.ExpectMessage("Quit?", ui::Answer::No);
+    p.Action("mnuQuit")->trigger();
+    p.prompts.Verify();
+    EXPECT_TRUE(p.menu->isVisible());
+    EXPECT_TRUE(workbook::Link(p.program).EXCEL);
+
+    p.prompts.ExpectMessage("Quit?", ui::Answer::Yes);
+    p.Action("mnuQuit")->trigger();
+    p.prompts.Verify();
+    EXPECT_FALSE(p.menu->isVisible());
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+    EXPECT_FALSE(fs::exists(p.temp.path() + "/run"));
+  }
+  {
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    // While a worksheet edit waits for Continue, neither closes the window.
+    p.program.run.editPending = 1;
+    const std::string refusal = "You Must Exit From EXCEL Editing FIRST\rPlease Press Limnova Continue Button";
+    p.prompts.ExpectMessage(refusal);
+    EXPECT_FALSE(p.menu->close());
+    p.prompts.ExpectMessage("Quit?", ui::Answer::Yes).ExpectMessage(refusal);
+    p.Action("mnuQuit")->trigger();
+    p.prompts.Verify();
+    EXPECT_TRUE(p.menu->isVisible());
+    EXPECT_TRUE(workbook::Link(p.program).EXCEL);
+    p.program.run.editPending = 0;
+    EXPECT_TRUE(p.menu->close());
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+  }
+}
+
+TEST(frmMenu, AboutBoxAndHelp) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  p.prompts.ExpectModal("Program Information", [](QDialog& about) {
+    EXPECT_EQ(about.findChild<QLabel*>("lblTitle0")->text(), "Limnova for Windows Version 6.20 (03/06/2014)");
+    about.findChild<QPushButton*>("Command2")->click();
+    QTest::keyClick(&about, Qt::Key_Escape);
+    return about.result();
+  });
+  p.Action("mnuAbout")->trigger();
+  p.prompts.Verify();
+  ASSERT_TRUE(p.help.Window());
+  EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/31.htm"));
+  p.Action("mnuHelpContents")->trigger();
+  EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/contents.htm"));
+}
