@@ -41,7 +41,7 @@ void BM_StartUpToReady(benchmark::State& state) {
     ui::HelpFacility help(prompts);
     ui::WorkbookWindow workbookWindow;
     app::frmMenu menu(program, prompts, help);
-    menu.ConnectHost(host, workbookWindow);
+    menu.ConnectHost(host, workbookWindow, launcher);
     if (!menu.Load(folder + "/Default.lvc", folder)) state.SkipWithError("start-up failed");
     menu.show();
     QApplication::processEvents();

@@ -103,6 +103,23 @@ bool MenuItemEnabled(const MenuEntry& entry, bool commandExists, bool standardMo
   return !(entry.advanced && standardMode);
 }
 
+const char* const WorksheetEditInstructions =
+    "Click On the Limnova <CONTINUE> Button When Done Editing in the Workbook Window\r"
+    "          When Done Editing, No Worksheet Cells Can Be Active.\r"
+    "                     DO NOT CLOSE THE WORKBOOK WINDOW MANUALLY";
+const char* const WorksheetEditCloseRefusal =
+    "You Must Exit From Worksheet Editing FIRST\rPlease Press Limnova Continue Button";
+
+bool GuardedWhileEditPending(const MenuEntry& entry) {
+  if (entry.name == "mnuErrorMessages") return false;
+  for (const MenuEntry* at = &entry; at; at = at->parent.empty() ? nullptr : FindMenuEntry(at->parent)) {
+    for (const char* menu : {"mnuCase", "mnuEdit", "mnuRun", "mnuList", "mnuPlot"}) {
+      if (at->name == menu) return true;
+    }
+  }
+  return false;
+}
+
 bool StatList(Program& program) {
   if (program.run.resultsValid != 0) {
     workbook::SuspendScreenUpdating(program);

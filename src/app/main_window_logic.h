@@ -31,6 +31,15 @@ const MenuEntry* FindMenuEntry(const std::string& name);
 // disabled, and Standard mode leaves it on.
 bool MenuItemEnabled(const MenuEntry& entry, bool commandExists, bool standardMode);
 
+// The texts of the worksheet edit, worded for this program's own workbook window.
+extern const char* const WorksheetEditInstructions;
+extern const char* const WorksheetEditCloseRefusal;
+
+// Whether a pending worksheet edit disables the item: every command that changes the
+// case or rebuilds, empties or discards the output workbook. Help, the error list, the
+// options and Quit stay open.
+bool GuardedWhileEditPending(const MenuEntry& entry);
+
 // The guard of every result listing, the plot and the studies: with a valid run, the
 // screen updating is suspended and the output workbook rebuilt; else
 // "You Must Run the Model First". True when the command may go on.

@@ -1,5 +1,7 @@
 #include "ui/workbook_window.h"
 
+#include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -52,6 +54,8 @@ QPixmap PictureImage(const sheets::Picture& picture, const QWidget& screen) {
 // resized row or column does not.
 class SheetView : public QTableView {
  public:
+  bool editing() const { return state() == QAbstractItemView::EditingState; }
+
   SheetView(SheetTableModel* model, QWidget* parent) : QTableView(parent) {
     model->setParent(this);
     setModel(model);
@@ -109,6 +113,19 @@ void WorkbookWindow::showWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
   activateWindow();
 }
 
+void WorkbookWindow::commitEdits() {
+  QWidget* editor = QApplication::focusWidget();
+  for (int i = 0; editor && i < tabs_->count(); ++i) {
+    auto* view = dynamic_cast<SheetView*>(tabs_->widget(i));
+    if (view && view->editing() && view->isAncestorOf(editor)) {
+      // The view's own slots store the editor's text and close it, as leaving the cell would.
+      QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, editor));
+      QMetaObject::invokeMethod(view, "closeEditor", Q_ARG(QWidget*, editor),
+                                Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
+    }
+  }
+}
+
 void WorkbookWindow::rebuildTabs(const std::shared_ptr<sheets::Workbook>& workbook) {
   QSignalBlocker blocker(tabs_);
   while (tabs_->count() > 0) {
@@ -128,6 +145,7 @@ void WorkbookWindow::rebuildTabs(const std::shared_ptr<sheets::Workbook>& workbo
 // A table of sheet's cells with the sheet's column widths, gridlines and pictures.
 QWidget* WorkbookWindow::sheetPage(const std::shared_ptr<sheets::Worksheet>& sheet) {
   auto* model = new SheetTableModel(sheet);
+  model->setEditable(!editableSheet_.empty() && sheets::SameName(sheet->Name(), editableSheet_));
   auto* view = new SheetView(model, tabs_);
   view->setObjectName("sheetView");
   view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |

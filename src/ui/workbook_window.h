@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <string>
 
 #include "sheets/model.h"
 
@@ -22,11 +23,18 @@ class WorkbookWindow : public QWidget {
   // puts the active sheet's tab in front, and shows and raises the window.
   void showWorkbook(std::shared_ptr<sheets::Workbook> workbook);
 
+  // The sheet whose cells the user may edit in place (the worksheet edit's "Inputs"
+  // copy); "" for none. Takes effect at the next showWorkbook.
+  void setEditableSheet(const std::string& name) { editableSheet_ = name; }
+  // Ends the edit of a cell still open, storing what was typed.
+  void commitEdits();
+
  private:
   void rebuildTabs(const std::shared_ptr<sheets::Workbook>& workbook);
   QWidget* sheetPage(const std::shared_ptr<sheets::Worksheet>& sheet);
 
   QTabWidget* tabs_;
+  std::string editableSheet_;
 };
 
 }  // namespace ui

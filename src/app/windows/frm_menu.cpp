@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -11,10 +12,13 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "app/case_commands.h"
 #include "app/command_line.h"
+#include "app/list_commands.h"
 #include "app/main_window_logic.h"
 #include "app/windows/frm_about.h"
 #include "engine/run_driver.h"
+#include "listings/windows/frm_plot.h"
 #include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/prompts.h"
@@ -23,6 +27,7 @@
 #include "ui/workbook_window.h"
 #include "workbook/link.h"
 #include "workbook/windows/frm_box.h"
+#include "workbook/worksheet_edit.h"
 #include "workbook/windows/output_destination_group.h"
 
 namespace app {
@@ -62,8 +67,11 @@ frmMenu::~frmMenu() { EndProgram(program_, this); }
 void frmMenu::BuildMenus() {
   // The commands that exist in this program so far; every other item stays disabled.
   for (const char* name : {"mnuRunModel", "mnuErrorMessages", "mnuwarnings0", "mnuwarnings1", "mnuUser0",
-                           "mnuUser1", "mnuHelpContents", "mnuAbout", "mnuQuit"}) {
+                           "mnuUser1", "mnuHelpContents", "mnuAbout", "mnuQuit", "mnuWorksheet", "mnuPlot"}) {
     commands_[name] = true;
+  }
+  for (const MenuEntry& entry : MenuTree()) {
+    if (IsListCommand(entry.name) || IsCaseCommand(entry.name)) commands_[entry.name] = true;
   }
   std::map<std::string, QMenu*> menus;
   auto isParent = [](const std::string& name) {
@@ -148,6 +156,9 @@ void frmMenu::BuildControls() {
   SetPoints(*continueBtn_, kControlPoints);
   ui::PlaceTwips(*continueBtn_, 4200, 773, 1095, 495);
   continueBtn_->hide();
+  connect(continueBtn_, &QPushButton::clicked, this, &frmMenu::continueClicked);
+  // A click on the window's own surface ends a pending worksheet edit as Continue does.
+  central->installEventFilter(this);
 
   txtReport_ = new QPlainTextEdit(central);
   txtReport_->setObjectName("txtReport");
@@ -177,7 +188,8 @@ void frmMenu::BuildControls() {
   setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height());
 }
 
-void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) {
+void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow, ui::Launcher& launcher) {
+  launcher_ = &launcher;
   host.showStatus = [this](const std::string& text) { ShowStatus(text); };
   host.clearOutput = [this] { workbook::ClearOutput(program_); };
   host.checkOutputDest = [this] { outputGroup_->Check_OutputDest(); };
@@ -188,6 +200,7 @@ void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) 
   host.showWorkbookWindow = [this, &workbookWindow] {
     workbookWindow.showWorkbook(workbook::OutputWorkbook(program_));
   };
+  workbookWindow_ = &workbookWindow;
 }
 
 bool frmMenu::Load(const std::string& commandLine, const std::string& executableFolder) {
@@ -236,14 +249,18 @@ void frmMenu::SetUserMode(int index) {
   actions_["mnuUser0"]->setChecked(standard);
   actions_["mnuUser1"]->setChecked(!standard);
   program_.run.standardMode = standard;
+  const bool pending = program_.run.editPending != 0;
   for (const MenuEntry& entry : MenuTree()) {
-    if (entry.advanced) actions_[entry.name]->setEnabled(MenuItemEnabled(entry, commands_.count(entry.name) > 0, standard));
+    if (!entry.advanced) continue;
+    const bool guarded = pending && GuardedWhileEditPending(entry);
+    actions_[entry.name]->setEnabled(!guarded && MenuItemEnabled(entry, commands_.count(entry.name) > 0, standard));
   }
 }
 
 void frmMenu::FormUpdate() {
   ShowCaseSummary();
-  if (program_.run.resultsValid == 0) workbook::EmptyOutputWorkbook(program_);
+  // The sheet of a pending worksheet edit stays until Continue.
+  if (program_.run.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
   CheckWarnings();
   btnErrorMessages_->setVisible(program_.log.messageCount > 0);
   outputGroup_->SelectDestination(program_.caseData.modelOptions[12]);
@@ -313,7 +330,12 @@ void frmMenu::menuTriggered(const std::string& name) {
                                                                                  program_.run.standardMode)) {
     return;
   }
-  if (name == "mnuRunModel") {
+  if (IsListCommand(name)) {
+    RunListCommand(program_, name);
+  } else if (IsCaseCommand(name)) {
+    if (launcher_) RunCaseCommand(program_, prompts_, *launcher_, name);
+    FormUpdate();
+  } else if (name == "mnuRunModel") {
     runClicked();
   } else if (name == "mnuErrorMessages") {
     ShowErrorMessages();
@@ -329,7 +351,72 @@ void frmMenu::menuTriggered(const std::string& name) {
     showAbout();
   } else if (name == "mnuQuit") {
     quitChosen();
+  } else if (name == "mnuPlot") {
+    if (StatList(program_)) {
+      if (!plot_) plot_ = std::make_unique<listings::frmPlot>(program_, [this](int topic) { ShowHelp(topic); }, this);
+      plot_->Open();
+    }
+    ShowStatus("Ready");
+  } else if (name == "mnuWorksheet") {
+    program_.run.helpTopic = 308;
+    editWorksheet();
   }
+}
+
+void frmMenu::editWorksheet() {
+  if (program_.run.editPending) return;
+  if (!workbook::BeginWorksheetEdit(program_)) {
+    FormUpdate();
+    ShowStatus("Ready");
+    return;
+  }
+  continueBtn_->show();
+  if (program_.run.firstEdit) {
+    prompts_.Message(WorksheetEditInstructions, ui::Buttons::Ok, ui::Icon::None, "");
+    program_.run.firstEdit = 0;
+  }
+  // No loop waits here: Continue finishes the edit, and the window stays usable meanwhile.
+  program_.run.editPending = 1;
+  ApplyEditPending();
+  if (workbookWindow_) {
+    workbookWindow_->setEditableSheet("Inputs");
+    workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
+  }
+}
+
+void frmMenu::continueClicked() {
+  if (!program_.run.editPending) return;
+  if (workbookWindow_) workbookWindow_->commitEdits();
+  program_.run.keepEdits = 0;
+  if (prompts_.Message("Keep Edits ?", ui::Buttons::YesNo, ui::Icon::None, "") == ui::Answer::Yes) {
+    program_.run.keepEdits = 1;
+  }
+  program_.run.editPending = 0;
+  continueBtn_->hide();
+  workbook::FinishWorksheetEdit(program_, program_.run.keepEdits != 0);
+  if (workbookWindow_) {
+    workbookWindow_->setEditableSheet("");
+    if (workbookWindow_->isVisible()) workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
+  }
+  ApplyEditPending();
+  FormUpdate();
+  ShowStatus("Ready");
+}
+
+void frmMenu::ApplyEditPending() {
+  const bool pending = program_.run.editPending != 0;
+  for (const MenuEntry& entry : MenuTree()) {
+    QAction* action = actions_[entry.name];
+    if (!action || !GuardedWhileEditPending(entry)) continue;
+    action->setEnabled(!pending && MenuItemEnabled(entry, commands_.count(entry.name) > 0, program_.run.standardMode));
+  }
+  btnRun_->setEnabled(!pending);
+  outputGroup_->SetChangesEnabled(!pending);
+}
+
+bool frmMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::MouseButtonPress) continueClicked();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void frmMenu::showAbout() {
@@ -340,8 +427,7 @@ void frmMenu::showAbout() {
 
 bool frmMenu::EditPendingRefusal() {
   if (!program_.run.editPending) return false;
-  prompts_.Message("You Must Exit From EXCEL Editing FIRST\rPlease Press Limnova Continue Button", ui::Buttons::Ok,
-                   ui::Icon::Exclamation, "");
+  prompts_.Message(WorksheetEditCloseRefusal, ui::Buttons::Ok, ui::Icon::Exclamation, "");
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "app/startup.h"
@@ -18,6 +19,7 @@ class QPushButton;
 
 namespace ui {
 class HelpFacility;
+class Launcher;
 class Prompts;
 class QtHost;
 class WorkbookWindow;
@@ -25,6 +27,10 @@ class WorkbookWindow;
 
 namespace workbook {
 class OutputDestinationGroup;
+}
+
+namespace listings {
+class frmPlot;
 }
 
 namespace app {
@@ -57,7 +63,8 @@ class frmMenu : public QMainWindow, public StartupWindow {
   void ShowHelp(int topic);
 
   // Routes the Qt-free code's callbacks to this window and the workbook window.
-  void ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow);
+  // The launcher starts the version-5 converter.
+  void ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow, ui::Launcher& launcher);
 
   workbook::OutputDestinationGroup& OutputGroup() { return *outputGroup_; }
   QAction* Action(const std::string& name) const;
@@ -76,6 +83,13 @@ class frmMenu : public QMainWindow, public StartupWindow {
   void runClicked();
   void quitChosen();
   void showAbout();
+  // Edit > Worksheet up to the wait for Continue, and what Continue does.
+  void editWorksheet();
+  void continueClicked();
+  // Disables every command that would change the case or the output workbook while a
+  // worksheet edit is pending, and enables them again.
+  void ApplyEditPending();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   casemodel::Program& program_;
   ui::Prompts& prompts_;
@@ -90,6 +104,9 @@ class frmMenu : public QMainWindow, public StartupWindow {
   QPlainTextEdit* txtReport_ = nullptr;
   QLabel* versionOfExcel_ = nullptr;
   workbook::OutputDestinationGroup* outputGroup_ = nullptr;
+  ui::WorkbookWindow* workbookWindow_ = nullptr;
+  ui::Launcher* launcher_ = nullptr;
+  std::unique_ptr<listings::frmPlot> plot_;  // modeless, made at its first use
 };
 
 }  // namespace app

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   prompts.SetParentWindow(&menu);
   ui::WorkbookWindow workbookWindow;
 
-  menu.ConnectHost(host, workbookWindow);
+  menu.ConnectHost(host, workbookWindow, launcher);
 
   if (!menu.Load(app::JoinArguments(arguments), QCoreApplication::applicationDirPath().toStdString())) {
     program.DebugBox("DEBUG 01 @ Unload Required 0");

@@ -100,6 +100,11 @@ void OutputDestinationGroup::Check_OutputDest() {
   if (focusReport) focusReport();
 }
 
+void OutputDestinationGroup::SetChangesEnabled(bool on) {
+  cmbOutputDest_->setEnabled(on);
+  btnClearOutput_->setEnabled(on);
+}
+
 void OutputDestinationGroup::ShowWorkbookName(const std::string& name) {
   lblOutputWorkbook_->setText(QString::fromStdString(name));
 }

@@ -31,6 +31,8 @@ class OutputDestinationGroup : public QWidget {
   void SelectDestination(int code);
   // Brings the list and the workbook-only controls in line with option 12.
   void Check_OutputDest();
+  // The list and Clear Output, which discard the output workbook, on or off.
+  void SetChangesEnabled(bool on);
   // The output workbook's name, as the main window's refresh writes it.
   void ShowWorkbookName(const std::string& name);
   // Save Output: the save dialog, then the save; the main window's refresh at the end.

@@ -54,7 +54,7 @@ struct RunningProgram {
     fs::create_directory(program.run.tempDirectory);
     program.run.stateDirectory = temp.path() + "/";
     menu = std::make_unique<frmMenu>(program, prompts, help);
-    menu->ConnectHost(host, workbookWindow);
+    menu->ConnectHost(host, workbookWindow, launcher);
   }
   // A normal start: the splash first, closed with OK.
   bool Start(const std::string& commandLine = "") {
@@ -191,7 +191,7 @@ TEST(frmMenu, QuitAsksAndTheCloseBoxDoesNot) {
     ASSERT_TRUE(p.Start());
     // While a worksheet edit waits for Continue, neither closes the window.
     p.program.run.editPending = 1;
-    const std::string refusal = "You Must Exit From EXCEL Editing FIRST\rPlease Press Limnova Continue Button";
+    const std::string refusal = app::WorksheetEditCloseRefusal;
     p.prompts.ExpectMessage(refusal);
     EXPECT_FALSE(p.menu->close());
     p.prompts.ExpectMessage("Quit?", ui::Answer::Yes).ExpectMessage(refusal);
@@ -220,4 +220,52 @@ TEST(frmMenu, AboutBoxAndHelp) {
   EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/31.htm"));
   p.Action("mnuHelpContents")->trigger();
   EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/contents.htm"));
+}
+
+TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  const std::string title = p.program.caseData.title;
+  auto edit = [&](const std::string& newTitle, ui::Answer keep, bool first) {
+    if (first) p.prompts.ExpectMessage(app::WorksheetEditInstructions);
+    p.Action("mnuWorksheet")->trigger();
+    p.prompts.Verify();
+    ASSERT_EQ(p.program.run.editPending, 1);
+    EXPECT_EQ(p.Status(), "Edit Worksheet");
+    EXPECT_FALSE(p.menu->findChild<QPushButton*>("ContinueBtn")->isHidden());
+    // Every command that changes the case or the output waits; help and errors do not.
+    for (const char* guarded : {"mnuWorksheet", "mnuRunModel", "mnuListInputs", "mnuNew"}) {
+      EXPECT_FALSE(p.Action(guarded)->isEnabled()) << guarded;
+    }
+    EXPECT_TRUE(p.Action("mnuErrorMessages")->isEnabled());
+    EXPECT_TRUE(p.Action("mnuHelpContents")->isEnabled());
+    EXPECT_FALSE(p.menu->findChild<QPushButton*>("btnRun")->isEnabled());
+    ASSERT_TRUE(p.workbookWindow.isVisible());
+    auto copy = workbook::OutputWorkbook(p.program)->Sheet(1);
+    EXPECT_EQ(copy->Name(), "Inputs");
+    if (first) ui::test::Grab(p.workbookWindow, "workbook_window_worksheet_edit");
+    copy->Range("title").SetValue(newTitle);
+
+    p.prompts.ExpectMessage("Keep Edits ?", keep);
+    QTest::mouseClick(p.menu->findChild<QPushButton*>("ContinueBtn"), Qt::LeftButton);
+    p.prompts.Verify();
+    EXPECT_EQ(p.program.run.editPending, 0);
+    EXPECT_TRUE(p.menu->findChild<QPushButton*>("ContinueBtn")->isHidden());
+    EXPECT_FALSE(workbook::OutputWorkbook(p.program)->FindSheet("Inputs"));
+    EXPECT_TRUE(p.Action("mnuWorksheet")->isEnabled());
+    EXPECT_EQ(p.Status(), "Ready");
+  };
+  edit("Dropped Title", ui::Answer::No, true);
+  EXPECT_EQ(p.program.caseData.title, title);
+  EXPECT_EQ(p.program.run.resultsValid, 1);
+
+  edit("Kept Title", ui::Answer::Yes, false);  // the instructions come once a run
+  EXPECT_EQ(p.program.caseData.title, "Kept Title");
+  EXPECT_EQ(p.program.run.resultsValid, 0);
+  EXPECT_EQ(p.program.run.caseFile, Folder + "/Default.lvc");
+  EXPECT_TRUE(p.Summary().contains("Title: Kept Title"));
+
+  // A click on the window's surface with nothing pending does nothing.
+  QTest::mouseClick(p.menu->centralWidget(), Qt::LeftButton);
+  p.prompts.Verify();
 }

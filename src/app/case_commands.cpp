@@ -1,0 +1,340 @@
+#include "app/case_commands.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+#include "app/edit_guard.h"
+#include "case/case_file.h"
+#include "case/helpers.h"
+#include "case/reset.h"
+#include "case/version5.h"
+#include "sheets/model.h"
+#include "workbook/input_worksheet.h"
+#include "workbook/link.h"
+
+namespace app {
+
+using casemodel::Program;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int CaseHelpId = 17;
+constexpr const char* DefaultCaseName = "default.lvc";
+constexpr const char* ConverterName = "convert.exe";
+constexpr const char* ConverterOutput = "bin_lvc.lvc";
+// The converter turns one small file; one that hangs is killed at this bound.
+constexpr int ConverterTimeoutMs = 60000;
+
+constexpr const char* CaseFilter = "Limnova Files (*.lvc)|*.lvc|";
+constexpr const char* WorkbookFilter = "Limnova XLSX Files (*.xlsx)|*.xlsx";
+constexpr const char* Version5Filter = "Limnova Version 5 Files (*.bin)|*.bin";
+constexpr const char* NewCaseFilter = "Limnova Version 6 Files (*.lvc)|*.lvc|";
+
+constexpr const char* ReadCaseTitle = "Read Case File";
+constexpr const char* ReadSheetTitle = "Read Spreadsheet";
+constexpr const char* TranslateTitle = "Translate Version 5 Case";
+constexpr const char* SaveCaseTitle = "Save Case File";
+
+constexpr const char* CommandNames[] = {"mnuReadCase", "mnuReadSheet", "mnuTranslate",  "mnuSave",
+                                        "mnuSaveAs",   "mnuNew",       "mnuReadDefault"};
+
+void Status(Program& program, const std::string& text) { program.host->ShowStatus(text); }
+
+void Box(ui::Prompts& prompts, const std::string& text) {
+  prompts.Message(text, ui::Buttons::Ok, ui::Icon::None, "");
+}
+
+bool Yes(ui::Prompts& prompts, const std::string& question, const std::string& title = "") {
+  return prompts.Message(question, ui::Buttons::YesNo, ui::Icon::None, title) == ui::Answer::Yes;
+}
+
+// Every dialog opens in the folder of the case at hand and on its first filter entry.
+ui::FileDialog Dialog(const Program& program, const char* title, const std::string& fileName, const char* filter) {
+  ui::FileDialog dialog;
+  dialog.title = title;
+  dialog.fileName = fileName;
+  dialog.folder = program.run.caseFolder;
+  dialog.filter = filter;
+  dialog.filterIndex = 1;
+  dialog.helpTopic = program.run.helpTopic;
+  return dialog;
+}
+
+// The save dialog of Save As, New and Translate: the chosen name, "" after Cancel.
+std::string GetOutputFileName(const Program& program, ui::Prompts& prompts, const std::string& proposed) {
+  return prompts.SaveFile(Dialog(program, SaveCaseTitle, proposed, NewCaseFilter)).value_or("");
+}
+
+// A folder after "..", links and a trailing "/" are resolved, so two spellings of one
+// folder compare equal; empty when it cannot be resolved.
+fs::path CanonicalFolder(const fs::path& folder) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(folder.empty() ? fs::path(".") : folder, ec);
+  if (ec) return {};
+  if (!canonical.has_filename() && canonical.has_relative_path()) canonical = canonical.parent_path();
+  return canonical;
+}
+
+// The program folder's own default case, however the path is spelled; a file of that
+// name in another folder is an ordinary case.
+bool IsDefaultCase(const Program& program, const std::string& path) {
+  const fs::path file(path);
+  if (!casemodel::EqualsNoCase(file.filename().string(), DefaultCaseName)) return false;
+  const fs::path folder = CanonicalFolder(file.parent_path());
+  return !folder.empty() && folder == CanonicalFolder(fs::path(program.run.rootDirectory));
+}
+
+// An answer is a count only when, blanks around it aside, it is an optional minus sign
+// and decimal digits: "2.7" and "0.4" are refused, never rounded, like "" and letters.
+std::optional<int> WholeNumber(const std::optional<std::string>& answer) {
+  if (!answer) return std::nullopt;
+  const std::string& text = *answer;
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return std::nullopt;
+  const auto last = text.find_last_not_of(" \t");
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  int value = 0;
+  const auto [stop, error] = std::from_chars(begin, end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+void ReadCase(Program& program, ui::Prompts& prompts) {
+  program.run.helpTopic = CaseHelpId;
+  const auto chosen = prompts.OpenFile(Dialog(program, ReadCaseTitle, "*.lvc", CaseFilter));
+  if (chosen) {
+    if (casemodel::FileExists(*chosen) && casemodel::IsValidCaseFileName(*chosen)) {
+      Status(program, "Reading Case File...");
+      casemodel::readlvc(program, *chosen);
+      if (program.log.errorFlag == 0) return;
+    }
+    Box(prompts, "File Not Read: " + *chosen);
+  }
+  Status(program, "Ready");
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
+}
+
+// Reads the "Inputs" sheet of the workbook at path in a spreadsheet application of its
+// own, so the main link's workbooks stay as they are. False when the workbook could not
+// be opened; a failure of the sheet itself is the reader's to report.
+bool ReadInputWorkbook(Program& program, const std::string& path) {
+  workbook::ExcelLink& link = workbook::Link(program);
+  sheets::Application excel;
+  excel.displayAlerts = false;
+  std::shared_ptr<sheets::Workbook> book;
+  bool read = false;
+  try {
+    book = excel.Open(path);
+    link.inputWorkbook = book;
+    workbook::ReadWorksheet(program, "Inputs");
+    read = true;
+  } catch (const std::exception&) {
+  }
+  link.inputWorkbook.reset();
+  if (book) {
+    try {
+      book->Close();
+    } catch (const std::exception&) {
+    }
+  }
+  return read;
+}
+
+void ReadSheet(Program& program, ui::Prompts& prompts) {
+  program.run.helpTopic = CaseHelpId;
+  const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
+  bool read = false;
+  if (casemodel::FileExists(path)) {
+    Status(program, "Opening Worksheet");
+    read = ReadInputWorkbook(program, path);
+    // The case now comes from a workbook, not from a case file a Save could write back.
+    if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
+  }
+  if (!read) {
+    Box(prompts, "Unable to Read Worksheet: ' " + path +
+                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
+  }
+  Status(program, "Ready");
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
+}
+
+// Translate up to its end: true when the translated case was written and read back,
+// false when the closing steps are to follow (a failure has been reported).
+bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launcher) {
+  casemodel::RunState& run = program.run;
+  const auto chosen = prompts.OpenFile(Dialog(program, TranslateTitle, "*.bin", Version5Filter));
+  if (!chosen) return false;
+  const std::string& source = *chosen;
+  if (source.empty() || source.find('*') != std::string::npos || !casemodel::FileExists(source)) return false;
+
+  const std::string proposed = source.substr(0, source.size() - std::min<std::size_t>(3, source.size())) + "lvc";
+  Box(prompts, "Now specify a new file to store translated case (*.lvc)");
+  const std::string output = GetOutputFileName(program, prompts, proposed);
+  if (!casemodel::IsValidCaseFileName(output)) return false;
+  if (casemodel::FileExists(output) && !Yes(prompts, "File: " + output + " already exists, overwrite?")) return false;
+
+  // The converter writes its output into its working folder, the version-5 file's own.
+  std::error_code ec;
+  const fs::path folder = fs::absolute(fs::path(source), ec).parent_path();
+  const std::string converted = (folder / ConverterOutput).string();
+  std::string step = "in Convert.exe";
+  auto failed = [&] {
+    Box(prompts, "File Not Translated: " + step + " " + source);
+    run.resultsValid = 0;
+    return false;
+  };
+  fs::remove(converted, ec);
+  const std::string converter = casemodel::FindFileNoCase(run.rootDirectory, ConverterName);
+  // An old output that could not be removed would pass for the converter's own.
+  if (converter.empty() || casemodel::FileExists(converted)) return failed();
+  const ui::RunResult result = launcher.RunProgram(
+      converter, {fs::path(source).filename().string(), ConverterOutput}, folder.string(),
+      ConverterTimeoutMs);
+  if (!result.started) return failed();
+  Box(prompts, "Translating File: " + source + " to File: " + output);
+  if (result.timedOut) {
+    // Killed at the bound: whatever it wrote may be cut short.
+    fs::remove(converted, ec);
+    return failed();
+  }
+  if (!casemodel::FileExists(converted)) return failed();
+
+  casemodel::ReadVersion5Case(program, converted);
+  step = "in Step 2";
+  if (program.log.errorFlag < 1) {
+    fs::remove(converted, ec);
+    if (casemodel::WriteCaseFile(program, output)) {
+      casemodel::readlvc(program, output);
+    } else {
+      program.log.errorFlag = 1;
+    }
+    run.resultsValid = 0;
+    if (program.log.errorFlag == 0) return true;
+    // The translated case replaced the old one but is in no file: Save must ask for one.
+    run.caseFile.clear();
+  }
+  return failed();
+}
+
+void Translate(Program& program, ui::Prompts& prompts, ui::Launcher& launcher) {
+  program.log.errorFlag = 0;
+  program.run.helpTopic = CaseHelpId;
+  if (TranslateCase(program, prompts, launcher)) return;
+  program.host->FormUpdate();
+  Status(program, "Ready");
+}
+
+void SaveAs(Program& program, ui::Prompts& prompts) {
+  casemodel::RunState& run = program.run;
+  run.helpTopic = CaseHelpId;
+  const std::string name = GetOutputFileName(program, prompts, "*.lvc");
+  auto notSaved = [&] {
+    Box(prompts, "File Not Saved: " + name);
+    Status(program, "Ready");
+  };
+  if (!casemodel::IsValidCaseFileName(name)) return notSaved();
+  if (casemodel::FileExists(name) && !Yes(prompts, "File: " + name + " already exists, overwrite?")) {
+    return notSaved();
+  }
+  Status(program, "Saving Case...");
+  if (!casemodel::WriteCaseFile(program, name)) return notSaved();
+  Box(prompts, name + " saved");
+  run.caseFolder = casemodel::GetFolder(name);
+  run.caseFile = name;
+  program.host->FormUpdate();
+  Status(program, "Ready");
+}
+
+void Save(Program& program, ui::Prompts& prompts) {
+  casemodel::RunState& run = program.run;
+  if (run.caseFile.empty()) {
+    SaveAs(program, prompts);
+    if (run.caseFile.empty()) return;
+  }
+  Status(program, "Saving File...");
+  if (IsDefaultCase(program, run.caseFile) &&
+      !Yes(prompts, "THIS OVERWRITES THE DEFAULT CASE, PROCEED ANYWAY", "OverWrite Default?")) {
+    return;
+  }
+  if (!casemodel::WriteCaseFile(program, run.caseFile)) {
+    Box(prompts, "File Not Saved: " + run.caseFile);
+    Status(program, "Ready");
+    return;
+  }
+  program.host->FormUpdate();
+  Status(program, "Ready");
+}
+
+void NewCase(Program& program, ui::Prompts& prompts) {
+  if (!Yes(prompts, "Create New Case ?")) return;
+  const auto segments = WholeNumber(prompts.Input("Number of Segments?", "", ""));
+  if (!segments || *segments < 1 || *segments > casemodel::MaxSegments) return;
+  const auto tributaries = WholeNumber(prompts.Input("Number of Tributaries?", "", ""));
+  if (!tributaries || *tributaries < 1 || *tributaries > casemodel::MaxTributaries) return;
+  const std::string title = prompts.Input("Title?", "", "").value_or("");
+
+  casemodel::ResetCase(program);
+  casemodel::CaseData& data = program.caseData;
+  data.Nseg = static_cast<casemodel::Int>(*segments);
+  data.Ntrib = static_cast<casemodel::Int>(*tributaries);
+  data.title = title;
+  // A chain from segment 1 down to the last, which leaves the water body.
+  for (int s = 1; s <= data.Nseg; ++s) {
+    data.segments[s].name = "Segname " + std::to_string(s);
+    data.segments[s].outflowSegment = static_cast<casemodel::Int>(s < data.Nseg ? s + 1 : 0);
+  }
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    data.tributaries[t].name = "Trib " + std::to_string(t);
+    data.tributaries[t].tribSegment = 1;
+  }
+  // The new case is in no file yet: after a cancelled Save As a Save must ask for a name
+  // rather than write over the previous case.
+  program.run.caseFile.clear();
+  SaveAs(program, prompts);
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
+}
+
+void ReadDefault(Program& program) {
+  const std::string& root = program.run.rootDirectory;
+  std::string path = casemodel::FindFileNoCase(root, DefaultCaseName);
+  if (path.empty()) path = root + DefaultCaseName;
+  casemodel::readlvc(program, path);
+}
+
+}  // namespace
+
+bool IsCaseCommand(const std::string& itemName) {
+  return std::find(std::begin(CommandNames), std::end(CommandNames), itemName) != std::end(CommandNames);
+}
+
+void RunCaseCommand(Program& program, ui::Prompts& prompts, ui::Launcher& launcher, const std::string& itemName) {
+  if (!IsCaseCommand(itemName) || RefusedWhileEditPending(program)) return;
+  if (itemName == "mnuReadCase") {
+    ReadCase(program, prompts);
+  } else if (itemName == "mnuReadSheet") {
+    ReadSheet(program, prompts);
+  } else if (itemName == "mnuTranslate") {
+    Translate(program, prompts, launcher);
+  } else if (itemName == "mnuSave") {
+    Save(program, prompts);
+  } else if (itemName == "mnuSaveAs") {
+    SaveAs(program, prompts);
+  } else if (itemName == "mnuNew") {
+    NewCase(program, prompts);
+  } else if (itemName == "mnuReadDefault") {
+    ReadDefault(program);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,54 @@
+#include "listings/listing_kit.h"
+
+#include "sheets/errors.h"
+#include "workbook/delivery.h"
+#include "workbook/link.h"
+
+namespace listings {
+
+std::optional<Listing> Listing::Start(Program& program, const std::string& sheetName, const std::string& anchor) {
+  if (!workbook::StartSheet(program, sheetName)) return std::nullopt;
+  Listing listing(program, workbook::Link(program).currentSheet->Range(anchor));
+  listing.SetRow(0);
+  return listing;
+}
+
+void Listing::PasteHeader(const std::string& block, int row) {
+  auto& link = workbook::Link(*program_);
+  if (!link.Hdr) throw sheets::Error("no headers sheet");
+  link.Hdr->Range(block).CopyTo(anchor_.Offset(row, 0));
+}
+
+sheets::Range Listing::Cell(int column, int rowOffset) const { return anchor_.Offset(Row() + rowOffset, column); }
+
+void Listing::Finish(sheets::Range& cell, const std::string& format, Align align) {
+  if (!format.empty()) cell.SetNumberFormat(format);
+  if (align == Align::Center) cell.SetHorizontalAlignment(sheets::HorizontalAlignment::Center);
+  if (align == Align::Right) cell.SetHorizontalAlignment(sheets::HorizontalAlignment::Right);
+}
+
+void Listing::Put(int column, double value, const std::string& format, Align align) {
+  sheets::Range cell = Cell(column);
+  cell.SetValue(value);
+  Finish(cell, format, align);
+}
+
+void Listing::Put(int column, float value, const std::string& format, Align align) {
+  sheets::Range cell = Cell(column);
+  cell.SetValue(value);
+  Finish(cell, format, align);
+}
+
+void Listing::Put(int column, int value, const std::string& format, Align align) {
+  sheets::Range cell = Cell(column);
+  cell.SetValue(value);
+  Finish(cell, format, align);
+}
+
+void Listing::PutText(int column, const std::string& text, Align align) {
+  sheets::Range cell = Cell(column);
+  cell.SetValue(text);
+  Finish(cell, "", align);
+}
+
+}  // namespace listings

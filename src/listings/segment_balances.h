@@ -1,0 +1,12 @@
+#pragma once
+// Segment balances listing on "Segment Balances"; needs a valid run.
+
+#include "case/program.h"
+
+namespace listings {
+
+// Fills its template sheet; true when it started the sheet (the balance listings of a
+// case without tributaries start none). Delivers nothing itself.
+bool ListSegmentBalances(casemodel::Program& program);
+
+}  // namespace listings

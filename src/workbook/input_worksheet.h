@@ -1,0 +1,25 @@
+#pragma once
+// The input worksheet: the whole case in the named cells of an "Inputs" sheet. The
+// writer fills the template's "Inputs" sheet (currentSheet); the reader builds the case
+// from the "Inputs" sheet of the input workbook.
+
+#include <string>
+
+#include "case/program.h"
+
+namespace workbook {
+
+// "Error Writing Input Data to Excel Workbook"
+extern const char* const WorksheetWriteError;
+// "Error Reading Worksheet - Remember Named Ranges Required"
+extern const char* const WorksheetReadError;
+
+// Writes the current case into currentSheet (the template's "Inputs"). Leaves errorFlag
+// as it is on success; on failure shows WorksheetWriteError and sets it.
+void SaveWorksheet(casemodel::Program& program);
+
+// Reads the case from the sheet of that name in inputWorkbook. Clears errorFlag first;
+// on failure shows WorksheetReadError, sets errorFlag and keeps the case as it was.
+void ReadWorksheet(casemodel::Program& program, const std::string& sheetName);
+
+}  // namespace workbook

@@ -1,0 +1,21 @@
+#pragma once
+// The worksheet edit: the case written into the template's "Inputs" sheet, a copy of it
+// put in front of the output workbook for the user to edit, and on Continue the edited
+// copy read back as the case or dropped. The windows show the copy and the Continue
+// button; these two steps are what happens to the case and the workbooks.
+
+#include "case/program.h"
+
+namespace workbook {
+
+// The edit up to the wait: the link, the sheet written, the copy made and selected at
+// C3, status "Edit Worksheet". False when a step failed (its message shown; nothing is
+// pending then).
+bool BeginWorksheetEdit(casemodel::Program& program);
+
+// After Continue: with keep, the edited copy pasted back into the template's "Inputs"
+// and read as the case; then the copy removed, status "Ready". A failure on the way ends
+// the edit there, the reader's failure with its message.
+void FinishWorksheetEdit(casemodel::Program& program, bool keep);
+
+}  // namespace workbook

@@ -1,0 +1,173 @@
+#include "listings/segment_balances.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case/case_file.h"
+#include "engine/run_driver.h"
+#include "listing_fixture.h"
+#include "sheets/text_export.h"
+#include "workbook/link.h"
+
+namespace {
+
+using namespace casemodel;
+
+sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
+
+void LinkMarkers(Program& program) {
+  listingtest::LinkTestTemplate(program, {"Segment Balances"}, {{"Header_segbal", 3, 8}});
+}
+
+// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
+void RunFixture(Program& program, const std::string& caseName) {
+  listingtest::ReadFixtureCase(program, caseName);
+  program.run.caseFile = caseName;
+  engine::RunModel(program);
+  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+}
+
+// The shown text of the cell at anchor A4 offset by (row, column).
+std::string Shown(Program& program, int row, int column) {
+  return Sheet(program).Range("A4").Offset(row, column).Text();
+}
+
+// The row offset of the first line at or after from whose first cell shows text.
+int FindRow(Program& program, const std::string& text, int from = 0) {
+  for (int row = from; row < 500; ++row) {
+    if (Shown(program, row, 0) == text) return row;
+  }
+  return -1;
+}
+
+// The top row of the marker block of that substance and segment number.
+int BlockRow(Program& program, const std::string& substance, const std::string& segment) {
+  for (int row = FindRow(program, "<Header_segbal>"); row >= 0; row = FindRow(program, "<Header_segbal>", row + 1)) {
+    if (Shown(program, row, 2) == substance && Shown(program, row, 5) == segment) return row;
+  }
+  return -1;
+}
+
+TEST(SegmentBalances, MarkerTemplateChain) {
+  testsupport::TestProgram tp;
+  LinkMarkers(*tp);
+  RunFixture(*tp, "chain.lvc");
+  ASSERT_TRUE(listings::ListSegmentBalances(*tp));
+  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "segment_balances_chain_markers.txt");
+}
+
+TEST(SegmentBalances, InstalledTemplate) {
+  for (const char* name : {"chain", "chain_one"}) {
+    SCOPED_TRACE(name);
+    testsupport::TestProgram tp;
+    listingtest::LinkInstalledTemplate(*tp);
+    RunFixture(*tp, std::string(name) + ".lvc");
+    ASSERT_TRUE(listings::ListSegmentBalances(*tp));
+    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "segment_balances_" + std::string(name) + ".txt");
+  }
+}
+
+TEST(SegmentBalances, DefaultCaseText) {
+  testsupport::TestProgram tp;
+  listingtest::LinkInstalledTemplate(*tp);
+  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
+  tp->run.caseFile = "Default.lvc";
+  engine::RunModel(*tp);
+  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_TRUE(listings::ListSegmentBalances(*tp));
+  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "segment_balances_default.txt");
+}
+
+// The withdrawal "Town Intake" of Dam Basin has its own total P of 50 mg/m3, the basin
+// an observed 35. Its line shows the concentration of the water it draws; the balance
+// lets that water leave at the withdrawal's own concentration unless the balances take
+// predictions only, and then both are the basin's prediction.
+TEST(SegmentBalances, WithdrawalLineTakesTheSegmentConcentration) {
+  const struct {
+    int option;
+    const char* lineConc;
+    const char* gaugedConc;
+  } cases[] = {
+      {0, "35", "50"},
+      {1, nullptr, nullptr},  // both the basin's prediction, as its advective outflow shows
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.option);
+    testsupport::TestProgram tp;
+    LinkMarkers(*tp);
+    RunFixture(*tp, "chain.lvc");
+    tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.option);
+    ASSERT_TRUE(listings::ListSegmentBalances(*tp));
+
+    const int block = BlockRow(*tp, "TOTAL P", "3");
+    ASSERT_GT(block, 0);
+    const int intake = block + 3;
+    const int gauged = FindRow(*tp, "GAUGED OUTFLOW", block);
+    const int advective = FindRow(*tp, "ADVECTIVE OUTFLOW", block);
+    ASSERT_GT(gauged, intake);
+    ASSERT_GT(advective, gauged);
+    const std::string basin = Shown(*tp, advective, 7);
+    EXPECT_EQ(Shown(*tp, intake, 2), "Town Intake");
+    EXPECT_EQ(Shown(*tp, intake, 3), "8.0");
+    EXPECT_EQ(Shown(*tp, gauged, 3), "8.0");
+    EXPECT_EQ(Shown(*tp, intake, 7), c.lineConc ? c.lineConc : basin);
+    EXPECT_EQ(Shown(*tp, gauged, 7), c.gaugedConc ? c.gaugedConc : basin);
+    if (c.option == 1) {
+      EXPECT_NE(basin, "35");
+    }
+  }
+}
+
+// Option 11 is not limited by any check: a code beyond the two labels shows no label.
+TEST(SegmentBalances, TitleNamesTheBalanceConcentration) {
+  const struct {
+    int code;
+    const char* title;
+  } cases[] = {
+      {0, "Segment Mass Balance Based Upon Observed Concentrations"},
+      {1, "Segment Mass Balance Based Upon Predicted Concentrations"},
+      {2, "Segment Mass Balance Based Upon  Concentrations"},
+      {7, "Segment Mass Balance Based Upon  Concentrations"},
+      {-1, "Segment Mass Balance Based Upon  Concentrations"},
+  };
+  testsupport::TestProgram tp;
+  LinkMarkers(*tp);
+  RunFixture(*tp, "chain_one.lvc");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.code);
+    ASSERT_TRUE(listings::ListSegmentBalances(*tp));
+    EXPECT_EQ(Shown(*tp, 0, 0), c.title);
+    EXPECT_TRUE(Sheet(*tp).Range("A4").Bold());
+  }
+}
+
+TEST(SegmentBalances, NoSubstanceModelledLeavesTheTitleOnly) {
+  testsupport::TestProgram tp;
+  LinkMarkers(*tp);
+  RunFixture(*tp, "chain.lvc");
+  for (int m = Conservative; m <= Nitrogen; ++m) tp->caseData.modelOptions[m] = 0;
+  ASSERT_TRUE(listings::ListSegmentBalances(*tp));
+  EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
+            "A1 | Chain of three basins | bold\n"
+            "B1 |  | bold\n"
+            "A2 | File: | bold\n"
+            "B2 | chain.lvc | bold\n"
+            "A4 | Segment Mass Balance Based Upon Observed Concentrations | bold\n");
+}
+
+// Without tributaries there is nothing to balance: the sheet is not even started, so
+// whatever it held stays.
+TEST(SegmentBalances, NoTributariesStartsNoSheet) {
+  testsupport::TestProgram tp;
+  LinkMarkers(*tp);
+  RunFixture(*tp, "chain_one.lvc");
+  auto sheet = workbook::Link(*tp).wkB->Sheet("Segment Balances");
+  sheet->Range("C9").SetValue("left over");
+  tp->caseData.Ntrib = 0;
+  EXPECT_FALSE(listings::ListSegmentBalances(*tp));
+  EXPECT_EQ(listingtest::Dump(*sheet), "C9 | left over\n");
+}
+
+}  // namespace

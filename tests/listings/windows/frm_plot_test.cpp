@@ -1,0 +1,274 @@
+#include "listings/windows/frm_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "case/case_file.h"
+#include "engine/run_driver.h"
+#include "grab.h"
+#include "test_program.h"
+#include "ui/help_context.h"
+#include "workbook/key_sheet.h"
+#include "workbook/link.h"
+
+using listings::frmPlot;
+
+namespace {
+
+using namespace casemodel;
+
+// The default case run on the installed template, and the window over it.
+struct PlotWindow {
+  testsupport::TestProgram tp;
+  std::vector<int> helpTopics;
+  std::unique_ptr<frmPlot> window;
+
+  PlotWindow() {
+    tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
+    workbook::CreateExcel(*tp);
+    workbook::LoadExcel(*tp);
+    workbook::ReadKeySheet(*tp);
+    readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
+    engine::RunModel(*tp);
+    window = std::make_unique<frmPlot>(*tp, [this](int topic) { helpTopics.push_back(topic); });
+    tp.host.Clear();
+  }
+
+  template <typename T>
+  T* Child(const char* name) {
+    T* child = window->findChild<T*>(name);
+    EXPECT_TRUE(child) << name;
+    return child;
+  }
+  QAction* Button(const QString& caption) {
+    for (QAction* action : Child<QToolBar>("Toolbar1")->actions()) {
+      if (action->text() == caption) return action;
+    }
+    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
+    return nullptr;
+  }
+  // Every chart starts its sheet, which names the sheet on the status line.
+  long Draws() const { return std::count(tp.host.events.begin(), tp.host.events.end(), "status: Plot"); }
+  sheets::Worksheet& PlotSheet() { return *workbook::TemplateWorkbook(*tp)->Sheet("Plot"); }
+  const sheets::Chart& Chart() { return *workbook::Link(*tp).CurrentWkChart; }
+  bool ChartHasBars() {
+    const std::vector<double>& plus = Chart().series.at(0).errorPlus;
+    return std::any_of(plus.begin(), plus.end(), [](double extent) { return !std::isnan(extent); });
+  }
+};
+
+TEST(frmPlot, ControlsTheirTextsAndTips) {
+  PlotWindow p;
+  EXPECT_EQ(p.window->windowTitle(), "Limnova Output Plot");
+  EXPECT_EQ(ui::HelpContext(*p.window), 22);
+  const std::vector<std::pair<QString, QString>> buttons = {
+      {"Plot", "View plot for selected variable"},
+      {"List Data", "List plotted data"},
+      {"Help", "Get help"},
+      {"Copy Chart", "Copy chart to windows clipboard"},
+      {"Quit", "Return to program menu"},
+  };
+  const QList<QAction*> actions = p.Child<QToolBar>("Toolbar1")->actions();
+  ASSERT_EQ(actions.size(), static_cast<qsizetype>(buttons.size()));
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), buttons[i].first);
+    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->toolTip(), buttons[i].second);
+  }
+  auto* listVar = p.Child<QPushButton>("btnListVar");
+  EXPECT_EQ(listVar->text(), "Variable Descriptions");
+  EXPECT_EQ(listVar->toolTip(), "List discriptions of model output variables that can be plotted");
+  EXPECT_EQ(p.Child<QLabel>("Label1")->text(), "Error Bar Width:");
+  EXPECT_EQ(p.Child<QLineEdit>("txtBarWidth")->toolTip(), "Width of error bars (number of standard errors)");
+  EXPECT_EQ(p.Child<QCheckBox>("chkObserved")->text(), "Plot Observed");
+  EXPECT_EQ(p.Child<QCheckBox>("chkObserved")->toolTip(), "Plot observed values");
+  EXPECT_EQ(p.Child<QCheckBox>("chkLogScale")->text(), "Log Scale");
+  EXPECT_TRUE(p.Child<QComboBox>("Combo1"));
+  EXPECT_TRUE(p.Child<QLabel>("Image1"));
+}
+
+TEST(frmPlot, LoadingListsTheVariablesAndDrawsTheSecondOnce) {
+  PlotWindow p;
+  p.window->Open();
+  EXPECT_TRUE(p.window->isVisible());
+  EXPECT_EQ(p.Draws(), 1);
+  auto* combo = p.Child<QComboBox>("Combo1");
+  ASSERT_EQ(combo->count(), p.tp->dictionary.Nvars);
+  for (int k = 0; k < combo->count(); ++k) {
+    EXPECT_EQ(combo->itemText(k).toStdString(), p.tp->dictionary.variableNames[k + 1]);
+  }
+  EXPECT_EQ(combo->currentIndex(), 1);
+  EXPECT_EQ(p.PlotSheet().Range("p_label").Text(), p.tp->dictionary.variableNames[2]);
+  EXPECT_FALSE(p.window->Picture().isNull());
+  EXPECT_EQ(p.window->Picture().size(), p.Child<QLabel>("Image1")->contentsRect().size());
+  EXPECT_EQ(p.PlotSheet().Pictures().size(), 1u);
+  EXPECT_EQ(p.Child<QLineEdit>("txtBarWidth")->text(), "1");
+  EXPECT_TRUE(p.Child<QCheckBox>("chkObserved")->isChecked());
+  EXPECT_FALSE(p.Child<QCheckBox>("chkLogScale")->isChecked());
+  EXPECT_TRUE(p.ChartHasBars());
+
+  // Opening the open window only raises it.
+  p.window->Open();
+  EXPECT_EQ(p.Draws(), 1);
+  ui::test::Grab(*p.window, "frmPlot_linear");
+}
+
+TEST(frmPlot, EachChangeRedrawsWithWhatTheControlsSay) {
+  PlotWindow p;
+  p.window->Open();
+  auto* combo = p.Child<QComboBox>("Combo1");
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(p.Draws(), 2);
+  EXPECT_EQ(p.PlotSheet().Range("p_label").Text(), p.tp->dictionary.variableNames[3]);
+
+  QTest::mouseClick(p.Child<QCheckBox>("chkLogScale"), Qt::LeftButton);
+  EXPECT_EQ(p.Draws(), 3);
+  EXPECT_EQ(p.Chart().valueAxis.scaleType, sheets::ScaleType::Logarithmic);
+
+  QTest::mouseClick(p.Child<QCheckBox>("chkObserved"), Qt::LeftButton);
+  EXPECT_EQ(p.Draws(), 4);
+  EXPECT_TRUE(p.Chart().series.at(1).values.empty());
+
+  p.Button("Plot")->trigger();
+  EXPECT_EQ(p.Draws(), 5);
+  EXPECT_TRUE(p.tp.host.boxes.empty());
+
+  // A width beyond single precision draws the values without bars.
+  p.Child<QLineEdit>("txtBarWidth")->setText("1e300");
+  p.Button("Plot")->trigger();
+  EXPECT_FALSE(p.window->Picture().isNull());
+  EXPECT_FALSE(p.ChartHasBars());
+}
+
+TEST(frmPlot, AFailingWidthEmptiesTheBoxAndLeavingItRedraws) {
+  PlotWindow p;
+  p.window->Open();
+  QApplication::setActiveWindow(p.window.get());
+  auto* width = p.Child<QLineEdit>("txtBarWidth");
+  width->setFocus();
+  QTRY_VERIFY(width->hasFocus());
+  QTest::keyClicks(width, "abc");
+  EXPECT_EQ(width->text(), "");
+  EXPECT_EQ(p.Draws(), 1);
+
+  p.Child<QComboBox>("Combo1")->setFocus();
+  QTRY_VERIFY(!width->hasFocus());
+  EXPECT_EQ(p.Draws(), 2);
+  EXPECT_EQ(width->text(), "0");
+  EXPECT_FALSE(p.ChartHasBars());
+
+  width->setFocus();
+  QTRY_VERIFY(width->hasFocus());
+  width->selectAll();
+  QTest::keyClicks(width, "2.5");
+  EXPECT_EQ(width->text(), "2.5");
+  QTest::mouseClick(p.Child<QCheckBox>("chkLogScale"), Qt::LeftButton);
+  EXPECT_TRUE(p.ChartHasBars());
+  ui::test::Grab(*p.window, "frmPlot_log");
+}
+
+TEST(frmPlot, ListDataDeliversThePlotAndCopyChartTakesThePicture) {
+  PlotWindow p;
+  p.window->Open();
+  p.Button("List Data")->trigger();
+  EXPECT_EQ(p.Draws(), 2);
+  ASSERT_EQ(p.tp.host.texts.size(), 1u);
+  EXPECT_NE(std::find(p.tp.host.events.begin(), p.tp.host.events.end(), "text window: Plot"), p.tp.host.events.end());
+  EXPECT_NE(p.tp.host.texts.front().find(p.tp->dictionary.variableNames[2]), std::string::npos);
+  EXPECT_NE(p.tp.host.texts.front().find("Area-Wtd Mean"), std::string::npos);
+
+  // Into the workbook the picture goes along.
+  p.tp->caseData.modelOptions[OutputDestinationOption] = 2;
+  p.Button("List Data")->trigger();
+  auto output = workbook::OutputWorkbook(*p.tp);
+  ASSERT_TRUE(output && output->FindSheet("Plot"));
+  EXPECT_EQ(output->FindSheet("Plot")->Pictures().size(), 1u);
+
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  clipboard->clear();
+  p.Button("Copy Chart")->trigger();
+  const QImage copied = clipboard->image();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.size(), p.window->Picture().size());
+}
+
+TEST(frmPlot, HelpTopicsAndQuit) {
+  PlotWindow p;
+  p.window->Open();
+  p.Button("Help")->trigger();
+  QTest::mouseClick(p.Child<QPushButton>("btnListVar"), Qt::LeftButton);
+  EXPECT_EQ(p.helpTopics, (std::vector<int>{22, 331}));
+
+  p.Child<QLineEdit>("txtBarWidth")->setText("3");
+  p.Child<QCheckBox>("chkObserved")->setChecked(false);
+  p.Child<QCheckBox>("chkLogScale")->setChecked(true);
+  p.Child<QComboBox>("Combo1")->setCurrentIndex(4);
+  p.Button("Quit")->trigger();
+  EXPECT_FALSE(p.window->isVisible());
+  EXPECT_EQ(p.tp.host.events.back(), "status: Ready");
+
+  // Loaded again, the controls are back at their start values.
+  p.window->Open();
+  EXPECT_EQ(p.Child<QLineEdit>("txtBarWidth")->text(), "1");
+  EXPECT_TRUE(p.Child<QCheckBox>("chkObserved")->isChecked());
+  EXPECT_FALSE(p.Child<QCheckBox>("chkLogScale")->isChecked());
+  EXPECT_EQ(p.Child<QComboBox>("Combo1")->currentIndex(), 1);
+}
+
+// The window stays open over edits, reads and New: stale results draw nothing, and only
+// the toolbar's own commands say why.
+TEST(frmPlot, WithoutAValidRunNothingIsDrawn) {
+  PlotWindow p;
+  p.window->Open();
+  const auto deliveries = p.tp.host.texts.size();
+  p.tp->run.resultsValid = 0;
+  p.tp.host.Clear();
+  QTest::mouseClick(p.Child<QCheckBox>("chkLogScale"), Qt::LeftButton);
+  EXPECT_TRUE(p.window->Picture().isNull());
+  EXPECT_EQ(p.Child<QLabel>("Image1")->pixmap().isNull(), true);
+  EXPECT_TRUE(p.tp.host.boxes.empty());
+  EXPECT_EQ(p.Draws(), 0);
+
+  p.Button("Plot")->trigger();
+  p.Button("List Data")->trigger();
+  EXPECT_EQ(p.tp.host.boxes, (std::vector<std::string>(2, "You Must Run the Model First")));
+  EXPECT_EQ(p.tp.host.texts.size(), deliveries);
+
+  engine::RunModel(*p.tp);
+  p.Button("Plot")->trigger();
+  EXPECT_FALSE(p.window->Picture().isNull());
+}
+
+TEST(frmPlot, FewerThanTwoVariables) {
+  PlotWindow p;
+  p.tp->dictionary.Nvars = 1;
+  p.window->Open();
+  EXPECT_EQ(p.Child<QComboBox>("Combo1")->currentIndex(), 0);
+  EXPECT_EQ(p.PlotSheet().Range("p_label").Text(), p.tp->dictionary.variableNames[1]);
+  EXPECT_EQ(p.Draws(), 1);
+  p.Button("Quit")->trigger();
+
+  p.tp->dictionary.Nvars = 0;
+  p.window->Open();
+  EXPECT_EQ(p.Child<QComboBox>("Combo1")->count(), 0);
+  EXPECT_TRUE(p.window->Picture().isNull());
+  p.Button("Plot")->trigger();
+  EXPECT_EQ(p.Draws(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include "ui/chart_image.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "grab.h"
+
+namespace {
+
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+
+sheets::Series MakeSeries(const std::string& name, std::vector<double> values, std::vector<double> minus = {},
+                          std::vector<double> plus = {}) {
+  sheets::Series series;
+  series.shownName = name;
+  for (size_t j = 0; j < values.size(); ++j) series.categories.push_back("Segment " + std::to_string(j + 1));
+  series.values = std::move(values);
+  series.errorMinus = std::move(minus);
+  series.errorPlus = std::move(plus);
+  return series;
+}
+
+sheets::Chart PlotLike(bool log) {
+  sheets::Chart chart;
+  chart.title = "Predicted and Observed";
+  chart.categoryTitle = "Segment";
+  chart.valueAxis.scaleType = log ? sheets::ScaleType::Logarithmic : sheets::ScaleType::Linear;
+  chart.series.push_back(MakeSeries("Predicted", {12.5, 30.1, 55.0, 41.2}, {3.1, 7.4, 13.6, 10.2}, {4.1, 9.8, 18.1, 13.6}));
+  chart.series.push_back(MakeSeries("Observed", {14.0, NaN, 60.2, 38.0}, {2.0, NaN, 9.9, 6.1}, {2.4, NaN, 12.0, 7.3}));
+  chart.series[1].categories = chart.series[0].categories;
+  return chart;
+}
+
+void SaveForEyes(const QImage& image, const std::string& name) {
+  QLabel label;
+  label.setPixmap(QPixmap::fromImage(image));
+  label.resize(image.size());
+  ui::test::Grab(label, name);
+}
+
+TEST(DrawChart, PictureOfTheAskedSize) {
+  for (bool log : {false, true}) {
+    sheets::Chart chart = PlotLike(log);
+    if (log) {
+      chart.valueAxis.minimum = 1;
+      chart.valueAxis.crossesAt = 1;
+      chart.valueAxis.minorTickMark = 3;
+    }
+    const QImage image = ui::DrawChart(chart, QSize(640, 400));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(640, 400));
+    SaveForEyes(image, log ? "chart_log" : "chart_linear");
+  }
+}
+
+// Whatever the cells held, the picture is drawn: a value that is no number gives no
+// point, an extent that is none gives no bar.
+TEST(DrawChart, DrawsWhateverTheSeriesHold) {
+  struct Case {
+    const char* what;
+    bool log;
+    std::vector<double> values, minus, plus;
+    std::optional<double> minimum;
+  };
+  const std::vector<Case> cases = {
+      {"no values", false, {}, {}, {}, {}},
+      {"only not-a-number", true, {NaN, NaN}, {}, {}, {}},
+      {"infinite extents", false, {5, 6}, {Inf, NaN}, {Inf, -Inf}, {}},
+      {"infinite values", true, {Inf, -Inf, 3}, {1, 1, 1}, {1, 1, 1}, {}},
+      {"huge values", false, {1e300, -1e300, 1}, {1e300, 0, 0}, {1e308, 0, 0}, {}},
+      {"tiny values on a log axis", true, {1e-300, 1e-40, 1e30}, {0, 0, 0}, {1e30, 0, 0}, {}},
+      {"bars below zero on a log axis", true, {2, 3}, {5, 3}, {1, 1}, {}},
+      {"negative values on a log axis", true, {-2, 0, 4}, {}, {}, {}},
+      {"a log minimum of 0", true, {2, 3}, {}, {}, 0.0},
+      {"a log minimum not a number", true, {2, 3}, {}, {}, NaN},
+      {"a minimum above every value", false, {2, 3}, {1, 1}, {1, 1}, 100.0},
+      {"fewer extents than values", false, {2, 3, 4}, {1}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheets::Chart chart;
+    chart.valueAxis.scaleType = c.log ? sheets::ScaleType::Logarithmic : sheets::ScaleType::Linear;
+    chart.valueAxis.minimum = c.minimum;
+    chart.valueAxis.crossesAt = c.minimum;
+    chart.series.push_back(MakeSeries("Predicted", c.values, c.minus, c.plus));
+    const QImage image = ui::DrawChart(chart, QSize(300, 200));
+    EXPECT_EQ(image.size(), QSize(300, 200));
+    const ui::AxisRange range = ui::ValueAxisRange(chart);
+    EXPECT_TRUE(std::isfinite(range.low) && std::isfinite(range.high));
+    EXPECT_LT(range.low, range.high);
+    if (c.log) {
+      EXPECT_GT(range.low, 0);
+    }
+  }
+}
+
+TEST(DrawChart, EveryCategoryOfTheLargestCaseEvenWhenNamesRepeat) {
+  sheets::Chart chart = PlotLike(false);
+  std::vector<double> values(51, 20);
+  chart.series[0] = MakeSeries("Predicted", values);
+  chart.series[0].categories.assign(51, "Same Name");
+  chart.series[1] = MakeSeries("Observed", values);
+  const QImage image = ui::DrawChart(chart, QSize(649, 417));
+  ASSERT_FALSE(image.isNull());
+  SaveForEyes(image, "chart_51_segments");
+}
+
+TEST(DrawChart, NoPictureForAnEmptyOrHugeSize) {
+  const sheets::Chart chart = PlotLike(false);
+  for (QSize size : {QSize(0, 400), QSize(640, 0), QSize(-5, 10), QSize(100000, 100000), QSize(2'000'000, 10)}) {
+    EXPECT_TRUE(ui::DrawChart(chart, size).isNull()) << size.width() << " x " << size.height();
+  }
+  EXPECT_EQ(ui::DrawChart(chart, QSize(1, 1)).size(), QSize(1, 1));
+}
+
+TEST(ValueAxisRange, FromTheChartsMinimumOrTheData) {
+  struct Case {
+    const char* what;
+    bool log;
+    std::optional<double> minimum;
+    double low, high;
+  };
+  // Values 12.5..55 with bars up to 73.1 (predicted) and 72.2 (observed).
+  const Case cases[] = {
+      {"linear from 0 to a tick above the highest bar", false, {}, 0, 80},
+      {"linear from the given minimum", false, 10.0, 10, 80},
+      {"log from the decade below", true, {}, 1, 100},
+      {"log from the given minimum", true, 0.1, 0.1, 100},
+      {"log ignores a minimum of 0", true, 0.0, 1, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheets::Chart chart = PlotLike(c.log);
+    chart.valueAxis.minimum = c.minimum;
+    const ui::AxisRange range = ui::ValueAxisRange(chart);
+    EXPECT_DOUBLE_EQ(range.low, c.low);
+    EXPECT_DOUBLE_EQ(range.high, c.high);
+  }
+}
+
+TEST(PngBytes, ReadBackAsTheSameImage) {
+  const QImage image = ui::DrawChart(PlotLike(true), QSize(320, 200));
+  const std::vector<unsigned char> bytes = ui::PngBytes(image);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes[1], 'P');
+  QImage back;
+  ASSERT_TRUE(back.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "PNG"));
+  EXPECT_EQ(back.size(), image.size());
+  EXPECT_TRUE(ui::PngBytes(QImage()).empty());
+}
+
+}  // namespace
