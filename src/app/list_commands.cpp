@@ -17,6 +17,8 @@
 #include "listings/summary_balances.h"
 #include "listings/t_tests.h"
 #include "listings/verify.h"
+#include "studies/calibration_listing.h"
+#include "studies/sensitivity.h"
 #include "workbook/delivery.h"
 #include "workbook/link.h"
 
@@ -52,6 +54,7 @@ const std::vector<ListCommand>& Commands() {
        "Diagnostics", false},
       {"mnuProfiles", 27, Guard::Result, listings::ListProfiles, "Profiles", false},
       {"mnuTTests", 25, Guard::Result, listings::ListTTests, "T tests", false},
+      {"mnuCalibrationStats", 43, Guard::Result, studies::ListCalibrations, "Calibrations", false},
   };
   return commands;
 }
@@ -65,12 +68,23 @@ const ListCommand* Find(const std::string& item) {
 
 }  // namespace
 
-bool IsListCommand(const std::string& itemName) { return Find(itemName) != nullptr || itemName == "mnuListAll"; }
+bool IsListCommand(const std::string& itemName) {
+  return Find(itemName) != nullptr || itemName == "mnuListAll" || itemName == "mnuSensitivity";
+}
 
 void RunListCommand(Program& program, const std::string& itemName) {
   if (RefusedWhileEditPending(program)) return;
   if (itemName == "mnuListAll") {
-    if (StatList(program)) listings::ListAll(program, nullptr);
+    if (StatList(program)) listings::ListAll(program, studies::ListCalibrations);
+    return;
+  }
+  if (itemName == "mnuSensitivity") {
+    if (!StatList(program)) return;
+    program.run.helpTopic = 21;
+    // A study whose reruns failed delivers nothing.
+    if (studies::RunSensitivity(program) && program.log.errorFlag <= 0 && program.run.resultsValid > 0) {
+      workbook::DeliverListing(program, "Sensitivity");
+    }
     return;
   }
   const ListCommand* command = Find(itemName);

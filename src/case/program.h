@@ -15,6 +15,9 @@
 namespace workbook {
 struct ExcelLink;
 }
+namespace studies {
+struct CalibrationState;
+}
 
 namespace casemodel {
 
@@ -34,6 +37,8 @@ struct Program {
   Host* host = &nullHost;
   // The workbook link (workbook/link.h): made by the first LoadExcel, kept for the run.
   std::shared_ptr<workbook::ExcelLink> link;
+  // The calibration state (studies/calibration_state.h): made on first use, kept for the run.
+  std::shared_ptr<studies::CalibrationState> calibration;
 
   void AddMessage(int severity, const std::string& text) { casemodel::AddMessage(log, *host, severity, text); }
   // The trace boxes of the debug mode; nothing outside it.

@@ -22,7 +22,8 @@ void NumericBoxFilter::Check() {
 void NumericBoxFilter::textEdited() { Check(); }
 
 bool NumericBoxFilter::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == &box_ && event->type() == QEvent::FocusOut) {
+  // A box being destroyed still sends its focus-out, when it is no longer a line edit.
+  if (watched == &box_ && event->type() == QEvent::FocusOut && qobject_cast<QLineEdit*>(watched)) {
     // A menu popping up or another window taking over leaves the box its focus.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {

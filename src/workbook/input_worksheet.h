@@ -19,7 +19,9 @@ extern const char* const WorksheetReadError;
 void SaveWorksheet(casemodel::Program& program);
 
 // Reads the case from the sheet of that name in inputWorkbook. Clears errorFlag first;
-// on failure shows WorksheetReadError, sets errorFlag and keeps the case as it was.
+// on failure (the sheet or a name missing, a cell that does not convert to its field's
+// type, more than 50 segments, 100 tributaries or 10 channels, land-use numbers out of
+// order) shows WorksheetReadError, sets errorFlag and keeps the case as it was.
 void ReadWorksheet(casemodel::Program& program, const std::string& sheetName);
 
 }  // namespace workbook

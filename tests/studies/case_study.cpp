@@ -1,0 +1,181 @@
+// case_study: reads a case file, runs the model with the tests' model dictionary, then
+// runs a calibration as the calibration window's Run and List do, or the sensitivity
+// analysis as Run > Sensitivity Analysis does, over the installed template, and prints
+// the message boxes, the progress listing, the fitted factors and the listing as text.
+//   case_study CASE.lvc calibrate VARIABLES MODE [SEGMENTS]
+//   case_study CASE.lvc sensitivity
+// VARIABLES and SEGMENTS are lists of numbers separated by commas (variables 1..4:
+// conservative substance, total P, total N, chlorophyll-a; segments default to all);
+// MODE is global, groups or segments.
+// Exit status: 0 after a completed study, 1 after a failed run or study, 2 when the
+// arguments are wrong or the file cannot be read.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "case/case_file.h"
+#include "case/labels.h"
+#include "case/program.h"
+#include "case/reset.h"
+#include "engine/run_driver.h"
+#include "recording_host.h"
+#include "sheets/text_export.h"
+#include "studies/calibration.h"
+#include "studies/calibration_listing.h"
+#include "studies/calibration_state.h"
+#include "studies/sensitivity.h"
+#include "test_dictionary.h"
+#include "workbook/link.h"
+
+using namespace casemodel;
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: case_study CASE.lvc calibrate VARIABLES global|groups|segments [SEGMENTS]\n"
+               "       case_study CASE.lvc sensitivity\n");
+  return 2;
+}
+
+// "1,3" -> {1, 3}; false on anything that is not a list of whole numbers.
+bool ParseList(const std::string& text, std::vector<int>& out) {
+  std::stringstream in(text);
+  std::string item;
+  while (std::getline(in, item, ',')) {
+    char* end = nullptr;
+    const long value = std::strtol(item.c_str(), &end, 10);
+    if (item.empty() || *end != '\0') return false;
+    out.push_back(static_cast<int>(value));
+  }
+  return !out.empty();
+}
+
+// The window offers a variable only while it is modelled and observed somewhere.
+bool Offered(const Program& program, int v) {
+  const CaseData& data = program.caseData;
+  if (data.modelOptions[v] <= 0) return false;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    if (data.segments[s].observed[v].mean > 0) return true;
+  }
+  return false;
+}
+
+void PrintBoxes(testsupport::RecordingHost& host) {
+  for (const std::string& text : host.boxes) std::printf("message box: %s\n", text.c_str());
+  host.boxes.clear();
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::string out;
+  for (char c : text) {
+    if (c != '\r') out += c;
+  }
+  return out;
+}
+
+void PrintListing(Program& program) {
+  std::printf("%s", sheets::FormattedText(*workbook::Link(program).currentSheet).c_str());
+}
+
+int RunCalibration(Program& program, testsupport::RecordingHost& host, int argc, char** argv) {
+  if (argc < 5 || argc > 6) return Usage();
+  const CaseData& data = program.caseData;
+  studies::CalibrationChoices choices;
+  std::vector<int> variables;
+  if (!ParseList(argv[3], variables)) return Usage();
+  for (int v : variables) {
+    if (v < 1 || v > 4 || !Offered(program, v)) {
+      std::fprintf(stderr, "case_study: variable %d is not offered for calibration in this case\n", v);
+      return 2;
+    }
+    choices.variables[v] = true;
+  }
+  const std::string mode = argv[4];
+  if (mode != "global" && mode != "groups" && mode != "segments") return Usage();
+  if (argc == 6) {
+    std::vector<int> segments;
+    if (mode == "global" || !ParseList(argv[5], segments)) return Usage();
+    for (int s : segments) {
+      if (s < 1 || s > data.Nseg) {
+        std::fprintf(stderr, "case_study: no segment %d\n", s);
+        return 2;
+      }
+      choices.segments[s] = true;
+    }
+  } else {
+    for (int s = 1; s <= data.Nseg; ++s) choices.segments[s] = true;
+  }
+
+  if (mode == "global") {
+    studies::Calibrate(program, choices);
+  } else {
+    studies::CalibrateSegments(program, choices, mode == "groups" ? 1 : 0);
+  }
+  PrintBoxes(host);
+  std::printf("%s", WithoutCarriageReturns(studies::Calibration(program).progressText).c_str());
+  for (int v = 1; v <= 4; ++v) {
+    if (!choices.variables[v]) continue;
+    std::printf("coefficient,%d,%.7g\n", v, static_cast<double>(data.coefficients[v].mean));
+    for (int s = 1; s <= data.Nseg; ++s) {
+      std::printf("factor,%d,%d,%.7g\n", s, v, static_cast<double>(data.segments[s].calibrationFactors[v].mean));
+    }
+  }
+  // The window lists only after a Run that left valid results.
+  if (program.run.resultsValid != 1) return 1;
+  if (studies::ListCalibrations(program)) PrintListing(program);
+  return 0;
+}
+
+int RunSensitivityStudy(Program& program, testsupport::RecordingHost& host, int argc) {
+  if (argc != 3) return Usage();
+  const bool started = studies::RunSensitivity(program);
+  PrintBoxes(host);
+  // The menu command delivers the sheet only when the study left no error.
+  if (!started || program.log.errorFlag > 0 || program.run.resultsValid <= 0) return 1;
+  PrintListing(program);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  const std::string study = argv[2];
+  if (study != "calibrate" && study != "sensitivity") return Usage();
+
+  auto program = std::make_unique<Program>();
+  testsupport::RecordingHost host;
+  program->host = &host;
+  Output_Init(program->labels, program->log);
+  testsupport::LoadTestDictionary(program->dictionary);
+  ResetCase(*program);
+
+  readlvc(*program, argv[1]);
+  if (program->log.errorFlag > 0) {
+    std::fprintf(stderr, "case_study: cannot read %s\n", argv[1]);
+    return 2;
+  }
+  program->run.caseFile = argv[1];
+  program->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
+  workbook::CreateExcel(*program);
+  workbook::LoadExcel(*program);
+  if (program->log.errorFlag > 0) {
+    std::fprintf(stderr, "case_study: cannot open the template of %s\n", LIMNOVA_PROGRAM_DIR);
+    return 2;
+  }
+
+  // The study commands need a valid run first.
+  engine::RunModel(*program);
+  if (program->log.errorFlag > 0 || program->run.resultsValid != 1) {
+    PrintBoxes(host);
+    std::printf("%s", WithoutCarriageReturns(program->log.messageText).c_str());
+    return 1;
+  }
+  host.boxes.clear();
+  return study == "calibrate" ? RunCalibration(*program, host, argc, argv) : RunSensitivityStudy(*program, host, argc);
+}
