@@ -4,15 +4,22 @@
 // the message boxes, the progress listing, the fitted factors and the listing as text.
 //   case_study CASE.lvc calibrate VARIABLES MODE [SEGMENTS]
 //   case_study CASE.lvc sensitivity
+//   case_study CASE.lvc response TRIB SEGMENT VARIABLE METHOD LOW HIGH
+//   case_study CASE.lvc metamodels
 // VARIABLES and SEGMENTS are lists of numbers separated by commas (variables 1..4:
 // conservative substance, total P, total N, chlorophyll-a; segments default to all);
-// MODE is global, groups or segments.
+// MODE is global, groups or segments. response runs the load-response window's Run and
+// prints "Load Response" (TRIB 0 for all, SEGMENT up to Nseg + 1 for the whole water
+// body, METHOD 0 concentrations or 1 flows, LOW and HIGH numbers with "." as the decimal
+// point, anything else no number); metamodels runs the batch, answered Yes, with the
+// window's opening choices and prints "MetaModels".
 // Exit status: 0 after a completed study, 1 after a failed run or study, 2 when the
 // arguments are wrong or the file cannot be read.
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +34,8 @@
 #include "studies/calibration.h"
 #include "studies/calibration_listing.h"
 #include "studies/calibration_state.h"
+#include "studies/load_response.h"
+#include "studies/metamodels.h"
 #include "studies/sensitivity.h"
 #include "test_dictionary.h"
 #include "workbook/link.h"
@@ -38,7 +47,9 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: case_study CASE.lvc calibrate VARIABLES global|groups|segments [SEGMENTS]\n"
-               "       case_study CASE.lvc sensitivity\n");
+               "       case_study CASE.lvc sensitivity\n"
+               "       case_study CASE.lvc response TRIB SEGMENT VARIABLE METHOD LOW HIGH\n"
+               "       case_study CASE.lvc metamodels\n");
   return 2;
 }
 
@@ -141,12 +152,72 @@ int RunSensitivityStudy(Program& program, testsupport::RecordingHost& host, int 
   return 0;
 }
 
+// A whole number, or nothing.
+std::optional<int> WholeNumber(const std::string& text) {
+  char* end = nullptr;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0') return std::nullopt;
+  return static_cast<int>(value);
+}
+
+// A scale box's text: a number with "." as the decimal point, or nothing.
+std::optional<float> ScaleText(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0') return std::nullopt;
+  return studies::ScaleValue(value);
+}
+
+int RunResponse(Program& program, testsupport::RecordingHost& host, int argc, char** argv) {
+  if (argc != 9) return Usage();
+  const CaseData& data = program.caseData;
+  const auto tributary = WholeNumber(argv[3]);
+  const auto segment = WholeNumber(argv[4]);
+  const auto variable = WholeNumber(argv[5]);
+  const auto method = WholeNumber(argv[6]);
+  if (!tributary || *tributary < 0 || *tributary > data.Ntrib || !segment || *segment < 1 ||
+      *segment > data.Nseg + 1 || !variable || *variable < 1 || *variable > program.dictionary.Nvars || !method ||
+      (*method != studies::VaryInflowConcs && *method != studies::VaryFlows)) {
+    return Usage();
+  }
+  studies::ResponseChoices choices;
+  choices.tributary = *tributary;
+  choices.segment = *segment;
+  choices.variable = *variable;
+  choices.method = *method;
+  choices.low = ScaleText(argv[7]);
+  choices.high = ScaleText(argv[8]);
+  const bool shown = studies::RunResponseStudy(program, choices, {}, {}, studies::StudyCaller::Window);
+  PrintBoxes(host);
+  if (!shown) return 1;
+  std::printf("%s", sheets::FormattedText(*workbook::TemplateWorkbook(program)->Sheet("Load Response")).c_str());
+  return 0;
+}
+
+int RunMetamodelBatch(Program& program, testsupport::RecordingHost& host, int argc) {
+  if (argc != 3) return Usage();
+  studies::ResponseChoices choices;
+  choices.segment = program.caseData.Nseg + 1;
+  choices.low = 0.2f;
+  choices.high = 2.0f;
+  const auto study = [&program](const studies::ResponseChoices& run) {
+    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels);
+  };
+  const auto outcome = studies::RunMetamodels(program, choices, [] { return true; }, study);
+  PrintBoxes(host);
+  auto output = workbook::OutputWorkbook(program);
+  auto sheet = output ? output->FindSheet(studies::MetaModelsSheet) : nullptr;
+  if (outcome.blocksCollected == 0 || !sheet) return 1;
+  std::printf("%s", sheets::FormattedText(*sheet).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   const std::string study = argv[2];
-  if (study != "calibrate" && study != "sensitivity") return Usage();
+  if (study != "calibrate" && study != "sensitivity" && study != "response" && study != "metamodels") return Usage();
 
   auto program = std::make_unique<Program>();
   testsupport::RecordingHost host;
@@ -177,5 +248,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   host.boxes.clear();
+  if (study == "response") return RunResponse(*program, host, argc, argv);
+  if (study == "metamodels") return RunMetamodelBatch(*program, host, argc);
   return study == "calibrate" ? RunCalibration(*program, host, argc, argv) : RunSensitivityStudy(*program, host, argc);
 }

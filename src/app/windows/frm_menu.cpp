@@ -18,7 +18,16 @@
 #include "app/main_window_logic.h"
 #include "app/windows/frm_about.h"
 #include "engine/run_driver.h"
+#include "editors/windows/frm_channels.h"
+#include "editors/windows/frm_coefficients.h"
+#include "editors/windows/frm_globals.h"
+#include "editors/windows/frm_land_use.h"
+#include "editors/windows/frm_models.h"
+#include "editors/windows/frm_segments.h"
+#include "editors/windows/frm_tribs.h"
 #include "listings/windows/frm_plot.h"
+#include "studies/windows/frm_calibration.h"
+#include "studies/windows/frm_response.h"
 #include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/prompts.h"
@@ -67,7 +76,9 @@ frmMenu::~frmMenu() { EndProgram(program_, this); }
 void frmMenu::BuildMenus() {
   // The commands that exist in this program so far; every other item stays disabled.
   for (const char* name : {"mnuRunModel", "mnuErrorMessages", "mnuwarnings0", "mnuwarnings1", "mnuUser0",
-                           "mnuUser1", "mnuHelpContents", "mnuAbout", "mnuQuit", "mnuWorksheet", "mnuPlot"}) {
+                           "mnuUser1", "mnuHelpContents", "mnuAbout", "mnuQuit", "mnuWorksheet", "mnuPlot", "mnuModels",
+                           "mnuGlobals", "mnuSegments", "mnuTribs", "mnuLandUse", "mnuChannels", "mnuCoefficients",
+                           "mnuCalibration", "mnuLoadResponse"}) {
     commands_[name] = true;
   }
   for (const MenuEntry& entry : MenuTree()) {
@@ -221,8 +232,13 @@ bool frmMenu::Load(const std::string& commandLine, const std::string& executable
 }
 
 void frmMenu::AutoLoadResponse() {
-  // The load-response window takes over here once it exists.
-  StatList(program_);
+  if (StatList(program_)) {
+    program_.run.helpTopic = 1009;
+    // In batch mode the window starts its metamodel batch as it opens.
+    studies::frmResponse window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+    prompts_.RunModal(window);
+    FormUpdate();
+  }
   ShowStatus("Ready");
 }
 
@@ -351,6 +367,23 @@ void frmMenu::menuTriggered(const std::string& name) {
     showAbout();
   } else if (name == "mnuQuit") {
     quitChosen();
+  } else if (name == "mnuModels" || name == "mnuGlobals" || name == "mnuSegments" || name == "mnuTribs" ||
+             name == "mnuLandUse" || name == "mnuChannels" || name == "mnuCoefficients") {
+    editCase(name);
+  } else if (name == "mnuCalibration") {
+    if (StatList(program_)) {
+      studies::frmCalibration window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+      prompts_.RunModal(window);
+      FormUpdate();
+    }
+  } else if (name == "mnuLoadResponse") {
+    if (StatList(program_)) {
+      program_.run.helpTopic = 1009;
+      studies::frmResponse window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+      prompts_.RunModal(window);
+      FormUpdate();
+    }
+    ShowStatus("Ready");
   } else if (name == "mnuPlot") {
     if (StatList(program_)) {
       if (!plot_) plot_ = std::make_unique<listings::frmPlot>(program_, [this](int topic) { ShowHelp(topic); }, this);
@@ -361,6 +394,30 @@ void frmMenu::menuTriggered(const std::string& name) {
     program_.run.helpTopic = 308;
     editWorksheet();
   }
+}
+
+void frmMenu::editCase(const std::string& name) {
+  auto help = [this](int topic) { ShowHelp(topic); };
+  auto run = [&](auto&& editor) { prompts_.RunModal(editor); };
+  if (name == "mnuModels") {
+    // The choice of models invalidates the results whatever the editor ends with.
+    program_.run.resultsValid = 0;
+    run(editors::frmModels(program_, prompts_, help, this));
+  } else if (name == "mnuGlobals") {
+    run(editors::frmGlobals(program_, prompts_, help, this));
+  } else if (name == "mnuSegments") {
+    run(editors::frmSegments(program_, prompts_, help, this));
+  } else if (name == "mnuTribs") {
+    run(editors::frmTribs(program_, prompts_, help, this));
+  } else if (name == "mnuLandUse") {
+    run(editors::frmLandUse(program_, prompts_, help, this));
+  } else if (name == "mnuChannels") {
+    run(editors::frmChannels(program_, prompts_, help, this));
+    program_.run.resultsValid = 0;
+  } else if (name == "mnuCoefficients") {
+    run(editors::frmCoefficients(program_, prompts_, help, this));
+  }
+  FormUpdate();
 }
 
 void frmMenu::editWorksheet() {

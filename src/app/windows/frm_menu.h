@@ -85,6 +85,8 @@ class frmMenu : public QMainWindow, public StartupWindow {
   void showAbout();
   // Edit > Worksheet up to the wait for Continue, and what Continue does.
   void editWorksheet();
+  // The Edit menu's editors, modal, with the invalidation each command promises.
+  void editCase(const std::string& name);
   void continueClicked();
   // Disables every command that would change the case or the output workbook while a
   // worksheet edit is pending, and enables them again.

@@ -269,3 +269,34 @@ TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
   QTest::mouseClick(p.menu->centralWidget(), Qt::LeftButton);
   p.prompts.Verify();
 }
+
+TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
+  struct Case {
+    const char* item;
+    const char* title;
+    bool validAfter;  // with a valid run before, the window closed unused
+  };
+  const std::vector<Case> cases = {
+      {"mnuModels", "Select Models", false},  // invalid whatever the editor ends with
+      {"mnuGlobals", "Edit Inputs Applying to All Segments", true},
+      {"mnuCoefficients", "Edit Model Coefficients", true},
+      {"mnuCalibration", "Calibration", true},
+      {"mnuLoadResponse", "Load Response", true},
+  };
+  for (const Case& c : cases) {
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    ASSERT_TRUE(p.Action(c.item)->isEnabled()) << c.item;
+    p.prompts.ExpectModal(c.title, [](QDialog&) { return 0; });
+    p.Action(c.item)->trigger();
+    p.prompts.Verify();
+    EXPECT_EQ(p.program.run.resultsValid != 0, c.validAfter) << c.item;
+  }
+  // Without a valid run the studies refuse before any window opens.
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  p.program.run.resultsValid = 0;
+  p.prompts.ExpectMessage("You Must Run the Model First");
+  p.Action("mnuCalibration")->trigger();
+  p.prompts.Verify();
+}

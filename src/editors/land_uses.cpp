@@ -1,0 +1,101 @@
+#include "editors/land_uses.h"
+
+#include "case/edit_backup.h"
+
+namespace editors {
+
+namespace {
+
+// The export concentration boxes, two each (mean, CV) from box 3 on, by SubstanceIndex.
+constexpr int ConcentrationBox = 3;
+constexpr int ConcentrationOrder[] = {casemodel::TotalP, casemodel::OrthoP, casemodel::TotalN, casemodel::InorganicN,
+                                      casemodel::ConservativeSubstance};
+
+}  // namespace
+
+LandUseEditor::LandUseEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale)
+    : program_(program), prompts_(prompts), locale_(std::move(locale)) {}
+
+bool LandUseEditor::HasCurrent() const { return currentRecord_ >= 1 && currentRecord_ <= casemodel::LandUseCount; }
+
+void LandUseEditor::Load() {
+  currentRecord_ = 1;
+  casemodel::EditBackup(program_, casemodel::WriteEditBackup);
+  UpdateCombo1();
+  Show();
+}
+
+void LandUseEditor::UpdateCombo1() {
+  screen.records.clear();
+  for (int u = 1; u <= casemodel::LandUseCount; ++u) {
+    screen.records.push_back(RecordEntry(u, program_.caseData.landUses[u].name));
+  }
+}
+
+void LandUseEditor::Show() {
+  if (!HasCurrent()) return;
+  const casemodel::LandUse& use = program_.caseData.landUses[currentRecord_];
+  BoxTexts& box = screen.boxes;
+  box[LandUseNameBox] = use.name;
+  box[1] = ShowReal(use.runoff.mean, locale_);
+  box[2] = ShowReal(use.runoff.cv, locale_);
+  int b = ConcentrationBox;
+  for (int substance : ConcentrationOrder) {
+    box[b] = ShowReal(use.exportConc[substance].mean, locale_);
+    box[b + 1] = ShowReal(use.exportConc[substance].cv, locale_);
+    b += 2;
+  }
+}
+
+void LandUseEditor::Store() {
+  if (!HasCurrent()) return;
+  casemodel::LandUse& use = program_.caseData.landUses[currentRecord_];
+  const BoxTexts& box = screen.boxes;
+  auto real = [&](int b) { return StoreReal(box[b], locale_); };
+  if (static_cast<int>(screen.records.size()) >= currentRecord_) {
+    screen.records[currentRecord_ - 1] = RecordEntry(currentRecord_, box[LandUseNameBox]);
+  }
+  use.name = box[LandUseNameBox];
+  use.runoff = {real(1), real(2)};
+  int b = ConcentrationBox;
+  for (int substance : ConcentrationOrder) {
+    use.exportConc[substance] = {real(b), real(b + 1)};
+    b += 2;
+  }
+}
+
+void LandUseEditor::ClearBoxes() {
+  screen.boxes[LandUseNameBox] = "Landuse " + ShowInteger(currentRecord_);
+  for (int b = 1; b < LandUseBoxCount; ++b) screen.boxes[b] = "0";
+}
+
+void LandUseEditor::RecordChosen(int entry) {
+  const int chosen = entry + 1;
+  if (chosen == currentRecord_ || chosen < 1 || chosen > casemodel::LandUseCount) return;
+  Store();
+  currentRecord_ = chosen;
+  Show();
+}
+
+EditorOutcome LandUseEditor::Command(const std::string& caption) {
+  if (caption == "Clear") {
+    if (!prompts_.Ask("Clear all inputs for current land use?")) return EditorOutcome::Stay;
+    ClearBoxes();
+    Store();
+  } else if (caption == "Undo") {
+    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
+    currentRecord_ = 1;
+    UpdateCombo1();
+    Show();
+  } else if (caption == "Cancel") {
+    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
+    return EditorOutcome::Cancelled;
+  } else if (caption == "OK") {
+    Store();
+    program_.run.resultsValid = 0;
+    return EditorOutcome::Accepted;
+  }
+  return EditorOutcome::Stay;
+}
+
+}  // namespace editors

@@ -1,0 +1,52 @@
+#pragma once
+// The land-use editor below its window: the show, store and clear of land use
+// currentRecord through the 13 box texts, the record selector and the toolbar commands.
+// A case always holds the eight land uses, so nothing is added, deleted or refused.
+
+#include <string>
+#include <vector>
+
+#include "case/program.h"
+#include "editors/editor_kit.h"
+
+namespace editors {
+
+constexpr int LandUseBoxCount = 13;
+constexpr int LandUseNameBox = 0;
+
+// What the land-use window shows; the window writes boxes back before every call.
+struct LandUseScreen {
+  BoxTexts boxes = BoxTexts(LandUseBoxCount);  // Text1(0..12)
+  std::vector<std::string> records;            // Combo1
+};
+
+class LandUseEditor {
+ public:
+  LandUseEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale = PlainBoxLocale());
+
+  LandUseScreen screen;
+  int CurrentRecord() const { return currentRecord_; }
+
+  // The window's load: land use 1 current, the edit backup written, the selector
+  // filled and land use 1 shown.
+  void Load();
+  void UpdateCombo1();
+  // Modes 1, 2 and 3 (the boxes only) for land use currentRecord.
+  void Show();
+  void Store();
+  void ClearBoxes();
+  // The user chose entry of Combo1.
+  void RecordChosen(int entry);
+  // A toolbar command by caption; an unknown caption does nothing.
+  EditorOutcome Command(const std::string& caption);
+
+ private:
+  bool HasCurrent() const;
+
+  casemodel::Program& program_;
+  EditorPrompts& prompts_;
+  BoxLocale locale_;
+  int currentRecord_ = 1;
+};
+
+}  // namespace editors

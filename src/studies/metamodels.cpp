@@ -1,0 +1,152 @@
+#include "studies/metamodels.h"
+
+#include <memory>
+#include <string>
+
+#include "sheets/errors.h"
+#include "sheets/model.h"
+#include "workbook/delivery.h"
+#include "workbook/link.h"
+
+namespace studies {
+
+using namespace casemodel;
+
+namespace {
+
+constexpr int Variables = 12;
+constexpr const char* ListingName = "load response";
+constexpr const char* ListingSheet = "Load Response";
+// The ten scaled runs of the listing, without the base row.
+constexpr const char* ScaledRows = "A11:H20";
+constexpr int BlockRows = 10;
+constexpr int FirstBlockRow = 2;  // below the headings
+
+void Message(Program& program, const std::string& text) { program.host->MessageBox(text, MessageIcon::None, ""); }
+
+std::shared_ptr<sheets::Worksheet> TemplateSheet(Program& program, const char* name) {
+  auto book = workbook::TemplateWorkbook(program);
+  return book ? book->FindSheet(name) : nullptr;
+}
+
+// The row below the blocks already collected: the sheet holds its headings and whole
+// blocks only, so this is where the last block's row + 10 lies.
+int NextBlockRow(sheets::Worksheet& sheet) {
+  const sheets::Range used = sheet.UsedRange();
+  const int last = used.Row() + used.RowCount() - 1;
+  return last < FirstBlockRow ? FirstBlockRow : last + 1;
+}
+
+// The metamodel sheet of the output workbook, found by its name; made from the
+// template's after the listing's sheet when there is none yet.
+std::shared_ptr<sheets::Worksheet> MetamodelSheet(Program& program, sheets::Workbook& output,
+                                                  const sheets::Worksheet& listing, int& metaModelRow) {
+  if (auto sheet = output.FindSheet(MetaModelsSheet)) {
+    metaModelRow = NextBlockRow(*sheet);
+    return sheet;
+  }
+  auto source = TemplateSheet(program, MetaModelsSheet);
+  if (!source) {
+    Message(program, workbook::MissingSheetMessage(MetaModelsSheet));
+    return nullptr;
+  }
+  auto sheet = output.CopySheet(*source, listing.Index() + 1);
+  sheet->SetName(MetaModelsSheet);
+  sheet->SetDisplayGridlines(false);
+  metaModelRow = FirstBlockRow;
+  return sheet;
+}
+
+// Delivers the study's listing and adds its ten scaled rows, with what the study chose
+// in I..N, to the metamodel sheet. False when nothing was added.
+bool CollectBlock(Program& program, const ResponseChoices& choices) {
+  workbook::DeliverListing(program, ListingName);
+  auto output = workbook::OutputWorkbook(program);
+  auto source = TemplateSheet(program, ListingSheet);
+  if (!output || !source) return false;
+  auto listing = output->FindSheet(ListingName);
+  if (!listing) return false;
+
+  int metaModelRow = FirstBlockRow;
+  auto sheet = MetamodelSheet(program, *output, *listing, metaModelRow);
+  if (!sheet) return false;
+  workbook::Link(program).outputSheet = sheet;
+  source->Range(ScaledRows).CopyTo(sheet->Range("A" + std::to_string(metaModelRow)));
+
+  const CaseData& data = program.caseData;
+  const int listIndex = choices.variable - 1;
+  const int segment = choices.segment == data.Nseg + 1 ? 0 : choices.segment;
+  const std::string& variableText = program.dictionary.variableNames[choices.variable];
+  const std::string segmentText = SegmentEntry(program, choices.segment);
+  for (int row = metaModelRow; row < metaModelRow + BlockRows; ++row) {
+    const std::string r = std::to_string(row);
+    sheet->Range("I" + r).SetValue(listIndex);
+    sheet->Range("J" + r).SetValue(choices.method);
+    sheet->Range("K" + r).SetValue(segment);
+    sheet->Range("L" + r).SetValue(variableText);
+    sheet->Range("M" + r).SetValue(MethodNames[choices.method]);
+    sheet->Range("N" + r).SetValue(segmentText);
+  }
+  return true;
+}
+
+// The listing's sheet goes and the collected rows come to the front, where they exist.
+void FinishBatch(Program& program, bool collected) {
+  auto output = workbook::OutputWorkbook(program);
+  if (!output) return;
+  auto listing = output->FindSheet(ListingName);
+  if (listing && output->SheetCount() > 1) listing->Delete();
+  if (auto sheet = output->FindSheet(MetaModelsSheet)) sheet->Activate();
+  // The workbook window was last shown before the final rows and the deletion.
+  const bool toWorkbook = program.caseData.modelOptions[OutputDestinationOption] == workbook::ExcelWorkbook;
+  if (collected && toWorkbook && !program.run.batchMode) program.host->ShowWorkbookWindow();
+}
+
+}  // namespace
+
+int MetamodelListIndex(int k) {
+  int j = k;
+  if (j > 1) j += 1;
+  if (j > 4) j += 14;
+  return j;
+}
+
+std::vector<std::pair<int, int>> MetamodelStudies(int nvars) {
+  std::vector<std::pair<int, int>> studies;
+  for (int k = 1; k <= Variables; ++k) {
+    const int j = MetamodelListIndex(k);
+    if (j >= nvars) continue;
+    for (int m : {static_cast<int>(VaryInflowConcs), static_cast<int>(VaryFlows)}) studies.emplace_back(j, m);
+  }
+  return studies;
+}
+
+MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices, const std::function<bool()>& confirm,
+                               const RunStudy& study) {
+  MetamodelOutcome outcome;
+  // Checked once here rather than by each of the 24 studies.
+  if (!LegalScaleRange(choices)) {
+    Message(program, IllegalRangeMessage);
+    program.log.errorFlag = 1;
+    return outcome;
+  }
+  if (confirm && !confirm()) return outcome;
+  outcome.started = true;
+
+  try {
+    for (const auto& [listIndex, method] : MetamodelStudies(program.dictionary.Nvars)) {
+      ResponseChoices run = choices;
+      run.variable = listIndex + 1;
+      run.method = method;
+      ++outcome.studiesRun;
+      if (!study || !study(run)) continue;
+      if (CollectBlock(program, run)) ++outcome.blocksCollected;
+    }
+    FinishBatch(program, outcome.blocksCollected > 0);
+  } catch (const sheets::Error& error) {
+    Message(program, error.what());
+  }
+  return outcome;
+}
+
+}  // namespace studies

@@ -1,0 +1,110 @@
+#pragma once
+// An editor window over the chain case, with scripted prompts and the help topics it
+// asked for, driven the way a user drives it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor_fixture.h"
+#include "editors/windows/editor_frame.h"
+#include "grab.h"
+#include "scripted_prompts.h"
+
+namespace editortest {
+
+struct WindowProgram {
+  EditorProgram p;
+  ui::ScriptedPrompts prompts;
+  std::vector<int> helpTopics;
+  std::string atOpening;
+
+  std::function<void(int)> Help() {
+    return [this](int topic) { helpTopics.push_back(topic); };
+  }
+};
+
+// Opens Window over the case as it stands, shown and active.
+template <typename Window>
+std::unique_ptr<Window> OpenWindow(WindowProgram& w) {
+  w.atOpening = CaseText(*w.p);
+  auto window = std::make_unique<Window>(*w.p, w.prompts, w.Help());
+  window->show();
+  window->activateWindow();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  return window;
+}
+
+template <typename T>
+T* Child(QWidget& window, const QString& name) {
+  T* child = window.findChild<T*>(name);
+  EXPECT_TRUE(child) << name.toStdString();
+  return child;
+}
+
+// A click on the toolbar button of that caption.
+inline void Click(editors::EditorFrame& window, const QString& caption) {
+  QAction* action = window.Button(caption);
+  ASSERT_TRUE(action) << caption.toStdString();
+  QWidget* button = window.Toolbar()->widgetForAction(action);
+  ASSERT_TRUE(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+// The user picks entry index of a list: the list moves there and reports its activation.
+inline void Choose(QComboBox& list, int index) {
+  ASSERT_GE(index, 0);
+  ASSERT_LT(index, list.count());
+  list.setCurrentIndex(index);
+  emit list.activated(index);
+}
+
+// The user replaces the text of a box by typing: focus, select all, type, then Tab.
+inline void Type(QLineEdit& box, const QString& text) {
+  box.setFocus(Qt::MouseFocusReason);
+  box.selectAll();
+  if (text.isEmpty()) {
+    QTest::keyClick(&box, Qt::Key_Delete);
+  } else {
+    QTest::keyClicks(&box, text);
+  }
+  QTest::keyClick(&box, Qt::Key_Tab);
+}
+
+// Grabs every page of the window's tab control, or the window alone.
+inline void GrabPages(QWidget& window, const std::string& name) {
+  auto* tabs = window.findChild<QTabWidget*>("SSTab1");
+  if (!tabs) {
+    ui::test::Grab(window, name);
+    return;
+  }
+  const int front = tabs->currentIndex();
+  for (int page = 0; page < tabs->count(); ++page) {
+    tabs->setCurrentIndex(page);
+    QString title = tabs->tabText(page).remove('&').replace(' ', '_');
+    ui::test::Grab(window, name + "_" + title.toStdString());
+  }
+  tabs->setCurrentIndex(front);
+}
+
+// Toolbar captions and tool tips in order.
+inline std::vector<std::pair<std::string, std::string>> ToolbarTexts(editors::EditorFrame& window) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (QAction* action : window.Toolbar()->actions()) {
+    texts.emplace_back(action->text().toStdString(), action->toolTip().toStdString());
+  }
+  return texts;
+}
+
+}  // namespace editortest

@@ -1,0 +1,325 @@
+#include "editors/windows/frm_globals.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLocale>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "grab.h"
+#include "listing_fixture.h"
+#include "scripted_prompts.h"
+#include "temporary_folder.h"
+#include "test_program.h"
+#include "ui/help_context.h"
+
+namespace {
+
+using casemodel::CaseData;
+using editors::frmGlobals;
+
+// The chain case with its notes, and the editor open over it.
+struct GlobalsWindow {
+  testsupport::TemporaryFolder folder;
+  testsupport::TestProgram tp;
+  ui::ScriptedPrompts prompts;
+  std::vector<int> helpTopics;
+  CaseData atOpening;
+  std::unique_ptr<frmGlobals> window;
+
+  // prepare changes the case before the window opens.
+  explicit GlobalsWindow(const std::function<void(casemodel::Program&)>& prepare = {}) {
+    tp->run.stateDirectory = folder.path() + "/";
+    listingtest::ReadFixtureCase(*tp, "chain.lvc");
+    tp->run.caseFile = "/cases/chain.lvc";
+    if (prepare) prepare(*tp);
+    tp->run.resultsValid = 1;
+    atOpening = tp->caseData;
+    window = std::make_unique<frmGlobals>(*tp, prompts, [this](int topic) { helpTopics.push_back(topic); });
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    tp.host.Clear();
+  }
+
+  QLineEdit* Box(int index) {
+    auto* box = window->findChild<QLineEdit*>("txtGlobal_" + QString::number(index));
+    EXPECT_TRUE(box) << "box " << index;
+    return box;
+  }
+  QPlainTextEdit* Notes() { return window->findChild<QPlainTextEdit*>("txtGlobal_18"); }
+  void Type(int index, const QString& text) {
+    QLineEdit* box = Box(index);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, text);
+  }
+  // Types lines into the notes box, each ended with the Return key but the last.
+  void TypeNotes(const std::vector<QString>& lines) {
+    Notes()->setFocus();
+    Notes()->selectAll();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (i > 0) QTest::keyClick(Notes(), Qt::Key_Return);
+      QTest::keyClicks(Notes(), lines[i]);
+    }
+  }
+  void Click(const QString& caption) {
+    for (QAction* action : window->findChild<QToolBar*>("Toolbar1")->actions()) {
+      if (action->text() == caption) {
+        action->trigger();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
+  }
+  // The period question, answered with OK or Cancel.
+  void ExpectPeriodQuestion(bool ok) {
+    prompts.ExpectModal("Averaging Period Changed", [ok](QDialog& question) {
+      EXPECT_EQ(question.findChild<QLabel*>("lblQuestion")->text(),
+                "Remember that Precipitation, Evaporation, and Storage Are PER AVERAGING PERIOD");
+      auto* buttons = question.findChild<QDialogButtonBox*>("buttons");
+      buttons->button(ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+      return question.result();
+    });
+  }
+  bool Closed(int result) { return !window->isVisible() && window->result() == result; }
+};
+
+TEST(frmGlobals, ShowsTheCaseWithItsCaptionsAndTips) {
+  GlobalsWindow w;
+  EXPECT_EQ(w.window->windowTitle(), "Edit Inputs Applying to All Segments");
+  EXPECT_EQ(ui::HelpContext(*w.window), 2);
+  const std::vector<std::pair<QString, QString>> buttons = {
+      {"Clear", "Clear all values"},
+      {"Undo", "Restore initial values"},
+      {"Help", "Get Help"},
+      {"Cancel", "Return to menu without saving edits"},
+      {"OK", "Save edits & return to menu"},
+  };
+  const QList<QAction*> actions = w.window->findChild<QToolBar*>("Toolbar1")->actions();
+  ASSERT_EQ(actions.size(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(actions[i]->text(), buttons[i].first);
+    EXPECT_EQ(actions[i]->toolTip(), buttons[i].second);
+  }
+  EXPECT_EQ(w.Box(0)->text(), "1");
+  EXPECT_EQ(w.Box(1)->text(), "0.9");
+  EXPECT_EQ(w.Box(5)->text(), "-0.1");
+  EXPECT_EQ(w.Box(17)->text().toStdString(), w.atOpening.title);
+  EXPECT_EQ(w.Box(5)->toolTip(), "Increase in Water Surface Elevation (m)");
+  EXPECT_EQ(w.Box(16)->toolTip(), "CV of Atmospheric Conservative Substance Load");
+  EXPECT_EQ(w.Notes()->toolTip(), "User Notes");
+  // Ten lines, each ended: eleven blocks, the last one empty.
+  EXPECT_EQ(w.Notes()->document()->blockCount(), 11);
+  EXPECT_EQ(w.Notes()->document()->findBlockByNumber(0).text().toStdString(), w.atOpening.notes[1]);
+  EXPECT_EQ(w.window->findChild<QLabel*>("lblLoads")->text(), "Atmospheric Loads (mg/m2-yr)");
+  ui::test::Grab(*w.window, "frmGlobals");
+
+  // A resizable window whose notes take the room it gains.
+  const QSize notes = w.Notes()->size();
+  w.window->resize(w.window->size() + QSize(120, 90));
+  EXPECT_EQ(w.Notes()->size(), notes + QSize(120, 90));
+
+  w.Click("Help");
+  EXPECT_EQ(w.helpTopics, std::vector<int>{2});
+}
+
+TEST(frmGlobals, TheMouseOverABoxOrTheNotesShowsItsDefinition) {
+  GlobalsWindow w;
+  auto* label = w.window->findChild<QLabel*>("lblDefinitions");
+  QTest::mouseMove(w.Notes()->viewport(), QPoint(20, 20));
+  EXPECT_EQ(label->text(), "User Notes");
+  QTest::mouseMove(w.Box(7), QPoint(5, 5));
+  EXPECT_EQ(label->text(), "Atmospheric Load of Total P (mg/m2-yr)");
+  QTest::mouseMove(w.window.get(), QPoint(w.window->width() - 2, w.window->height() - 2));
+  EXPECT_EQ(label->text(), "");
+  w.Type(7, "4");
+  EXPECT_EQ(label->text(), "") << "typing leaves the label to the mouse";
+}
+
+TEST(frmGlobals, CancelAtThePeriodQuestionKeepsTheNewPeriodAndTheWindow) {
+  GlobalsWindow w;
+  w.Type(0, "2");
+  w.Type(1, "5");
+  w.ExpectPeriodQuestion(false);
+  w.Click("OK");
+  w.prompts.Verify();
+  EXPECT_TRUE(w.window->isVisible());
+  CaseData expected = w.atOpening;
+  expected.globalInputs[1].mean = 2;
+  EXPECT_EQ(w.tp->caseData, expected);
+  EXPECT_EQ(w.tp->run.resultsValid, 1);
+
+  // The question comes again at every OK while the period differs from the opening's.
+  w.ExpectPeriodQuestion(true);
+  w.Click("OK");
+  w.prompts.Verify();
+  EXPECT_TRUE(w.Closed(QDialog::Accepted));
+  EXPECT_EQ(w.tp->caseData.globalInputs[2].mean, 5.0f);
+  EXPECT_EQ(w.tp->run.resultsValid, 0);
+}
+
+TEST(frmGlobals, ClearEmptiesTheBoxesOnlyAfterYes) {
+  GlobalsWindow w;
+  w.prompts.ExpectMessage("Clear All Values?", ui::Answer::No);
+  w.Click("Clear");
+  w.prompts.Verify();
+  EXPECT_EQ(w.Box(1)->text(), "0.9");
+
+  w.prompts.ExpectMessage("Clear All Values?", ui::Answer::Yes);
+  w.Click("Clear");
+  w.prompts.Verify();
+  EXPECT_EQ(w.Box(0)->text(), "1");
+  for (int box = 1; box <= 16; ++box) EXPECT_EQ(w.Box(box)->text(), "0") << "box " << box;
+  EXPECT_EQ(w.Box(17)->text(), "");
+  EXPECT_EQ(w.Notes()->toPlainText(), "");
+  EXPECT_EQ(w.tp->caseData, w.atOpening) << "Clear changes the boxes only";
+
+  w.Click("OK");  // the period was 1: no question
+  EXPECT_TRUE(w.Closed(QDialog::Accepted));
+  EXPECT_EQ(w.tp->caseData.title, "");
+  for (int n = 1; n <= 10; ++n) EXPECT_EQ(w.tp->caseData.notes[n], "");
+}
+
+TEST(frmGlobals, OnlyTheMeanStorageIncreaseTakesANegativeNumber) {
+  GlobalsWindow w;
+  w.Type(5, "-0.5");
+  EXPECT_EQ(w.Box(5)->text(), "-0.5");
+  w.Type(1, "-0.5");
+  EXPECT_EQ(w.Box(1)->text(), "");
+  w.Type(6, "-");
+  EXPECT_EQ(w.Box(6)->text(), "-");
+  w.Type(6, "-5");
+  EXPECT_EQ(w.Box(6)->text(), "");
+  w.Type(6, "0.2");
+  w.Click("OK");
+  EXPECT_TRUE(w.Closed(QDialog::Accepted));
+  EXPECT_EQ(w.tp->caseData.globalInputs[casemodel::StorageGain].mean, -0.5f);
+  EXPECT_EQ(w.tp->caseData.globalInputs[casemodel::PrecipitationDepth].mean, 0.0f);
+}
+
+TEST(frmGlobals, TypedNotesBecomeNoteLines) {
+  struct Case {
+    int lines;
+    int kept;
+  };
+  for (const Case c : {Case{3, 3}, Case{12, 10}}) {
+    GlobalsWindow w;
+    std::vector<QString> lines;
+    for (int n = 1; n <= c.lines; ++n) lines.push_back(QString("line %1").arg(n));
+    w.TypeNotes(lines);
+    ASSERT_FALSE(w.Notes()->toPlainText().contains('\r')) << "the box gives LF alone";
+    w.Click("OK");
+    ASSERT_TRUE(w.Closed(QDialog::Accepted));
+    for (int n = 1; n <= 10; ++n) {
+      const std::string expected = n <= c.kept ? "line " + std::to_string(n) : "";
+      EXPECT_EQ(w.tp->caseData.notes[n], expected) << c.lines << " lines, note " << n;
+    }
+  }
+}
+
+TEST(frmGlobals, OkWithoutAChangeKeepsTitleAndNotes) {
+  GlobalsWindow w([](casemodel::Program& program) {
+    program.caseData.notes = {};
+    program.caseData.notes[2] = "  indented, after an empty line";
+    program.caseData.notes[3] = "non\u00a0breaking space";
+    program.caseData.notes[10] = "last";
+  });
+  w.Click("OK");
+  ASSERT_TRUE(w.Closed(QDialog::Accepted));
+  EXPECT_EQ(w.tp->caseData, w.atOpening);
+}
+
+TEST(frmGlobals, UndoAndCancelBringBackTheCaseAtOpening) {
+  GlobalsWindow w;
+  w.Type(0, "3");
+  w.Type(9, "12");
+  w.Type(17, "changed title");
+  w.TypeNotes({"changed"});
+  w.ExpectPeriodQuestion(false);
+  w.Click("OK");
+  w.prompts.Verify();
+  ASSERT_NE(w.tp->caseData, w.atOpening);
+
+  w.Click("Undo");
+  EXPECT_EQ(w.tp->caseData, w.atOpening);
+  EXPECT_EQ(w.tp->run.caseFile, "/cases/chain.lvc");
+  EXPECT_EQ(w.Box(0)->text(), "1");
+  EXPECT_EQ(w.Box(17)->text().toStdString(), w.atOpening.title);
+  EXPECT_TRUE(w.window->isVisible());
+
+  w.Type(0, "3");
+  w.ExpectPeriodQuestion(false);
+  w.Click("OK");
+  w.tp->run.resultsValid = 1;
+  w.Click("Cancel");
+  EXPECT_TRUE(w.Closed(QDialog::Rejected));
+  EXPECT_EQ(w.tp->caseData, w.atOpening);
+  EXPECT_EQ(w.tp->run.resultsValid, 0);
+}
+
+TEST(frmGlobals, AnEmptiedPeriodIsRefusedAsZero) {
+  GlobalsWindow w;
+  w.Box(0)->setFocus();
+  w.Box(0)->selectAll();
+  QTest::keyClick(w.Box(0), Qt::Key_Backspace);
+  EXPECT_EQ(w.Box(0)->text(), "");
+  w.Box(1)->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return w.Box(1)->hasFocus(); }));
+  EXPECT_EQ(w.Box(0)->text(), "0");
+  w.ExpectPeriodQuestion(true);
+  w.prompts.ExpectMessage("Averaging period must be > 0");
+  w.Click("OK");
+  w.prompts.Verify();
+  EXPECT_TRUE(w.window->isVisible());
+  EXPECT_EQ(w.tp->caseData.globalInputs[1].mean, 0.0f);
+}
+
+TEST(frmGlobals, ADecimalCommaLocaleShowsAndStoresTheSameNumbers) {
+  struct LocaleGuard {
+    QLocale saved;
+    ~LocaleGuard() { QLocale::setDefault(saved); }
+  } guard;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  GlobalsWindow w;
+  EXPECT_EQ(w.Box(1)->text(), "0,9");
+  EXPECT_EQ(w.Box(5)->text(), "-0,1");
+  w.Type(3, "1,25");
+  EXPECT_EQ(w.Box(3)->text(), "1,25");
+  w.Click("OK");
+  ASSERT_TRUE(w.Closed(QDialog::Accepted));
+  CaseData expected = w.atOpening;
+  expected.globalInputs[casemodel::EvaporationDepth].mean = 1.25f;
+  EXPECT_EQ(w.tp->caseData, expected);
+}
+
+TEST(frmGlobals, TheCallerShowsItThroughThePrompts) {
+  testsupport::TemporaryFolder folder;
+  testsupport::TestProgram tp;
+  tp->run.stateDirectory = folder.path() + "/";
+  ui::ScriptedPrompts prompts;
+  frmGlobals window(*tp, prompts, [](int) {});
+  prompts.ExpectModal("Edit Inputs Applying to All Segments", [](QDialog& editor) {
+    for (QAction* action : editor.findChild<QToolBar*>("Toolbar1")->actions()) {
+      if (action->text() == "OK") action->trigger();
+    }
+    return editor.result();
+  });
+  EXPECT_EQ(prompts.RunModal(window), QDialog::Accepted);
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+#include "studies/load_response.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/run_driver.h"
+#include "listing_fixture.h"
+#include "studies/calibration_state.h"
+#include "study_case.h"
+#include "test_program.h"
+#include "workbook/link.h"
+
+namespace {
+
+using namespace casemodel;
+using studies::ResponseChoices;
+
+ResponseChoices Choose(int tributary, int segment, int variable, int method, std::optional<float> low,
+                       std::optional<float> high) {
+  ResponseChoices choices;
+  choices.tributary = tributary;
+  choices.segment = segment;
+  choices.variable = variable;
+  choices.method = method;
+  choices.low = low;
+  choices.high = high;
+  return choices;
+}
+
+// The study case run with its error analysis on the installed template, and a picture
+// maker that counts its calls.
+struct Study {
+  testsupport::TestProgram tp;
+  int draws = 0;
+  std::vector<int> warningsWhileDrawn;
+  std::vector<std::string> statuses;
+
+  explicit Study(int phosphorusModel = 1) {
+    listingtest::LinkInstalledTemplate(*tp);
+    studytest::BuildStudyCase(*tp);
+    tp->caseData.modelOptions[ErrorAnalysisOption] = AllInputs;
+    tp->caseData.modelOptions[PhosphorusOption] = static_cast<Int>(phosphorusModel);
+    tp->caseData.modelOptions[OutputDestinationOption] = ExcelWorkbook;
+  }
+  void Solve() {
+    studytest::RunValid(*tp);
+    tp.host.Clear();
+  }
+
+  listings::DrawPicture Draw() {
+    return [this](const sheets::Chart&) {
+      ++draws;
+      warningsWhileDrawn.push_back(tp->log.showWarnings);
+      listings::ChartPicture picture;
+      picture.bytes = {0x89, 'P', 'N', 'G'};
+      picture.widthPoints = 300;
+      picture.heightPoints = 200;
+      return picture;
+    };
+  }
+  studies::StatusText Status() {
+    return [this](const std::string& text) { statuses.push_back(text); };
+  }
+  bool Run(const ResponseChoices& choices) { return studies::RunLoadResponse(*tp, choices, Draw(), Status()); }
+  bool Study_(const ResponseChoices& choices, studies::StudyCaller caller) {
+    return studies::RunResponseStudy(*tp, choices, Draw(), Status(), caller);
+  }
+
+  sheets::Worksheet& Sheet() { return *workbook::TemplateWorkbook(*tp)->Sheet("Load Response"); }
+  sheets::Range Cell(const std::string& address) { return Sheet().Range(address); }
+  // Column c (0 = A) of the row of run r (sheet row 10 + r).
+  double At(int run, int column) {
+    return Sheet().Cells(10 + run, 1 + column).AsReal();
+  }
+  int WholeBody() const { return tp.program->caseData.Nseg + 1; }
+};
+
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+TEST(ResponseScale, TenEqualStepsFromLowToHigh) {
+  const struct {
+    float low, high;
+  } cases[] = {{0.2f, 2.0f}, {0.5f, 1.5f}, {0.0f, 3.0f}, {0.7f, 0.7f}, {1.0f, 10.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
+    EXPECT_EQ(studies::ResponseScale(c.low, c.high, 0), 1.0f);
+    EXPECT_EQ(studies::ResponseScale(c.low, c.high, 1), c.low);
+    const double step = (static_cast<double>(c.high) - c.low) / 9;
+    for (int r = 1; r <= 10; ++r) {
+      EXPECT_NEAR(studies::ResponseScale(c.low, c.high, r), c.low + step * (r - 1), 1e-6 * c.high);
+    }
+  }
+  for (int r = 1; r <= 10; ++r) EXPECT_NEAR(studies::ResponseScale(0.2f, 2.0f, r), 0.2 * r, 1e-6);
+}
+
+TEST(ScaleValue, OnlyNumbersThatFit32Bits) {
+  EXPECT_EQ(studies::ScaleValue(0.25), 0.25f);
+  EXPECT_EQ(studies::ScaleValue(std::nullopt), std::nullopt);
+  EXPECT_EQ(studies::ScaleValue(1e39), std::nullopt);
+  EXPECT_EQ(studies::ScaleValue(std::nan("")), std::nullopt);
+}
+
+TEST(ListEntries, NumberedTributariesAndSegmentsAndTheWholeBody) {
+  Study s;
+  s.Solve();
+  EXPECT_EQ(studies::TributaryEntry(*s.tp, 0), "All");
+  EXPECT_EQ(studies::TributaryEntry(*s.tp, 2), "02 East Creek");
+  EXPECT_EQ(studies::SegmentEntry(*s.tp, 1), "01 Upper");
+  EXPECT_EQ(studies::SegmentEntry(*s.tp, 4), "Area-Wtd Mean");
+}
+
+// The sheet's cells and formats, and the base row holds the restored case's results.
+TEST(RunLoadResponse, ListsTheBaseRunAndTenScaledRuns) {
+  Study s;
+  s.Solve();
+  ASSERT_TRUE(s.Run(Choose(0, s.WholeBody(), TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f)));
+  EXPECT_EQ(s.tp->log.errorFlag, 0);
+  EXPECT_EQ(s.tp->run.resultsValid, 1);
+  EXPECT_EQ(s.statuses, (std::vector<std::string>{"Running...", "Ready"}));
+
+  const std::string& name = s.tp->dictionary.variableNames[TotalPConc];
+  EXPECT_EQ(s.Cell("A3").AsText(), "Response to Scaled Tributary P Loads");
+  EXPECT_EQ(s.Cell("B4").AsText(), "All");
+  EXPECT_EQ(s.Cell("B5").AsText(), "Area-Wtd Mean");
+  EXPECT_EQ(s.Cell("B6").AsText(), name);
+  EXPECT_EQ(s.Cell("E8").AsText(), " " + name);
+  EXPECT_EQ(s.Cell("E8").Alignment(), sheets::HorizontalAlignment::Left);
+  EXPECT_EQ(s.Cell("A10").AsText(), "Base:");
+  EXPECT_EQ(s.Cell("A10").Alignment(), sheets::HorizontalAlignment::Right);
+  EXPECT_TRUE(s.Cell("A21").IsEmpty());
+
+  const char* formats[] = {"0.00", "0.0", "0.0", "0.0", "0.0", "0.00", "0.0", "0.0"};
+  for (int r = 0; r <= 10; ++r) {
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(s.Sheet().Cells(10 + r, 1 + c).NumberFormat(), formats[c]) << r << "," << c;
+  }
+  for (int r = 1; r <= 10; ++r) EXPECT_NEAR(s.At(r, 0), 0.2 * r, 1e-6);
+
+  const ModelResults& results = s.tp->results;
+  const double P = results.predicted[s.WholeBody()][TotalPConc];
+  const double cv = static_cast<float>(std::sqrt(results.predictedVariance[s.WholeBody()][TotalPConc]) / P);
+  ASSERT_GT(cv, 0);
+  EXPECT_FLOAT_EQ(s.At(0, 1), 65);
+  EXPECT_FLOAT_EQ(s.At(0, 2), 40 * 120 + 25 * 80);
+  EXPECT_FLOAT_EQ(s.At(0, 3), (40 * 120 + 25 * 80) / 65.0);
+  EXPECT_FLOAT_EQ(s.At(0, 4), P);
+  EXPECT_FLOAT_EQ(s.At(0, 5), cv);
+  EXPECT_FLOAT_EQ(s.At(0, 6), P / (1 + cv));
+  EXPECT_FLOAT_EQ(s.At(0, 7), P * (1 + cv));
+}
+
+// Only the chosen tributary is scaled, and Q and W sum it alone: every row equals a
+// checked run of the case with those fields scaled by hand.
+TEST(RunLoadResponse, ScalesTheChosenTributaryOrAll) {
+  const struct {
+    int tributary, method;
+  } cases[] = {{0, studies::VaryInflowConcs}, {1, studies::VaryInflowConcs}, {2, studies::VaryFlows},
+               {0, studies::VaryFlows}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("tributary " + std::to_string(c.tributary) + " method " + std::to_string(c.method));
+    Study s;
+    s.Solve();
+    const int segment = 2;
+    ASSERT_TRUE(s.Run(Choose(c.tributary, segment, ChlorophyllA, c.method, 0.5f, 1.4f)));
+    EXPECT_EQ(s.Cell("B4").AsText(), studies::TributaryEntry(*s.tp, c.tributary));
+    EXPECT_EQ(s.Cell("B5").AsText(), "02 Middle");
+
+    for (int r : {1, 4, 10}) {
+      const float scale = studies::ResponseScale(0.5f, 1.4f, r);
+      Study reference;
+      double q = 0;
+      double w = 0;
+      for (int t = 1; t <= 2; ++t) {
+        Tributary& trib = reference.tp->caseData.tributaries[t];
+        const bool chosen = c.tributary == 0 || c.tributary == t;
+        if (chosen && c.method == studies::VaryInflowConcs) {
+          trib.inflowConc[TotalP].mean = static_cast<float>(static_cast<double>(scale) * trib.inflowConc[TotalP].mean);
+          trib.inflowConc[OrthoP].mean = static_cast<float>(static_cast<double>(scale) * trib.inflowConc[OrthoP].mean);
+        } else if (chosen) {
+          trib.flow.mean = static_cast<float>(static_cast<double>(scale) * trib.flow.mean);
+        }
+        if (chosen) {
+          q += trib.flow.mean;
+          w += static_cast<double>(trib.flow.mean) * trib.inflowConc[TotalP].mean;
+        }
+      }
+      studytest::RunValid(*reference.tp);
+      const double P = reference.tp->results.predicted[segment][ChlorophyllA];
+      EXPECT_FLOAT_EQ(s.At(r, 1), q) << r;
+      EXPECT_FLOAT_EQ(s.At(r, 2), w) << r;
+      EXPECT_NEAR(s.At(r, 4), P, 1e-4 * P) << r;
+    }
+  }
+}
+
+TEST(RunLoadResponse, LowEqualToHighRepeatsOneResult) {
+  Study s;
+  s.Solve();
+  ASSERT_TRUE(s.Run(Choose(0, 3, TotalPConc, studies::VaryInflowConcs, 0.6f, 0.6f)));
+  const double tolerance = s.tp->dictionary.tolerance;
+  for (int r = 2; r <= 10; ++r) {
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_NEAR(s.At(r, c), s.At(1, c), 10 * tolerance * std::fabs(s.At(1, c))) << r << "," << c;
+    }
+  }
+  EXPECT_FLOAT_EQ(s.At(1, 0), 0.6f);
+}
+
+TEST(RunLoadResponse, VaryFlowsKeepsTheInflowConcentration) {
+  Study s;
+  s.Solve();
+  ASSERT_TRUE(s.Run(Choose(0, s.WholeBody(), TotalPConc, studies::VaryFlows, 0.2f, 2.0f)));
+  const double conc = s.At(0, 3);
+  for (int r = 1; r <= 10; ++r) {
+    const double scale = studies::ResponseScale(0.2f, 2.0f, r);
+    EXPECT_NEAR(s.At(r, 3), conc, 4 * conc * 1.2e-7) << r;
+    EXPECT_NEAR(s.At(r, 1), scale * 65, 1e-6 * 65 * scale) << r;
+    EXPECT_NEAR(s.At(r, 2), scale * 6800, 1e-6 * 6800 * scale) << r;
+  }
+}
+
+// With a first-order sedimentation that does not depend on the load, no atmospheric or
+// internal P and every tributary's concentrations scaled, P follows the load.
+class LinearPhosphorus : public ::testing::TestWithParam<int> {};
+
+TEST_P(LinearPhosphorus, PredictionIsProportionalToTheScale) {
+  Study s(GetParam());
+  s.tp->caseData.atmosLoads[TotalP] = {};
+  s.tp->caseData.atmosLoads[OrthoP] = {};
+  s.Solve();
+  for (int segment = 1; segment <= s.WholeBody(); ++segment) {
+    SCOPED_TRACE(segment);
+    ASSERT_TRUE(s.Run(Choose(0, segment, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f)));
+    const double base = s.At(0, 4);
+    ASSERT_GT(base, 0);
+    for (int r = 1; r <= 10; ++r) {
+      const double scale = studies::ResponseScale(0.2f, 2.0f, r);
+      EXPECT_NEAR(s.At(r, 4), scale * base, 1e-5 * scale * base) << r;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, LinearPhosphorus, ::testing::Values(5, 6, 7));
+
+// The scaled fields, derived ones included, go back bit for bit after a study, and after
+// one whose scaled run fails (a scale that overflows the loads).
+TEST(RunLoadResponse, TheCaseComesBackBitForBit) {
+  const struct {
+    int tributary, method;
+    float low, high;
+    bool completes;
+  } cases[] = {
+      {0, studies::VaryInflowConcs, 0.3f, 1.7f, true},
+      {1, studies::VaryFlows, 0.3f, 1.7f, true},
+      {0, studies::VaryInflowConcs, 1e38f, 1e38f, false},
+      {2, studies::VaryFlows, 1e38f, 1e38f, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("tributary " + std::to_string(c.tributary) + " method " + std::to_string(c.method));
+    Study s;
+    s.Solve();
+    const CaseData before = s.tp->caseData;
+    EXPECT_EQ(s.Run(Choose(c.tributary, 1, TotalPConc, c.method, c.low, c.high)), c.completes);
+    EXPECT_EQ(s.tp->caseData, before);
+    for (int t = 1; t <= 2; ++t) {
+      const Tributary& now = s.tp->caseData.tributaries[t];
+      const Tributary& was = before.tributaries[t];
+      EXPECT_TRUE(SameBits(now.flow.mean, was.flow.mean));
+      EXPECT_TRUE(SameBits(now.nonPointFlow.mean, was.nonPointFlow.mean));
+      for (int j : {static_cast<int>(TotalP), static_cast<int>(OrthoP), static_cast<int>(EffectiveP)}) {
+        EXPECT_TRUE(SameBits(now.inflowConc[j].mean, was.inflowConc[j].mean)) << j;
+        EXPECT_TRUE(SameBits(now.nonPointConc[j].mean, was.nonPointConc[j].mean)) << j;
+      }
+    }
+    EXPECT_EQ(s.tp->run.resultsValid, c.completes ? 1 : 0);
+    EXPECT_EQ(s.tp->log.errorFlag, c.completes ? 0 : 1);
+    EXPECT_EQ(s.statuses.back(), "Ready");
+    if (!c.completes) {
+      // The base row stays; the failed run and those after it are missing.
+      EXPECT_EQ(s.Cell("A10").AsText(), "Base:");
+      EXPECT_TRUE(s.Cell("A11").IsEmpty());
+      EXPECT_TRUE(s.Sheet().Pictures().empty());
+    }
+  }
+}
+
+TEST(RunLoadResponse, AnIllegalRangeRunsNothing) {
+  const struct {
+    std::optional<float> low, high;
+  } cases[] = {{2.0f, 0.2f}, {std::nullopt, 2.0f}, {0.2f, std::nullopt}, {std::nullopt, std::nullopt}};
+  for (const auto& c : cases) {
+    Study s;
+    s.Solve();
+    s.Cell("A1").SetValue("earlier listing");
+    auto& save = studies::Calibration(*s.tp);
+    save.lnFactors[1] = 7.5f;
+    const CaseData before = s.tp->caseData;
+    EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryFlows, c.low, c.high)));
+    EXPECT_EQ(s.tp.host.boxes, (std::vector<std::string>{"Illegal Range for Load Scale"}));
+    EXPECT_EQ(s.tp->log.errorFlag, 1);
+    EXPECT_EQ(s.tp->run.resultsValid, 1);
+    EXPECT_EQ(s.tp->caseData, before);
+    EXPECT_EQ(save.lnFactors[1], 7.5f);
+    EXPECT_EQ(s.Cell("A1").AsText(), "earlier listing");
+    EXPECT_TRUE(s.statuses.empty());
+    EXPECT_EQ(s.draws, 0);
+  }
+  // Equal bounds are legal.
+  EXPECT_TRUE(studies::LegalScaleRange(Choose(0, 1, 2, 0, 1.0f, 1.0f)));
+}
+
+// Without its template sheet the study says so and runs nothing.
+TEST(RunLoadResponse, WithoutItsSheetNothingRuns) {
+  testsupport::TestProgram tp;
+  listingtest::LinkTestTemplate(*tp, {"Plot"}, {});
+  studytest::BuildStudyCase(*tp);
+  studytest::RunValid(*tp);
+  tp.host.Clear();
+  const CaseData before = tp->caseData;
+  EXPECT_FALSE(studies::RunLoadResponse(*tp, Choose(0, 1, TotalPConc, studies::VaryFlows, 0.2f, 2.0f), {}, {}));
+  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{"PgmErr 22: Load Response Is not in the Template?"}));
+  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->log.errorFlag, 1);
+  EXPECT_EQ(tp->caseData, before);
+}
+
+// The study ends with the checked run's validity: a case its checks refuse (which the
+// unchecked reruns never see) fails the study with nothing pasted. A flag left set by an
+// earlier step does not fail the base run.
+TEST(RunLoadResponse, ValidityFollowsTheFinalRun) {
+  {
+    Study s;
+    s.Solve();
+    s.tp->log.errorFlag = 1;
+    EXPECT_TRUE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f)));
+    EXPECT_EQ(s.tp->run.resultsValid, 1);
+    EXPECT_EQ(s.tp->log.errorFlag, 0);
+  }
+  Study s;
+  s.Solve();
+  s.tp->caseData.segments[1].calibrationFactors[ModFactor].mean = -1;
+  EXPECT_FALSE(s.Study_(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f), studies::StudyCaller::Window));
+  EXPECT_EQ(s.tp->run.resultsValid, 0);
+  EXPECT_EQ(s.tp->log.errorFlag, 1);
+  EXPECT_FALSE(s.Cell("A20").IsEmpty());
+  EXPECT_TRUE(s.Sheet().Pictures().empty());
+  EXPECT_EQ(s.draws, 0);
+  EXPECT_EQ(s.statuses.back(), "Ready");
+}
+
+TEST(RunLoadResponse, ThePictureGoesOnTheSheetOutsideBatchMode) {
+  const struct {
+    int batchMode, destination;
+    size_t pictures;
+    bool blank;
+  } cases[] = {{0, ExcelWorkbook, 1, true}, {0, TextWindow, 1, false},
+               {1, ExcelWorkbook, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("batch " + std::to_string(c.batchMode) + " destination " + std::to_string(c.destination));
+    Study s;
+    s.tp->caseData.modelOptions[OutputDestinationOption] = static_cast<Int>(c.destination);
+    s.Solve();
+    s.tp->run.batchMode = static_cast<Int>(c.batchMode);
+    s.Sheet().AddPicture(s.Cell("C30"), {1, 2, 3}, 10, 10);
+    ASSERT_TRUE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f)));
+    ASSERT_EQ(s.Sheet().Pictures().size(), c.pictures);
+    EXPECT_EQ(s.draws, static_cast<int>(c.pictures));
+    if (c.pictures) {
+      EXPECT_EQ(s.Sheet().Pictures().front().anchor, s.Cell("A22").Ref().first);
+      EXPECT_EQ(s.Sheet().Pictures().front().widthPoints, 300);
+    }
+    EXPECT_EQ(s.Cell("I43").IsEmpty(), !c.blank);
+    if (c.blank) {
+      EXPECT_EQ(s.Cell("I43").AsText(), " ");
+    }
+  }
+}
+
+// A study with its chart draws once, with warnings off, batch mode or not; the chart
+// read the listing's scaled rows.
+TEST(RunResponseStudy, DrawsTheChartOnceAndRestoresTheWarnings) {
+  for (int batchMode : {0, 1}) {
+    SCOPED_TRACE(batchMode);
+    Study s;
+    s.Solve();
+    s.tp->log.showWarnings = 1;
+    s.tp->run.batchMode = static_cast<Int>(batchMode);
+    ASSERT_TRUE(s.Study_(Choose(0, 2, ChlorophyllA, studies::VaryFlows, 0.2f, 2.0f), studies::StudyCaller::Window));
+    EXPECT_EQ(s.draws, 1);
+    EXPECT_EQ(s.warningsWhileDrawn, (std::vector<int>{0}));
+    EXPECT_EQ(s.tp->log.showWarnings, 1);
+    const sheets::Chart* chart = workbook::Link(*s.tp).CurrentWkChart;
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart, &workbook::TemplateWorkbook(*s.tp)->Sheet("plot response")->Charts().front());
+    ASSERT_EQ(chart->series.at(0).values.size(), 10u);
+    for (int r = 1; r <= 10; ++r) EXPECT_EQ(chart->series[0].values[r - 1], s.At(r, 4));
+    EXPECT_EQ(chart->series[0].shownName, " " + s.tp->dictionary.variableNames[ChlorophyllA]);
+  }
+
+  // A failed study draws nothing and puts the warnings back too.
+  Study s;
+  s.Solve();
+  s.tp->log.showWarnings = 1;
+  EXPECT_FALSE(s.Study_(Choose(0, 2, ChlorophyllA, studies::VaryFlows, 2.0f, 0.2f), studies::StudyCaller::Window));
+  EXPECT_EQ(s.draws, 0);
+  EXPECT_EQ(s.tp->log.showWarnings, 1);
+}
+
+TEST(RunResponseStudy, DebugModeCountsTheCharts) {
+  const struct {
+    studies::StudyCaller caller;
+    const char* box;
+  } cases[] = {{studies::StudyCaller::Window, "frmresponse: N15: Creating CurrentWkChart of 1"},
+               {studies::StudyCaller::Metamodels, "frmresponse N25: chart Object Count=1"}};
+  for (const auto& c : cases) {
+    Study s;
+    s.Solve();
+    s.tp->run.debugMode = 1;
+    ASSERT_TRUE(s.Study_(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f), c.caller));
+    EXPECT_EQ(s.tp.host.boxes.back(), c.box);
+  }
+}
+
+}  // namespace
