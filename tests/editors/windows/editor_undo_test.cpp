@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct EditorUnderTest {
   const char* nameBox;
   const char* firstName;
 };
+
+void PrintTo(const EditorUnderTest& editor, std::ostream* os) { *os << editor.name; }
 
 QLineEdit& Box(EditorFrame& window, const char* name) { return *Child<QLineEdit>(window, name); }
 QComboBox& Selector(EditorFrame& window) { return *Child<QComboBox>(window, "Combo1"); }
