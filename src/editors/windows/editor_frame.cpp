@@ -35,26 +35,26 @@ BoxLocale UserBoxLocale() {
 }
 
 EditorFrame::EditorFrame(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
-                         const FrameSpec& spec, QWidget* parent)
-    : QDialog(parent), program_(program), prompts_(prompts), help_(std::move(help)), spec_(spec),
+                         const FrameLayout& layout, QWidget* parent)
+    : QDialog(parent), program_(program), prompts_(prompts), help_(std::move(help)), layout_(layout),
       locale_(UserBoxLocale()) {
-  if (spec_.fixedDialog) {
+  if (layout_.fixedDialog) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   } else {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
   }
-  setObjectName(spec_.objectName);
-  setWindowTitle(spec_.caption);
-  ui::SetHelpContext(*this, spec_.helpTopic);
+  setObjectName(layout_.objectName);
+  setWindowTitle(layout_.caption);
+  ui::SetHelpContext(*this, layout_.helpTopic);
 
   toolbar_ = new QToolBar(this);
   toolbar_->setObjectName("Toolbar1");
   toolbar_->setMovable(false);
   toolbar_->setFloatable(false);
   toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (const ToolbarButton& button : spec_.toolbar) {
+  for (const ToolbarButton& button : layout_.toolbar) {
     QAction* action = toolbar_->addAction(button.caption);
     action->setToolTip(button.toolTip);
     action->setObjectName("Toolbar1_" + QString(button.caption).remove(' '));
@@ -62,7 +62,7 @@ EditorFrame::EditorFrame(casemodel::Program& program, ui::Prompts& prompts, std:
   connect(toolbar_, &QToolBar::actionTriggered, this, &EditorFrame::toolbarClicked);
   ui::PlaceTwips(*toolbar_, 0, 0, 9000, ToolbarTwips);
 
-  if (spec_.definitionLabel) {
+  if (layout_.definitionLabel) {
     lblDefinitions_ = new QLabel(this);
     lblDefinitions_->setObjectName("lblDefinitions");
     lblDefinitions_->setAlignment(Qt::AlignCenter);
@@ -95,7 +95,7 @@ QAction* EditorFrame::Button(const QString& caption) const {
 }
 
 void EditorFrame::ShowHelp() {
-  if (help_) help_(spec_.helpTopic);
+  if (help_) help_(layout_.helpTopic);
 }
 
 void EditorFrame::CloseWithOk() { accept(); }
@@ -112,7 +112,7 @@ QLineEdit* EditorFrame::AddBox(QWidget& parent, const QString& objectName, BoxKi
   box->installEventFilter(this);
   ui::PlaceTwips(*box, left, top, width, height);
   if (kind != BoxKind::FreeText) ui::InstallNumericFilter(*box, kind == BoxKind::NonNegative);
-  if (spec_.definitionOnChange) {
+  if (layout_.definitionOnChange) {
     connect(box, &QLineEdit::textChanged, this, [this, box] { ShowDefinition(box->toolTip()); });
   }
   return box;
@@ -132,7 +132,7 @@ bool EditorFrame::ShowBoxText(QLineEdit& box, const std::string& text) {
     // A text the editor sets passes the same test as a typed one.
     if (ui::NumericBoxFilter* filter = FilterOf(box)) filter->Check();
   }
-  if (spec_.definitionOnChange) ShowDefinition(box.toolTip());
+  if (layout_.definitionOnChange) ShowDefinition(box.toolTip());
   return true;
 }
 
@@ -184,7 +184,7 @@ void EditorFrame::ClearDefinitionOver(QWidget& background) {
 void EditorFrame::FinishLayout(int widthTwips, int heightTwips) {
   ui::ResizeTwips(*this, widthTwips, heightTwips);
   toolbar_->setGeometry(0, 0, width(), toolbar_->height());
-  if (spec_.fixedDialog) setFixedSize(size());
+  if (layout_.fixedDialog) setFixedSize(size());
 }
 
 bool EditorFrame::eventFilter(QObject* watched, QEvent* event) {

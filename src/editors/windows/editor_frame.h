@@ -6,7 +6,7 @@
 // F1, and the closing rules.
 //
 // How an editor uses it:
-//  - Construct the frame with a FrameSpec (objectName, caption, help topic, toolbar
+//  - Construct the frame with a FrameLayout (objectName, caption, help topic, toolbar
 //    buttons in order, fixed dialog or resizable window, with or without the label).
 //  - Place controls on the frame itself (the dialog) in twips with ui::PlaceTwips;
 //    BodyTopTwips() is the first row under the toolbar. Make boxes with AddBox, lists
@@ -54,7 +54,7 @@ struct ToolbarButton {
   QString toolTip;
 };
 
-struct FrameSpec {
+struct FrameLayout {
   QString objectName;                   // the window's name, "frmSegments"
   QString caption;                      // the window title
   int helpTopic = 0;                    // Help button and F1
@@ -76,18 +76,18 @@ class EditorFrame : public QDialog, public EditorPrompts {
  public:
   // help opens a help topic.
   EditorFrame(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
-              const FrameSpec& spec, QWidget* parent = nullptr);
+              const FrameLayout& layout, QWidget* parent = nullptr);
 
   // Yes / No without icon; Exclamation with OK; OK without icon. Titles are empty.
   bool Ask(const std::string& question) override;
   void Refuse(const std::string& text) override;
   void Tell(const std::string& text) override;
 
-  int HelpTopic() const { return spec_.helpTopic; }
+  int HelpTopic() const { return layout_.helpTopic; }
   QToolBar* Toolbar() const { return toolbar_; }
   // The toolbar button with that caption; nullptr when there is none.
   QAction* Button(const QString& caption) const;
-  // Null when the spec has no definition label.
+  // Null when the layout has no definition label.
   QLabel* DefinitionLabel() const { return lblDefinitions_; }
 
   // The twips height of the toolbar band, where the editor's own controls start.
@@ -148,7 +148,7 @@ class EditorFrame : public QDialog, public EditorPrompts {
   casemodel::Program& program_;
   ui::Prompts& prompts_;
   std::function<void(int)> help_;
-  FrameSpec spec_;
+  FrameLayout layout_;
   BoxLocale locale_;
   QToolBar* toolbar_ = nullptr;
   QLabel* lblDefinitions_ = nullptr;

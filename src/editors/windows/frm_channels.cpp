@@ -35,7 +35,7 @@ QString BoxName(int box) { return QString("Text1_%1").arg(box); }
 frmChannels::frmChannels(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                          QWidget* parent)
     : EditorFrame(program, prompts, std::move(help),
-                  FrameSpec{"frmChannels",
+                  FrameLayout{"frmChannels",
                             "Edit Transport Channels",
                             ChannelsHelpTopic,
                             {{"List", "List segment, tributary, & channel network"},

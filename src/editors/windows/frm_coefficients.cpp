@@ -9,21 +9,21 @@ namespace editors {
 
 namespace {
 
-FrameSpec CoefficientsSpec() {
-  FrameSpec spec;
-  spec.objectName = "frmCoefficients";
-  spec.caption = "Edit Model Coefficients";
-  spec.helpTopic = CoefficientsHelpTopic;
-  spec.toolbar = {
+FrameLayout CoefficientsSpec() {
+  FrameLayout layout;
+  layout.objectName = "frmCoefficients";
+  layout.caption = "Edit Model Coefficients";
+  layout.helpTopic = CoefficientsHelpTopic;
+  layout.toolbar = {
       {"Defaults", "Assign default values to all input values"},
       {"Undo", "Restore initial values"},
       {"Help", "Get Help"},
       {"Cancel", "Ignore edits & return to menu"},
       {"OK", "Save edits & return to menu"},
   };
-  spec.fixedDialog = true;
-  spec.definitionLabel = true;
-  return spec;
+  layout.fixedDialog = true;
+  layout.definitionLabel = true;
+  return layout;
 }
 
 // Coefficients 1..12 on the left with a mean and a CV box, 13..17 on the right with a

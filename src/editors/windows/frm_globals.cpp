@@ -20,21 +20,21 @@ namespace editors {
 
 namespace {
 
-FrameSpec GlobalsSpec() {
-  FrameSpec spec;
-  spec.objectName = "frmGlobals";
-  spec.caption = "Edit Inputs Applying to All Segments";
-  spec.helpTopic = GlobalsHelpTopic;
-  spec.toolbar = {
+FrameLayout GlobalsSpec() {
+  FrameLayout layout;
+  layout.objectName = "frmGlobals";
+  layout.caption = "Edit Inputs Applying to All Segments";
+  layout.helpTopic = GlobalsHelpTopic;
+  layout.toolbar = {
       {"Clear", "Clear all values"},
       {"Undo", "Restore initial values"},
       {"Help", "Get Help"},
       {"Cancel", "Return to menu without saving edits"},
       {"OK", "Save edits & return to menu"},
   };
-  spec.fixedDialog = false;
-  spec.definitionLabel = true;
-  return spec;
+  layout.fixedDialog = false;
+  layout.definitionLabel = true;
+  return layout;
 }
 
 // The numbers on the left, a caption and a mean box and a CV box a row; the title and

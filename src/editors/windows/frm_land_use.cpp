@@ -52,7 +52,7 @@ QString BoxName(int box) { return QString("Text1_%1").arg(box); }
 frmLandUse::frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                        QWidget* parent)
     : EditorFrame(program, prompts, std::move(help),
-                  FrameSpec{"frmLandUse",
+                  FrameLayout{"frmLandUse",
                             "Edit NonPoint Source Export Coefficients",
                             LandUseHelpTopic,
                             {{"Clear", "Clear values for current land use"},

@@ -15,21 +15,21 @@ namespace editors {
 
 namespace {
 
-FrameSpec ModelsSpec() {
-  FrameSpec spec;
-  spec.objectName = "frmModels";
-  spec.caption = "Select Models";
-  spec.helpTopic = ModelsHelpTopic;
-  spec.toolbar = {
+FrameLayout ModelsSpec() {
+  FrameLayout layout;
+  layout.objectName = "frmModels";
+  layout.caption = "Select Models";
+  layout.helpTopic = ModelsHelpTopic;
+  layout.toolbar = {
       {"Defaults", "Assign default values to all input values"},
       {"Undo", "Restore initial values"},
       {"Help", "Get Help"},
       {"Cancel", "Ignore edits & return to menu"},
       {"OK", "Save edits & return to program menu"},
   };
-  spec.fixedDialog = false;
-  spec.definitionLabel = false;
-  return spec;
+  layout.fixedDialog = false;
+  layout.definitionLabel = false;
+  return layout;
 }
 
 // Two columns of six: caption, then its list.

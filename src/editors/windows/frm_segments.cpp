@@ -110,7 +110,7 @@ QLabel* ValueLabel(QWidget& page, const QString& objectName, const QString& text
 frmSegments::frmSegments(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                          QWidget* parent)
     : EditorFrame(program, prompts, std::move(help),
-                  FrameSpec{"frmSegments",
+                  FrameLayout{"frmSegments",
                             "Edit Segment Data",
                             SegmentsHelpTopic,
                             {{"List", "List segment & tributary network"},

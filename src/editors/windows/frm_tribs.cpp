@@ -56,7 +56,7 @@ QString BoxName(int box) { return QString("txtText_%1").arg(box); }
 
 frmTribs::frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, QWidget* parent)
     : EditorFrame(program, prompts, std::move(help),
-                  FrameSpec{"frmTribs",
+                  FrameLayout{"frmTribs",
                             "Edit Tributary Data",
                             TribsHelpTopic,
                             {{"List", "List segment & tributary network"},

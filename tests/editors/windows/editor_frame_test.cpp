@@ -20,13 +20,13 @@ namespace {
 
 using editors::BoxKind;
 using editors::EditorFrame;
-using editors::FrameSpec;
+using editors::FrameLayout;
 
 // The frame with one box of every kind, a caption and a list, recording its commands.
 class TestEditor final : public EditorFrame {
  public:
-  TestEditor(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, FrameSpec spec)
-      : EditorFrame(program, prompts, std::move(help), spec) {
+  TestEditor(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, FrameLayout layout)
+      : EditorFrame(program, prompts, std::move(help), layout) {
     const int top = BodyTopTwips();
     ui::PlaceTwips(*DefinitionLabel(), 120, top + 120, 5000, 300);
     AddCaption(*this, "Caption:", 120, top + 600, 1800, 300, "caption");
@@ -50,15 +50,15 @@ class TestEditor final : public EditorFrame {
   void commandClicked(const QString& caption) override { commands.push_back(caption.toStdString()); }
 };
 
-FrameSpec Spec(bool fixed = true, bool onChange = false) {
-  return FrameSpec{"frmTest", "Test Editor", 42, {{"OK", "Keep"}, {"Help", "Get Help"}, {"Odd", "Odd tip"}},
+FrameLayout TestLayout(bool fixed = true, bool onChange = false) {
+  return FrameLayout{"frmTest", "Test Editor", 42, {{"OK", "Keep"}, {"Help", "Get Help"}, {"Odd", "Odd tip"}},
                    fixed, true, onChange};
 }
 
 struct Frame {
   editortest::WindowProgram w;
   TestEditor editor;
-  explicit Frame(FrameSpec spec = Spec()) : editor(*w.p, w.prompts, w.Help(), std::move(spec)) {
+  explicit Frame(FrameLayout layout = TestLayout()) : editor(*w.p, w.prompts, w.Help(), std::move(layout)) {
     editor.show();
     editor.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
@@ -161,7 +161,7 @@ TEST(EditorFrame, TheDefinitionLabelFollowsTheMouse) {
 }
 
 TEST(EditorFrame, ChangesShowTheDefinitionWhereTheEditorAsks) {
-  Frame f(Spec(true, true));
+  Frame f(TestLayout(true, true));
   f.editor.ShowBoxText(*f.editor.free, "new");
   EXPECT_EQ(f.Definition(), "Free definition");
   f.editor.ShowBoxText(*f.editor.free, "new");  // no change, no label
@@ -201,7 +201,7 @@ TEST(EditorFrame, FixedDialogOrResizableWindow) {
   EXPECT_FALSE(fixed.editor.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_TRUE(fixed.editor.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_EQ(fixed.editor.Toolbar()->width(), fixed.editor.width());
-  Frame resizable(Spec(false));
+  Frame resizable(TestLayout(false));
   EXPECT_NE(resizable.editor.minimumSize(), resizable.editor.maximumSize());
   EXPECT_TRUE(resizable.editor.windowFlags() & Qt::WindowMinMaxButtonsHint);
 }
