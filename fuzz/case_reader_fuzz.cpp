@@ -14,6 +14,7 @@
 #include "case/program.h"
 #include "case/reset.h"
 #include "case/version5.h"
+#include "same_case.h"
 #include "test_dictionary.h"
 
 using namespace casemodel;
@@ -84,13 +85,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(reader.run.caseFile == "/fuzz/input.lvc");
     CheckWritesBack(reader);
   } else {
-    Check(reader.caseData == all.userCase);
+    Check(fuzzcheck::SameCase(reader.caseData, all.userCase));
     Check(reader.run.caseFile.empty());
   }
 
   Program& importer = all.Fresh(all.importer);
   ReadVersion5CaseBytes(importer, bytes);
   if (importer.log.errorFlag == 0) CheckWritesBack(importer);
-  else Check(importer.caseData == all.userCase);
+  else Check(fuzzcheck::SameCase(importer.caseData, all.userCase));
   return 0;
 }

@@ -16,8 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         app, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
     // What was read must be usable: used ranges, text export, names.
     for (const auto& sheet : book->Sheets()) {
-      sheet->UsedRange();
-      if (sheet->CellMap().size() < 10000) sheets::FormattedText(*sheet);
+      // The text export writes every row and column of the used range, so a lone cell
+      // far out costs megabytes of blanks; listing-sized sheets are enough.
+      const sheets::Range used = sheet->UsedRange();
+      if (used.RowCount() <= 2000 && used.ColumnCount() <= 200) sheets::FormattedText(*sheet);
       for (const auto& name : sheet->Names()) sheet->Range(name.name);
     }
     for (const auto& name : book->Names()) book->FindName(name.name);
