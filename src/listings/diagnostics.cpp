@@ -12,14 +12,6 @@ using namespace casemodel;
 
 namespace {
 
-// The whole water body first, when there is more than one segment to sum up.
-std::vector<int> SegmentOrder(int Nseg) {
-  std::vector<int> order;
-  if (Nseg > 1) order.push_back(Nseg + 1);
-  for (int s = 1; s <= Nseg; ++s) order.push_back(s);
-  return order;
-}
-
 // The variable whose reference statistics rank v: the exceedance frequencies and the
 // chlorophyll index rank as chlorophyll-a, the phosphorus index as total P, the Secchi
 // index as Secchi depth.

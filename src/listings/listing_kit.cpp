@@ -6,6 +6,18 @@
 
 namespace listings {
 
+std::string ObsPredLabel(const casemodel::LabelTables& labels, int code) {
+  if (code < 0 || code >= static_cast<int>(labels.obsPredLabels.size())) return "";
+  return labels.obsPredLabels[code];
+}
+
+std::vector<int> SegmentOrder(int Nseg) {
+  std::vector<int> order;
+  if (Nseg > 1) order.push_back(Nseg + 1);
+  for (int s = 1; s <= Nseg; ++s) order.push_back(s);
+  return order;
+}
+
 std::optional<Listing> Listing::Start(Program& program, const std::string& sheetName, const std::string& anchor) {
   if (!workbook::StartSheet(program, sheetName)) return std::nullopt;
   Listing listing(program, workbook::Link(program).currentSheet->Range(anchor));

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "case/program.h"
 #include "sheets/model.h"
@@ -15,6 +16,14 @@ namespace listings {
 using casemodel::Program;
 
 enum class Align { General, Center, Right };
+
+// "Observed" or "Predicted" for the balance-concentration code (option 11); a code the
+// table does not hold shows no label.
+std::string ObsPredLabel(const casemodel::LabelTables& labels, int code);
+
+// The segments in listing order: the whole water body first when there is more than one
+// segment to sum up, then 1..Nseg.
+std::vector<int> SegmentOrder(int Nseg);
 
 class Listing {
  public:

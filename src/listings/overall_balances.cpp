@@ -17,13 +17,6 @@ namespace {
 // Drainage area (km2) behind each balance term, for the runoff and export columns.
 using TermAreas = std::array<Real, TermSlots>;
 
-// "Observed" or "Predicted" for the balance-concentration code; a code the table does
-// not hold shows no label.
-std::string ObsPredLabel(const LabelTables& labels, int code) {
-  if (code < 0 || code >= static_cast<int>(labels.obsPredLabels.size())) return "";
-  return labels.obsPredLabels[code];
-}
-
 // The balance term a tributary's water and load belong to.
 int TributaryTerm(const Tributary& trib) {
   return trib.tribType == ReservoirOutflow ? GaugedOutflow : trib.tribType + 15;

@@ -13,13 +13,6 @@ using namespace casemodel;
 
 namespace {
 
-// "Observed" or "Predicted" for the balance-concentration code; a code the table does
-// not hold shows no label.
-std::string ObsPredLabel(const LabelTables& labels, int code) {
-  if (code < 0 || code >= static_cast<int>(labels.obsPredLabels.size())) return "";
-  return labels.obsPredLabels[code];
-}
-
 // The tributaries that enter or leave segment i, each with its flow and load and their
 // shares of the segment's total inflow. Downstream boundaries (type 5) are no inflow.
 void ListTributaries(Listing& listing, int i, int m, int option, double Qin, double Win) {

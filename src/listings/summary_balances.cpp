@@ -16,13 +16,6 @@ namespace {
 // Eight columns of one table, by line value v(1..8).
 using Columns = std::array<Real, 9>;
 
-// "Observed" or "Predicted" for the balance-concentration code; a code the table does
-// not hold shows no label.
-std::string ObsPredLabel(const LabelTables& labels, int code) {
-  if (code < 0 || code >= static_cast<int>(labels.obsPredLabels.size())) return "";
-  return labels.obsPredLabels[code];
-}
-
 void PutColumns(Listing& listing, const Columns& v) {
   for (int l = 1; l <= 8; ++l) listing.Put(l + 1, v[l], "0");
 }

@@ -15,14 +15,6 @@ namespace {
 // sheet's table are never tested.
 constexpr int TestedRows = 13;
 
-// The whole water body first, when there is more than one segment to sum up.
-std::vector<int> SegmentOrder(int Nseg) {
-  std::vector<int> order;
-  if (Nseg > 1) order.push_back(Nseg + 1);
-  for (int s = 1; s <= Nseg; ++s) order.push_back(s);
-  return order;
-}
-
 // A ratio or t statistic; 0 stands for one that is missing, and leaves the cell empty.
 void PutIfNotZero(Listing& listing, int column, double value) {
   if (value != 0) listing.Put(column, value, "0.00");
