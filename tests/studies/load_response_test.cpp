@@ -289,6 +289,27 @@ TEST(RunLoadResponse, TheCaseComesBackBitForBit) {
   }
 }
 
+// Run 2 (scale 1e17) solves to finite values, but its load variances overflow: the
+// error analysis inside the study fails it, silently. The rows before it stay, every one
+// of them finite.
+TEST(RunLoadResponse, AScaledRunWhoseVariancesOverflowFailsSilently) {
+  Study s;
+  s.Solve();
+  const std::string log = s.tp->log.messageText;
+  EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 1.0f, 9e17f)));
+  EXPECT_TRUE(s.tp.host.boxes.empty());
+  EXPECT_EQ(s.tp->log.messageText, log);
+  EXPECT_EQ(s.tp->log.errorFlag, 1);
+  EXPECT_EQ(s.tp->run.resultsValid, 0);
+  EXPECT_EQ(s.Cell("A10").AsText(), "Base:");
+  EXPECT_EQ(s.At(1, 0), 1.0);
+  for (int run = 0; run <= 1; ++run) {
+    for (int column = 1; column <= 7; ++column) EXPECT_TRUE(std::isfinite(s.At(run, column))) << run << " " << column;
+  }
+  EXPECT_TRUE(s.Cell("A12").IsEmpty());
+  EXPECT_TRUE(s.Sheet().Pictures().empty());
+}
+
 TEST(RunLoadResponse, AnIllegalRangeRunsNothing) {
   const struct {
     std::optional<float> low, high;
