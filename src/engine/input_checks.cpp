@@ -109,7 +109,8 @@ void CheckOptionCodes(Program& program) {
   for (const Range& range : ranges) {
     const int code = program.caseData.modelOptions[range.option];
     if (code < 0 || code > range.highest) {
-      program.AddMessage(1, "Invalid Code for Option " + program.dictionary.optionTexts[range.option][0] + Text(code));
+      const std::string& text = program.dictionary.optionTexts[range.option][0];
+      program.AddMessage(1, "Invalid Code for Option " + text + ": " + Text(code));
     }
   }
 }
