@@ -310,6 +310,23 @@ TEST(RunLoadResponse, AScaledRunWhoseVariancesOverflowFailsSilently) {
   EXPECT_TRUE(s.Sheet().Pictures().empty());
 }
 
+// The listing's own sums can overflow where the model does not: a tributary on segment 0,
+// which the model ignores, still counts in the listed flow and load.
+TEST(RunLoadResponse, AListedValueThatIsNotFiniteNamesItsRunRowAndColumn) {
+  Study s;
+  CaseData& data = s.tp->caseData;
+  data.Ntrib = 3;
+  data.tributaries[3] = data.tributaries[1];
+  data.tributaries[3].tribSegment = 0;
+  data.tributaries[3].flow = {1e37f, 0};
+  data.tributaries[3].inflowConc[TotalP] = {100, 0};
+  s.Solve();
+  EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.5f, 1.5f)));
+  EXPECT_EQ(s.tp.host.boxes,
+            (std::vector<std::string>{"Load Response: run row 10, column P Load is not a finite number"}));
+  EXPECT_EQ(s.tp->log.errorFlag, 1);
+}
+
 TEST(RunLoadResponse, AnIllegalRangeRunsNothing) {
   const struct {
     std::optional<float> low, high;
