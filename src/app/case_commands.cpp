@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,7 +12,6 @@
 #include "case/helpers.h"
 #include "case/reset.h"
 #include "case/version5.h"
-#include "sheets/model.h"
 #include "workbook/input_worksheet.h"
 #include "workbook/link.h"
 
@@ -123,39 +121,13 @@ void ReadCase(Program& program, ui::Prompts& prompts) {
   program.host->FormUpdate();
 }
 
-// Reads the "Inputs" sheet of the workbook at path in a spreadsheet application of its
-// own, so the main link's workbooks stay as they are. False when the workbook could not
-// be opened; a failure of the sheet itself is the reader's to report.
-bool ReadInputWorkbook(Program& program, const std::string& path) {
-  workbook::ExcelLink& link = workbook::Link(program);
-  sheets::Application excel;
-  excel.displayAlerts = false;
-  std::shared_ptr<sheets::Workbook> book;
-  bool read = false;
-  try {
-    book = excel.Open(path);
-    link.inputWorkbook = book;
-    workbook::ReadWorksheet(program, "Inputs");
-    read = true;
-  } catch (const std::exception&) {
-  }
-  link.inputWorkbook.reset();
-  if (book) {
-    try {
-      book->Close();
-    } catch (const std::exception&) {
-    }
-  }
-  return read;
-}
-
 void ReadSheet(Program& program, ui::Prompts& prompts) {
   program.run.helpTopic = CaseHelpId;
   const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
   bool read = false;
   if (casemodel::FileExists(path)) {
     Status(program, "Opening Worksheet");
-    read = ReadInputWorkbook(program, path);
+    read = workbook::ReadInputWorkbook(program, path);
     // The case now comes from a workbook, not from a case file a Save could write back.
     if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
   }
