@@ -6,6 +6,7 @@
 #include <string>
 
 #include "case/program.h"
+#include "sheets/model.h"
 
 namespace workbook {
 
@@ -27,9 +28,14 @@ bool CopySheetToOutput(casemodel::Program& program, const std::string& sheetName
 // CopySheetToOutput, then the delivery by the output destination; status "Ready".
 void DeliverListing(casemodel::Program& program, const std::string& sheetName);
 
-// The output sheet's formatted text in the text window, captioned with the template
-// sheet's own name.
-void ShowInTextWindow(casemodel::Program& program, const std::string& text);
+// Delivers a sheet already in the output workbook by the output destination, as it
+// stands: the text window under caption, the editor's file name & ".txt", or the
+// workbook window (not in batch mode). Status "Ready".
+void DeliverOutputSheet(casemodel::Program& program, sheets::Worksheet& sheet, const std::string& name,
+                        const std::string& caption);
+
+// Formatted text in the text window under caption.
+void ShowInTextWindow(casemodel::Program& program, const std::string& caption, const std::string& text);
 // Opens a text file in the desktop's text editor and returns at once.
 void ShowInNotepad(casemodel::Program& program, const std::string& path);
 
