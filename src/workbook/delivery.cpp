@@ -59,6 +59,11 @@ std::string MissingSheetMessage(const std::string& sheetName) {
   return "PgmErr 22: " + sheetName + " Is not in the Template?";
 }
 
+std::string NoTextEditorMessage(const std::string& path) {
+  return "No text editor could be started to show the listing. It was written to the file " + path +
+         ", which stays there until the program ends.";
+}
+
 bool StartSheet(Program& program, const std::string& sheetName) {
   ExcelLink& link = Link(program);
   program.DebugBox("Loading Excel from Module3, StartSheet " + sheetName);
@@ -154,7 +159,10 @@ void ShowInTextWindow(Program& program, const std::string& caption, const std::s
 }
 
 void ShowInNotepad(Program& program, const std::string& path) {
-  if (casemodel::FileExists(path)) program.host->OpenInTextEditor(path);
+  if (!casemodel::FileExists(path)) return;
+  if (!program.host->OpenInTextEditor(path)) {
+    program.host->MessageBox(NoTextEditorMessage(path), casemodel::MessageIcon::Exclamation, "");
+  }
 }
 
 }  // namespace workbook

@@ -14,6 +14,8 @@ enum OutputDestination : int { TextWindow = 0, Notepad = 1, ExcelWorkbook = 2 };
 
 // "PgmErr 22: " & name & " Is not in the Template?"
 std::string MissingSheetMessage(const std::string& sheetName);
+// Said when no text editor could be started on the listing's file at path.
+std::string NoTextEditorMessage(const std::string& path);
 
 // Clears the template sheet of that name, makes it currentSheet and writes the case
 // title and file at its top. False, after the missing-sheet message, when the template
@@ -36,7 +38,8 @@ void DeliverOutputSheet(casemodel::Program& program, sheets::Worksheet& sheet, c
 
 // Formatted text in the text window under caption.
 void ShowInTextWindow(casemodel::Program& program, const std::string& caption, const std::string& text);
-// Opens a text file in the desktop's text editor and returns at once.
+// Opens a text file in the desktop's text editor and returns at once; says so when no
+// editor could be started, the file then staying until the program ends.
 void ShowInNotepad(casemodel::Program& program, const std::string& path);
 
 }  // namespace workbook
