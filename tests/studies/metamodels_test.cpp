@@ -312,7 +312,9 @@ TEST(RunMetamodels, TheCollectedSheetIsDeliveredOnceAtTheEnd) {
       EXPECT_EQ(b.tp.host.texts[0], text);
       EXPECT_EQ(b.tp->run.helpTopic, studies::MetamodelHelpTopic);
     }
-    if (c.destination == Notepad) EXPECT_EQ(testsupport::ReadBytes(temp.path() + "/MetaModels.txt"), text);
+    if (c.destination == Notepad) {
+      EXPECT_EQ(testsupport::ReadBytes(temp.path() + "/MetaModels.txt"), text);
+    }
   }
 }
 
