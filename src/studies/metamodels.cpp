@@ -98,6 +98,7 @@ void FinishBatch(Program& program, bool collected) {
   if (!output) return;
   auto listing = output->FindSheet(ListingName);
   if (listing && output->SheetCount() > 1) listing->Delete();
+  program.host->OutputWorkbookChanged();
   auto sheet = output->FindSheet(MetaModelsSheet);
   if (!sheet) return;
   sheet->Activate();

@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -107,10 +108,25 @@ WorkbookWindow::WorkbookWindow(QWidget* parent)
 }
 
 void WorkbookWindow::showWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
+  rebuildPending_ = false;
+  followed_.reset();
   rebuildTabs(workbook);
   show();
   raise();
   activateWindow();
+}
+
+void WorkbookWindow::followWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
+  if (isHidden()) return;
+  followed_ = std::move(workbook);
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  // A command may empty, rebuild and fill the workbook in one go: show where it ends.
+  QTimer::singleShot(0, this, [this] {
+    if (!rebuildPending_) return;
+    rebuildPending_ = false;
+    rebuildTabs(std::exchange(followed_, nullptr));
+  });
 }
 
 void WorkbookWindow::commitEdits() {

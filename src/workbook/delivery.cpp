@@ -108,6 +108,7 @@ bool CopySheetToOutput(Program& program, const std::string& sheetName) {
   for (int i = 1; i <= columns; ++i) target->SetColumnWidth(i, widths[i]);
   target->Range("A1").Select();
   ResumeScreenUpdating(program);
+  program.host->OutputWorkbookChanged();
   return true;
 }
 
