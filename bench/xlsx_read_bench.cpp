@@ -232,6 +232,14 @@ void BM_LargestAcceptedSheet(benchmark::State& state) {
 }
 BENCHMARK(BM_LargestAcceptedSheet)->Unit(benchmark::kMillisecond);
 
+// The most XML elements a part within the limits holds: 2 million empty ones in 8 MB.
+void BM_LargestAcceptedPartOfElements(benchmark::State& state) {
+  const std::size_t bytes = sheets::kMaxPartBytes - SheetHead().size() - std::strlen(kSheetTail);
+  StreamedPart sheet{SheetHead(), bytes / 4, [](std::size_t) { return std::string("<a/>"); }, kSheetTail};
+  ReadAndReport(state, MakeWorkbook(sheet));
+}
+BENCHMARK(BM_LargestAcceptedPartOfElements)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
