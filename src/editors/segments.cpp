@@ -114,7 +114,7 @@ void SegmentEditor::Store() {
 }
 
 bool SegmentEditor::CheckSegmentValues() {
-  if (!HasCurrent()) return false;
+  if (!HasCurrent()) return true;  // a case without segments: nothing to check
   const Segment& seg = program_.caseData.segments[currentRecord_];
   if (seg.outflowSegment == currentRecord_) {
     prompts_.Refuse("The outflow segment cannot equal the selected segment");
@@ -161,7 +161,8 @@ void SegmentEditor::AddOrInsert(bool atEnd) {
   if (!prompts_.Ask(atEnd ? "Add New Segment ?" : "Insert New Segment ?")) return;
   Store();
   if (!CheckSegmentValues()) return;
-  const int after = atEnd ? data.Nseg : currentRecord_;
+  // A case without segments gets its segment 1 from either command.
+  const int after = atEnd || !HasCurrent() ? data.Nseg : currentRecord_;
   casemodel::InsertDeleteSegment(program_, after, casemodel::InsertRecord);
   currentRecord_ = after + 1;
   UpdateCombos();

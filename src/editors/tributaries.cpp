@@ -124,9 +124,10 @@ void TributaryEditor::AddOrInsert(bool atEnd) {
   }
   if (!prompts_.Ask(atEnd ? "Add New Tributary ?" : "Insert New Tributary ?")) return;
   Store();
-  const int after = atEnd ? data.Ntrib : currentRecord_;
+  // A case without tributaries gets its tributary 1 from either command.
+  const int after = atEnd || !HasCurrent() ? data.Ntrib : currentRecord_;
   casemodel::InsertDeleteTributary(program_, after, casemodel::InsertRecord);
-  currentRecord_ = std::min<int>(after + 1, data.Ntrib);
+  currentRecord_ = std::clamp<int>(after + 1, 1, std::max<int>(data.Ntrib, 1));
   UpdateCombo1();
   Show();
 }
