@@ -5,6 +5,7 @@
 
 #include "case/edit_backup.h"
 #include "case/estimates.h"
+#include "case/field_stream.h"
 #include "case/records.h"
 
 namespace editors {
@@ -89,9 +90,10 @@ void SegmentEditor::Show() {
 void SegmentEditor::Store() {
   if (!HasCurrent()) return;
   Segment& seg = program_.caseData.segments[currentRecord_];
-  const BoxTexts& box = screen.boxes;
+  BoxTexts& box = screen.boxes;
   auto real = [&](int b) { return StoreReal(box[b], locale_); };
   auto pair = [&](int b) { return MeanCv{real(b), real(b + 1)}; };
+  box[SegmentNameBox] = casemodel::AsFileField(box[SegmentNameBox]);
   if (static_cast<int>(screen.records.size()) >= currentRecord_) {
     screen.records[currentRecord_ - 1] = RecordEntry(currentRecord_, box[SegmentNameBox]);
   }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/edit_backup.h"
+#include "case/field_stream.h"
 #include "case/records.h"
 
 namespace editors {
@@ -84,8 +85,9 @@ void TributaryEditor::Show() {
 void TributaryEditor::Store() {
   if (!HasCurrent()) return;
   Tributary& trib = program_.caseData.tributaries[currentRecord_];
-  const BoxTexts& box = screen.boxes;
+  BoxTexts& box = screen.boxes;
   auto real = [&](int b) { return StoreReal(box[b], locale_); };
+  box[TributaryNameBox] = casemodel::AsFileField(box[TributaryNameBox]);
   if (static_cast<int>(screen.records.size()) >= currentRecord_) {
     screen.records[currentRecord_ - 1] = RecordEntry(currentRecord_, box[TributaryNameBox]);
   }
