@@ -28,8 +28,17 @@ struct EliminationRecord {
   std::array<std::array<Real, SegmentSlots>, SegmentSlots> multiplier{};  // [step][row]: b, 0 = row left alone
 };
 
+// The observed side of a segment's derived diagnostics, with the inputs it came from.
+inline constexpr int ObservedDiagnosticInputs = 13;  // observed means 1..10, turbidity, mixed depth, chl-a CV
+struct ObservedDiagnosticsRecord {
+  std::int32_t valid = 0;
+  std::array<Real, ObservedDiagnosticInputs> inputs{};
+  std::array<Real, MaxVariables + 1> observed{};
+};
+
 struct SolveReuse {
   std::array<EliminationRecord, BalanceCount> elimination{};
+  std::array<ObservedDiagnosticsRecord, SegmentSlots> observedDiagnostics{};
 };
 
 }  // namespace casemodel
