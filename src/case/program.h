@@ -9,6 +9,7 @@
 #include "case/message_log.h"
 #include "case/results.h"
 #include "case/run_state.h"
+#include "case/solve_reuse.h"
 
 #include <memory>
 
@@ -34,6 +35,8 @@ struct Program {
   RunState run;
   MessageLog log;
   ModelResults results;
+  // The engine's records of its last eliminations and diagnostics, for reruns.
+  SolveReuse solveReuse;
   Host* host = &nullHost;
   // The workbook link (workbook/link.h): made by the first LoadExcel, kept for the run.
   std::shared_ptr<workbook::ExcelLink> link;

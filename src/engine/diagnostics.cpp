@@ -1,6 +1,7 @@
 #include "engine/diagnostics.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "case/helpers.h"
 #include "case/program.h"
@@ -63,21 +64,34 @@ void ComputeDerivedDiagnostics(DiagnosticVector& x, double mixedDepth, double ch
   }
 }
 
-SegmentDiagnostics DeriveSegmentDiagnostics(const Program& program, int s) {
+SegmentDiagnostics DeriveSegmentDiagnostics(Program& program, int s) {
   const CaseData& cd = program.caseData;
   const ModelResults& r = program.results;
   const Segment& seg = cd.segments[s];
   SegmentDiagnostics d;
-  for (int v = 1; v <= CompositeNutrient; ++v) {
-    d.observed[v] = seg.observed[v].mean;
-    d.predicted[v] = r.predicted[s][v];
-  }
-  d.observed[NonAlgalTurb] = r.workTurbidity[s].mean;
+  for (int v = 1; v <= CompositeNutrient; ++v) d.predicted[v] = r.predicted[s][v];
   d.predicted[NonAlgalTurb] = r.workTurbidity[s].mean;
   const double mixedDepth = r.workMixedDepth[s].mean;
   const double chlCv = cd.coefficients[ChlTemporalCv].mean;
-  ComputeDerivedDiagnostics(d.observed, mixedDepth, chlCv);
   ComputeDerivedDiagnostics(d.predicted, mixedDepth, chlCv);
+
+  // The observed side changes only with its own inputs, which most reruns leave alone.
+  std::array<Real, ObservedDiagnosticInputs> inputs{};
+  for (int v = 1; v <= CompositeNutrient; ++v) inputs[v - 1] = seg.observed[v].mean;
+  inputs[10] = r.workTurbidity[s].mean;
+  inputs[11] = r.workMixedDepth[s].mean;
+  inputs[12] = cd.coefficients[ChlTemporalCv].mean;
+  ObservedDiagnosticsRecord& record = program.solveReuse.observedDiagnostics[s];
+  if (record.valid != 0 && std::memcmp(inputs.data(), record.inputs.data(), sizeof inputs) == 0) {
+    d.observed = record.observed;
+    return d;
+  }
+  for (int v = 1; v <= CompositeNutrient; ++v) d.observed[v] = seg.observed[v].mean;
+  d.observed[NonAlgalTurb] = r.workTurbidity[s].mean;
+  ComputeDerivedDiagnostics(d.observed, mixedDepth, chlCv);
+  record.valid = 1;
+  record.inputs = inputs;
+  record.observed = d.observed;
   return d;
 }
 

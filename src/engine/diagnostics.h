@@ -22,7 +22,9 @@ struct SegmentDiagnostics {
 
 // Builds the observed and the predicted vector of segment s (variables 1..10 and
 // the working turbidity as 18) and fills 11..28 of each. The caller stores them.
-SegmentDiagnostics DeriveSegmentDiagnostics(const Program& program, int s);
+// The observed vector comes from the segment's record while its inputs are
+// bit-for-bit those it was recorded from.
+SegmentDiagnostics DeriveSegmentDiagnostics(Program& program, int s);
 
 // Takes x with 2..7, 10 and 18 set, the mixed depth (m) and the temporal CV of
 // chlorophyll-a; fills x[11..28] except x[18].

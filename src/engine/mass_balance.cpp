@@ -135,7 +135,7 @@ bool IterateNewton(Program& program, int m, int f) {
       AddTo(r.solutionMatrix[h][h], sed.p * static_cast<double>(rate));
     }
     for (int h = 1; h <= n; ++h) r.solutionMatrix[h][n + 1] = r.scratch[h];
-    SolveLinearSystem(program);
+    SolveLinearSystem(program, static_cast<Balance>(m));
     if (program.log.errorFlag > 0) {
       FailStep(program, "Could Not Solve Mass Balance for: " + program.labels.substanceNames[m] +
                          " Check Segment Linkage");
@@ -218,7 +218,7 @@ void SolveMassBalance(Program& program, int m) {
   if (m == Conservative) {
     CopyTransportMatrix(program);
     for (int h = 1; h <= n; ++h) r.solutionMatrix[h][n + 1] = r.scratchLoads[h];
-    SolveLinearSystem(program);
+    SolveLinearSystem(program, Balance::Conservative);
     if (program.log.errorFlag > 0) {
       FailStep(program, "Invalid Solution for Conservative Substance");
       return;

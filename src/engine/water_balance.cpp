@@ -65,7 +65,7 @@ void SolveWaterBalance(Program& program) {
   }
 
   for (int s = 1; s <= nseg; ++s) S[s][nseg + 1] = outflow[s];
-  SolveLinearSystem(program);
+  SolveLinearSystem(program, Balance::Water);
   if (StepFailed(program)) {
     FailStep(program, "Could Not Solve Water Balance");
     return;
