@@ -8,7 +8,6 @@
 #include <optional>
 #include <system_error>
 
-#include "app/edit_guard.h"
 #include "case/case_file.h"
 #include "case/helpers.h"
 #include "case/reset.h"
@@ -41,9 +40,6 @@ constexpr const char* ReadCaseTitle = "Read Case File";
 constexpr const char* ReadSheetTitle = "Read Spreadsheet";
 constexpr const char* TranslateTitle = "Translate Version 5 Case";
 constexpr const char* SaveCaseTitle = "Save Case File";
-
-constexpr const char* CommandNames[] = {"mnuReadCase", "mnuReadSheet", "mnuTranslate",  "mnuSave",
-                                        "mnuSaveAs",   "mnuNew",       "mnuReadDefault"};
 
 void Status(Program& program, const std::string& text) { program.host->ShowStatus(text); }
 
@@ -107,22 +103,6 @@ std::optional<int> WholeNumber(const std::optional<std::string>& answer) {
   return value;
 }
 
-void ReadCase(Program& program, ui::Prompts& prompts) {
-  program.run.helpTopic = CaseHelpId;
-  const auto chosen = prompts.OpenFile(Dialog(program, ReadCaseTitle, "*.lvc", CaseFilter));
-  if (chosen) {
-    if (casemodel::FileExists(*chosen) && casemodel::IsValidCaseFileName(*chosen)) {
-      Status(program, "Reading Case File...");
-      casemodel::readlvc(program, *chosen);
-      if (program.log.errorFlag == 0) return;
-    }
-    Box(prompts, "File Not Read: " + *chosen);
-  }
-  Status(program, "Ready");
-  program.run.resultsValid = 0;
-  program.host->FormUpdate();
-}
-
 // Reads the "Inputs" sheet of the workbook at path in a spreadsheet application of its
 // own, so the main link's workbooks stay as they are. False when the workbook could not
 // be opened; a failure of the sheet itself is the reader's to report.
@@ -147,25 +127,6 @@ bool ReadInputWorkbook(Program& program, const std::string& path) {
     }
   }
   return read;
-}
-
-void ReadSheet(Program& program, ui::Prompts& prompts) {
-  program.run.helpTopic = CaseHelpId;
-  const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
-  bool read = false;
-  if (casemodel::FileExists(path)) {
-    Status(program, "Opening Worksheet");
-    read = ReadInputWorkbook(program, path);
-    // The case now comes from a workbook, not from a case file a Save could write back.
-    if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
-  }
-  if (!read) {
-    Box(prompts, "Unable to Read Worksheet: ' " + path +
-                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
-  }
-  Status(program, "Ready");
-  program.run.resultsValid = 0;
-  program.host->FormUpdate();
 }
 
 // Translate up to its end: true when the translated case was written and read back,
@@ -224,6 +185,43 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
     run.caseFile.clear();
   }
   return failed();
+}
+
+}  // namespace
+
+void ReadCase(Program& program, ui::Prompts& prompts) {
+  program.run.helpTopic = CaseHelpId;
+  const auto chosen = prompts.OpenFile(Dialog(program, ReadCaseTitle, "*.lvc", CaseFilter));
+  if (chosen) {
+    if (casemodel::FileExists(*chosen) && casemodel::IsValidCaseFileName(*chosen)) {
+      Status(program, "Reading Case File...");
+      casemodel::readlvc(program, *chosen);
+      if (program.log.errorFlag == 0) return;
+    }
+    Box(prompts, "File Not Read: " + *chosen);
+  }
+  Status(program, "Ready");
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
+}
+
+void ReadSheet(Program& program, ui::Prompts& prompts) {
+  program.run.helpTopic = CaseHelpId;
+  const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
+  bool read = false;
+  if (casemodel::FileExists(path)) {
+    Status(program, "Opening Worksheet");
+    read = ReadInputWorkbook(program, path);
+    // The case now comes from a workbook, not from a case file a Save could write back.
+    if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
+  }
+  if (!read) {
+    Box(prompts, "Unable to Read Worksheet: ' " + path +
+                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
+  }
+  Status(program, "Ready");
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
 }
 
 void Translate(Program& program, ui::Prompts& prompts, ui::Launcher& launcher) {
@@ -310,31 +308,6 @@ void ReadDefault(Program& program) {
   std::string path = casemodel::FindFileNoCase(root, DefaultCaseName);
   if (path.empty()) path = root + DefaultCaseName;
   casemodel::readlvc(program, path);
-}
-
-}  // namespace
-
-bool IsCaseCommand(const std::string& itemName) {
-  return std::find(std::begin(CommandNames), std::end(CommandNames), itemName) != std::end(CommandNames);
-}
-
-void RunCaseCommand(Program& program, ui::Prompts& prompts, ui::Launcher& launcher, const std::string& itemName) {
-  if (!IsCaseCommand(itemName) || RefusedWhileEditPending(program)) return;
-  if (itemName == "mnuReadCase") {
-    ReadCase(program, prompts);
-  } else if (itemName == "mnuReadSheet") {
-    ReadSheet(program, prompts);
-  } else if (itemName == "mnuTranslate") {
-    Translate(program, prompts, launcher);
-  } else if (itemName == "mnuSave") {
-    Save(program, prompts);
-  } else if (itemName == "mnuSaveAs") {
-    SaveAs(program, prompts);
-  } else if (itemName == "mnuNew") {
-    NewCase(program, prompts);
-  } else if (itemName == "mnuReadDefault") {
-    ReadDefault(program);
-  }
 }
 
 }  // namespace app

@@ -1,4 +1,5 @@
 #include "app/case_commands.h"
+#include "app/menu_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,10 @@ struct NoWindow final : app::StartupWindow {
 
 // A started program over a program folder of its own, a copy of the installed one, with
 // a second folder for the user's files. Prompts are scripted; the status line and the
-// refreshes are recorded.
-struct Commands {
+// refreshes are recorded. The items run through the menu table, as their clicks do;
+// the window's own refresh after each is left out of the record, and any other window
+// command fails the test.
+struct Commands final : app::MenuWindow {
   TemporaryFolder programFolder;
   TemporaryFolder user;
   std::string root = programFolder.path() + "/";
@@ -73,9 +76,29 @@ struct Commands {
   }
   std::string File(const std::string& name) const { return user.File(name); }
   void Run(const std::string& item) {
-    app::RunCaseCommand(program, prompts, *launcher, item);
+    const app::MenuEntry* entry = app::FindMenuEntry(item);
+    ASSERT_TRUE(entry) << item;
+    app::RunMenuItem(*this, *entry);
     prompts.Verify();
   }
+  casemodel::Program& MenuProgram() override { return program; }
+  ui::Prompts& MenuPrompts() override { return prompts; }
+  ui::Launcher& MenuLauncher() override { return *launcher; }
+  void FormUpdate() override {}
+  void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
+  void SetUserMode(int) override { Unexpected("SetUserMode"); }
+  void CheckWarnings() override { Unexpected("CheckWarnings"); }
+  void RunModel() override { Unexpected("RunModel"); }
+  void ShowErrorMessages() override { Unexpected("ShowErrorMessages"); }
+  void ShowHelp(int) override { Unexpected("ShowHelp"); }
+  void ShowAbout() override { Unexpected("ShowAbout"); }
+  void Quit() override { Unexpected("Quit"); }
+  void OpenEditor(app::Editor) override { Unexpected("OpenEditor"); }
+  void OpenCalibration() override { Unexpected("OpenCalibration"); }
+  void OpenLoadResponse() override { Unexpected("OpenLoadResponse"); }
+  void OpenPlot() override { Unexpected("OpenPlot"); }
+  void EditWorksheet() override { Unexpected("EditWorksheet"); }
+  static void Unexpected(const char* what) { ADD_FAILURE() << "a case command asked the window for " << what; }
   std::string LastStatus() const {
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
       if (it->rfind("status: ", 0) == 0) return it->substr(8);
@@ -121,13 +144,12 @@ std::string RecordingConverter(const std::string& root, const std::string& befor
 }
 
 TEST(CaseCommands, AreTheSevenCaseItems) {
-  for (const char* item : {"mnuReadCase", "mnuReadSheet", "mnuTranslate", "mnuSave", "mnuSaveAs", "mnuNew",
-                           "mnuReadDefault"}) {
-    EXPECT_TRUE(app::IsCaseCommand(item)) << item;
+  std::vector<std::string> commands;
+  for (const app::MenuEntry& entry : app::MenuTree()) {
+    if ((entry.parent == "mnuCase" || entry.parent == "mnuRead") && entry.handler) commands.push_back(entry.name);
   }
-  for (const char* item : {"mnuCase", "mnuRead", "mnuRunModel", "mnuListInputs", ""}) {
-    EXPECT_FALSE(app::IsCaseCommand(item)) << item;
-  }
+  EXPECT_EQ(commands, (std::vector<std::string>{"mnuReadCase", "mnuReadSheet", "mnuTranslate", "mnuSave", "mnuSaveAs",
+                                                "mnuNew", "mnuReadDefault"}));
 }
 
 TEST(CaseCommands, RefusedWhileAWorksheetEditIsPending) {

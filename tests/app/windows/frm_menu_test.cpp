@@ -1,4 +1,5 @@
 #include "app/windows/frm_menu.h"
+#include "app/windows/program_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <set>
 
 #include "app/main_window_logic.h"
+#include "app/menu_registry.h"
 #include "case/case_file.h"
 #include "case/program.h"
 #include "engine/run_driver.h"
@@ -27,6 +31,7 @@
 #include "ui/help_window.h"
 #include "ui/qt_host.h"
 #include "ui/workbook_window.h"
+#include "workbook/delivery.h"
 #include "workbook/link.h"
 
 using app::frmMenu;
@@ -45,17 +50,18 @@ struct RunningProgram {
   ui::test::RecordingLauncher launcher;
   ui::QtHost host{prompts, launcher};
   ui::HelpFacility help{prompts};
-  ui::WorkbookWindow workbookWindow;
-  std::unique_ptr<frmMenu> menu;
+  std::unique_ptr<app::ProgramWindows> windows;
+  frmMenu* menu = nullptr;
 
   RunningProgram() {
     program.host = &host;
     program.run.tempDirectory = temp.path() + "/run/";
     fs::create_directory(program.run.tempDirectory);
     program.run.stateDirectory = temp.path() + "/";
-    menu = std::make_unique<frmMenu>(program, prompts, help);
-    menu->ConnectHost(host, workbookWindow, launcher);
+    windows = std::make_unique<app::ProgramWindows>(program, prompts, help, launcher, host);
+    menu = &windows->Menu();
   }
+  ui::WorkbookWindow& WorkbookWindow() { return windows->Workbook(); }
   // A normal start: the splash first, closed with OK.
   bool Start(const std::string& commandLine = "") {
     if (commandLine.empty()) {
@@ -240,10 +246,10 @@ TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
     EXPECT_TRUE(p.Action("mnuErrorMessages")->isEnabled());
     EXPECT_TRUE(p.Action("mnuHelpContents")->isEnabled());
     EXPECT_FALSE(p.menu->findChild<QPushButton*>("btnRun")->isEnabled());
-    ASSERT_TRUE(p.workbookWindow.isVisible());
+    ASSERT_TRUE(p.WorkbookWindow().isVisible());
     auto copy = workbook::OutputWorkbook(p.program)->Sheet(1);
     EXPECT_EQ(copy->Name(), "Inputs");
-    if (first) ui::test::Grab(p.workbookWindow, "workbook_window_worksheet_edit");
+    if (first) ui::test::Grab(p.WorkbookWindow(), "workbook_window_worksheet_edit");
     copy->Range("title").SetValue(newTitle);
 
     p.prompts.ExpectMessage("Keep Edits ?", keep);
@@ -299,4 +305,102 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
   p.prompts.ExpectMessage("You Must Run the Model First");
   p.Action("mnuCalibration")->trigger();
   p.prompts.Verify();
+}
+
+// After a worksheet edit every item is as the menu and the user mode say, in either mode
+// and whatever the answer to "Keep Edits ?": each item and every menu above it. The
+// expected states are written out here, apart from the menu table.
+TEST(frmMenu, EveryItemComesBackAfterAWorksheetEdit) {
+  const std::set<std::string> advancedItems = {"mnuChannels",    "mnuCoefficients", "mnuWorksheet",
+                                               "mnuSensitivity", "mnuLoadResponse", "mnuCalibration",
+                                               "mnuSummary",     "mnuProfiles",     "mnuTTests",
+                                               "mnuCalibrationStats"};
+  struct Row {
+    bool standard;
+    ui::Answer keep;
+  };
+  for (const Row& row : {Row{false, ui::Answer::Yes}, Row{false, ui::Answer::No}, Row{true, ui::Answer::Yes},
+                         Row{true, ui::Answer::No}}) {
+    SCOPED_TRACE(std::string(row.standard ? "Standard" : "Advanced") + (row.keep == ui::Answer::Yes ? ", Yes" : ", No"));
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    p.prompts.ExpectMessage(app::WorksheetEditInstructions);
+    p.Action("mnuWorksheet")->trigger();
+    ASSERT_EQ(p.program.run.editPending, 1);
+    // The mode may be chosen while the edit waits; the list does it as the user would.
+    p.menu->findChild<QComboBox*>("cmbUserMode")->setCurrentIndex(row.standard ? 0 : 1);
+    p.prompts.ExpectMessage("Keep Edits ?", row.keep);
+    QTest::mouseClick(p.menu->findChild<QPushButton*>("ContinueBtn"), Qt::LeftButton);
+    p.prompts.Verify();
+    ASSERT_EQ(p.program.run.editPending, 0);
+
+    for (const app::MenuEntry& entry : app::MenuTree()) {
+      SCOPED_TRACE(entry.name);
+      QAction* action = p.Action(entry.name.c_str());
+      ASSERT_TRUE(action);
+      const bool never = entry.name == "mnuVerify" || entry.name == "mnuDebug";
+      const bool expected = !never && !(row.standard && advancedItems.count(entry.name));
+      EXPECT_EQ(action->isEnabled(), expected);
+      EXPECT_EQ(action->isVisible(), entry.name != "mnuVerify");
+      for (const app::MenuEntry* above = app::FindMenuEntry(entry.parent); above;
+           above = app::FindMenuEntry(above->parent)) {
+        EXPECT_TRUE(p.Action(above->name.c_str())->isEnabled()) << "above: " << above->name;
+      }
+    }
+    EXPECT_TRUE(p.menu->findChild<QPushButton*>("btnRun")->isEnabled());
+    EXPECT_TRUE(p.menu->findChild<QComboBox*>("cmbOutputDest")->isEnabled());
+
+    // Case > Save is within reach through the keyboard: the default case asks first.
+    p.prompts.ExpectMessage("THIS OVERWRITES THE DEFAULT CASE, PROCEED ANYWAY", ui::Answer::No);
+    QMenu* caseMenu = p.menu->findChild<QMenu*>("mnuCase");
+    ASSERT_TRUE(caseMenu);
+    p.menu->menuBar()->setActiveAction(caseMenu->menuAction());
+    QTRY_VERIFY(caseMenu->isVisible());
+    QTest::keyClick(caseMenu, Qt::Key_S);
+    p.prompts.Verify();
+    EXPECT_EQ(p.Status(), "Saving File...");
+  }
+}
+
+// main's own wiring and run: the event loop ends when the main window closes, by Quit or
+// by its close box, with the workbook window open beside it.
+TEST(frmMenu, TheProgramEndsWithItsMainWindowWhileTheWorkbookWindowIsOpen) {
+  for (const bool byQuit : {true, false}) {
+    SCOPED_TRACE(byQuit ? "Quit" : "close box");
+    RunningProgram p;
+    p.prompts.ExpectModal("Program Information", [](QDialog& about) {
+      about.findChild<QPushButton*>("cmdOK")->click();
+      return about.result();
+    });
+    bool workbookShown = false;
+    QTimer::singleShot(0, p.menu, [&] {
+      p.program.caseData.modelOptions[casemodel::OutputDestinationOption] = workbook::ExcelWorkbook;
+      p.Action("mnuListNetwork")->trigger();
+      workbookShown = p.WorkbookWindow().isVisible();
+      if (byQuit) {
+        p.prompts.ExpectMessage("Quit?", ui::Answer::Yes);
+        p.Action("mnuQuit")->trigger();
+      } else {
+        p.menu->close();
+      }
+    });
+    // Only against a hang: a loop that does not end is stopped and fails the test.
+    bool stopped = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      stopped = true;
+      QCoreApplication::exit(1);
+    });
+    guard.start(60000);
+    const int status = app::RunProgram(*p.windows, p.program, "", Folder);
+    guard.stop();
+    p.prompts.Verify();
+    EXPECT_TRUE(workbookShown);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(p.menu->isVisible());
+    EXPECT_FALSE(p.WorkbookWindow().isVisible());
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+  }
 }
