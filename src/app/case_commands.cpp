@@ -103,6 +103,22 @@ std::optional<int> WholeNumber(const std::optional<std::string>& answer) {
   return value;
 }
 
+// The count asked for by "Number of " & what & "?": Cancel, a blank answer and one of 0
+// or less end the command silently; letters, fractions and counts above limit say what
+// is allowed before it ends.
+std::optional<int> AskCount(ui::Prompts& prompts, const std::string& what, int limit) {
+  const auto answer = prompts.Input("Number of " + what + "?", "", "");
+  if (!answer || answer->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+  const auto count = WholeNumber(answer);
+  if (count && *count < 1) return std::nullopt;
+  if (!count || *count > limit) {
+    prompts.Message("Number of " + what + " Must Be a Whole Number from 1 to " + std::to_string(limit),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, "");
+    return std::nullopt;
+  }
+  return count;
+}
+
 // Reads the "Inputs" sheet of the workbook at path in a spreadsheet application of its
 // own, so the main link's workbooks stay as they are. False when the workbook could not
 // be opened; a failure of the sheet itself is the reader's to report.
@@ -275,10 +291,10 @@ void Save(Program& program, ui::Prompts& prompts) {
 
 void NewCase(Program& program, ui::Prompts& prompts) {
   if (!Yes(prompts, "Create New Case ?")) return;
-  const auto segments = WholeNumber(prompts.Input("Number of Segments?", "", ""));
-  if (!segments || *segments < 1 || *segments > casemodel::MaxSegments) return;
-  const auto tributaries = WholeNumber(prompts.Input("Number of Tributaries?", "", ""));
-  if (!tributaries || *tributaries < 1 || *tributaries > casemodel::MaxTributaries) return;
+  const auto segments = AskCount(prompts, "Segments", casemodel::MaxSegments);
+  if (!segments) return;
+  const auto tributaries = AskCount(prompts, "Tributaries", casemodel::MaxTributaries);
+  if (!tributaries) return;
   const std::string title = prompts.Input("Title?", "", "").value_or("");
 
   casemodel::ResetCase(program);

@@ -477,16 +477,22 @@ TEST(CaseCommands, NewAtTheLimitsIsSavedAndReadsBack) {
   EXPECT_EQ(c.program.caseData.title, "");
 }
 
-// An answer that is no count within the data model ends New with the case as it was.
+// An answer that is no count within the data model ends New with the case as it was:
+// Cancel, a blank and 0 or less silently, anything else after saying what is allowed.
 TEST(CaseCommands, NewRefusesAnswersThatAreNoCount) {
+  const std::string segmentsAllowed = "Number of Segments Must Be a Whole Number from 1 to 50";
+  const std::string tributariesAllowed = "Number of Tributaries Must Be a Whole Number from 1 to 100";
   struct Row {
     std::optional<std::string> segments;
     std::optional<std::string> tributaries;  // not asked when segments is refused
+    bool told;                               // the allowed range is shown
   };
   const std::vector<Row> rows = {
-      {"0", {}},   {"", {}},     {std::nullopt, {}}, {"abc", {}},  {"51", {}},   {"2.7", {}},
-      {"0.4", {}}, {"-3", {}},   {"3 4", {}},        {"99999999999", {}},
-      {"3", "0"},  {"3", "101"}, {"3", "2.7"},       {"3", "0.4"}, {"3", "x"},  {"3", std::nullopt},
+      {"0", {}, false},           {"", {}, false},       {"  ", {}, false},    {std::nullopt, {}, false},
+      {"-3", {}, false},          {"abc", {}, true},     {"51", {}, true},     {"999", {}, true},
+      {"2.7", {}, true},          {"0.4", {}, true},     {"3 4", {}, true},    {"99999999999", {}, true},
+      {"3", "0", false},          {"3", std::nullopt, false}, {"3", "-1", false}, {"3", "101", true},
+      {"3", "2.7", true},         {"3", "0.4", true},    {"3", "x", true},
   };
   for (const Row& row : rows) {
     Commands c;
@@ -495,6 +501,7 @@ TEST(CaseCommands, NewRefusesAnswersThatAreNoCount) {
     const std::string label = row.segments.value_or("(cancel)") + " / " + row.tributaries.value_or("-");
     c.prompts.ExpectMessage("Create New Case ?", ui::Answer::Yes).ExpectInput("Number of Segments?", row.segments);
     if (row.segments == "3") c.prompts.ExpectInput("Number of Tributaries?", row.tributaries);
+    if (row.told) c.prompts.ExpectMessage(row.segments == "3" ? tributariesAllowed : segmentsAllowed);
     c.Run("mnuNew");
     EXPECT_EQ(c.program.caseData, before) << label;
     EXPECT_EQ(c.program.run.caseFile, caseFile) << label;
