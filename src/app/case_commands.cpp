@@ -51,12 +51,13 @@ bool Yes(ui::Prompts& prompts, const std::string& question, const std::string& t
   return prompts.Message(question, ui::Buttons::YesNo, ui::Icon::None, title) == ui::Answer::Yes;
 }
 
-// Every dialog opens in the folder of the case at hand and on its first filter entry.
+// Every dialog opens in the folder of the case at hand (the home for the program
+// folder's) and on its first filter entry.
 ui::FileDialog Dialog(const Program& program, const char* title, const std::string& fileName, const char* filter) {
   ui::FileDialog dialog;
   dialog.title = title;
   dialog.fileName = fileName;
-  dialog.folder = program.run.caseFolder;
+  dialog.folder = casemodel::DialogFolder(program.run.caseFolder, program.run.rootDirectory);
   dialog.filter = filter;
   dialog.filterIndex = 1;
   dialog.helpTopic = program.run.helpTopic;

@@ -173,7 +173,7 @@ TEST(CaseCommands, CancelInTheFirstDialog) {
     const char* item;
     bool save;           // a save dialog, else an open dialog
     const char* title;
-    const char* dialog;  // its transcript line without the answer; "%" for the case folder
+    const char* dialog;  // its transcript line without the answer; "%" for the folder
     std::vector<std::string> boxes;
     int resultsValid;
   };
@@ -205,8 +205,10 @@ TEST(CaseCommands, CancelInTheFirstDialog) {
     }
     for (const std::string& box : row.boxes) c.prompts.ExpectMessage(box);
     c.Run(row.item);
+    // Started on the program folder's default case: the dialogs propose the home.
     std::string dialog = row.dialog;
-    dialog.replace(dialog.find('%'), 1, c.program.run.caseFolder);
+    const char* home = std::getenv("HOME");
+    dialog.replace(dialog.find('%'), 1, home && *home ? home : c.program.run.caseFolder);
     ASSERT_FALSE(c.prompts.Transcript().empty()) << row.item;
     EXPECT_EQ(c.prompts.Transcript().front(), dialog + " -> cancel");
     EXPECT_EQ(c.program.caseData, before) << row.item;

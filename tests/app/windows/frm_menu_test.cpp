@@ -404,3 +404,36 @@ TEST(frmMenu, TheProgramEndsWithItsMainWindowWhileTheWorkbookWindowIsOpen) {
     EXPECT_FALSE(workbook::Link(p.program).EXCEL);
   }
 }
+
+// Save Output and the case commands' dialogs propose the case's folder, but the user's
+// home while the case is the program folder's default case.
+TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  testsupport::TemporaryFolder home;
+  testsupport::TemporaryFolder cases;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.path()));
+  auto proposed = [&](const char* click, const char* title) {
+    p.prompts.ExpectSaveFile(title, std::nullopt);
+    if (std::string(click) == "mnuSaveAs") p.prompts.ExpectMessage("File Not Saved: ");
+    if (std::string(click) == "btnSaveOutput") {
+      QTest::mouseClick(p.menu->findChild<QPushButton*>(click), Qt::LeftButton);
+    } else {
+      p.Action(click)->trigger();
+    }
+    p.prompts.Verify();
+    std::string line;
+    for (const std::string& said : p.prompts.Transcript()) {
+      if (said.rfind("save file", 0) == 0) line = said;
+    }
+    const auto at = line.find("folder \"");
+    return at == std::string::npos ? std::string() : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+  };
+  EXPECT_EQ(proposed("btnSaveOutput", "Save Output"), home.path());
+  EXPECT_EQ(proposed("mnuSaveAs", "Save Case File"), home.path());
+  p.program.run.caseFolder = cases.path();
+  EXPECT_EQ(proposed("btnSaveOutput", "Save Output"), cases.path());
+  EXPECT_EQ(proposed("mnuSaveAs", "Save Case File"), cases.path());
+  qputenv("HOME", oldHome);
+}
