@@ -38,6 +38,20 @@ using app::frmMenu;
 
 namespace {
 
+// The title-bar buttons a window asks the window manager for.
+struct TitleButtons {
+  bool minimise;
+  bool maximise;
+  bool close;
+  bool operator==(const TitleButtons&) const = default;
+};
+TitleButtons ButtonsOf(const QWidget& window) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  return {flags.testFlag(Qt::WindowMinimizeButtonHint), flags.testFlag(Qt::WindowMaximizeButtonHint),
+          flags.testFlag(Qt::WindowCloseButtonHint)};
+}
+constexpr TitleButtons CloseOnly{false, false, true};
+
 namespace fs = std::filesystem;
 
 const std::string Folder = LIMNOVA_PROGRAM_DIR;
@@ -99,6 +113,9 @@ TEST(frmMenu, StartsOnTheDefaultCaseWithItsPredictions) {
   EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbOutputDest")->currentIndex(), p.program.caseData.modelOptions[12]);
   EXPECT_FALSE(p.menu->findChild<QLabel*>("VersionofExcel")->text().isEmpty());
   EXPECT_FALSE(p.Action("mnuVerify")->isVisible());
+  // A fixed size: minimise and close, no maximise.
+  EXPECT_EQ(ButtonsOf(*p.menu), (TitleButtons{true, false, true}));
+  EXPECT_EQ(p.menu->minimumSize(), p.menu->maximumSize());
   ui::test::Grab(*p.menu, "frmMenu");
 }
 
@@ -143,6 +160,7 @@ TEST(frmMenu, ErrorsShowInTheTextWindowAndTheWarningsSwitch) {
 
   for (const std::string& box : dry.host.boxes) p.prompts.ExpectMessage(box);
   p.prompts.ExpectModal("Error Messages", [](QDialog& box) {
+    EXPECT_EQ(ButtonsOf(box), CloseOnly);
     ui::test::Grab(box, "error_messages");
     return 1;
   });
@@ -216,6 +234,7 @@ TEST(frmMenu, AboutBoxAndHelp) {
   ASSERT_TRUE(p.Start());
   p.prompts.ExpectModal("Program Information", [](QDialog& about) {
     EXPECT_EQ(about.findChild<QLabel*>("lblTitle0")->text(), "Limnova for Windows Version 6.20 (03/06/2014)");
+    EXPECT_EQ(ButtonsOf(about), CloseOnly);
     about.findChild<QPushButton*>("Command2")->click();
     QTest::keyClick(&about, Qt::Key_Escape);
     return about.result();
@@ -281,19 +300,25 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
     const char* item;
     const char* title;
     bool validAfter;  // with a valid run before, the window closed unused
+    bool closeOnly;   // the studies' windows, like the about box: neither minimise nor maximise
   };
   const std::vector<Case> cases = {
-      {"mnuModels", "Select Models", false},  // invalid whatever the editor ends with
-      {"mnuGlobals", "Edit Inputs Applying to All Segments", true},
-      {"mnuCoefficients", "Edit Model Coefficients", true},
-      {"mnuCalibration", "Calibration", true},
-      {"mnuLoadResponse", "Load Response", true},
+      {"mnuModels", "Select Models", false, false},  // invalid whatever the editor ends with
+      {"mnuGlobals", "Edit Inputs Applying to All Segments", true, false},
+      {"mnuCoefficients", "Edit Model Coefficients", true, false},
+      {"mnuCalibration", "Calibration", true, true},
+      {"mnuLoadResponse", "Load Response", true, true},
   };
   for (const Case& c : cases) {
     RunningProgram p;
     ASSERT_TRUE(p.Start());
     ASSERT_TRUE(p.Action(c.item)->isEnabled()) << c.item;
-    p.prompts.ExpectModal(c.title, [](QDialog&) { return 0; });
+    p.prompts.ExpectModal(c.title, [&](QDialog& window) {
+      if (c.closeOnly) {
+        EXPECT_EQ(ButtonsOf(window), CloseOnly) << c.item;
+      }
+      return 0;
+    });
     p.Action(c.item)->trigger();
     p.prompts.Verify();
     EXPECT_EQ(p.program.run.resultsValid != 0, c.validAfter) << c.item;
