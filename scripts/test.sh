@@ -30,8 +30,13 @@ for target in build-fuzz/fuzz/*_fuzz; do
   name=$(basename "$target")
   work=$(mktemp -d)
   seeds="$root/fuzz/corpus/${name%_fuzz}"
+  # Inputs may grow well past the seeds: a case file to 64 KB, a workbook to 256 KB.
+  case "$name" in
+    sheets_*|worksheet_*) max_len=262144 ;;
+    *) max_len=65536 ;;
+  esac
   echo "-- $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$target" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     "$work" ${seeds:+$( [ -d "$seeds" ] && echo "$seeds")} 2>&1 | tail -n 12
   rm -rf "$work"
 done

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <exception>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <system_error>
 
 #include "case/case_file.h"
+#include "case/field_stream.h"
 #include "case/helpers.h"
 #include "case/reset.h"
 #include "case/version5.h"
-#include "sheets/model.h"
 #include "workbook/input_worksheet.h"
 #include "workbook/link.h"
 
@@ -88,6 +87,23 @@ bool IsDefaultCase(const Program& program, const std::string& path) {
   return !folder.empty() && folder == CanonicalFolder(fs::path(program.run.rootDirectory));
 }
 
+// The file that a save to path would replace: path itself, or a file of its folder whose
+// name matches without regard to letter case, as the default case is found; "" for none.
+std::string ExistingFileNoCase(const std::string& path) {
+  if (casemodel::FileExists(path)) return path;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return casemodel::FindFileNoCase(path.substr(0, slash + 1), path.substr(slash + 1));
+}
+
+// Added to a save's message when a name, the title or a note held characters that the
+// case file cannot hold (read from a worksheet, say), so the user knows the file differs.
+std::string ReplacedCharactersNote(const Program& program) {
+  if (!casemodel::TextsChangeInTheFile(program.caseData)) return {};
+  return "\n\nNames, title or notes held characters that a case file cannot hold: a double quote in a name "
+         "was saved as a single quote, any other such character as \"?\".";
+}
+
 // An answer is a count only when, blanks around it aside, it is an optional minus sign
 // and decimal digits: "2.7" and "0.4" are refused, never rounded, like "" and letters.
 std::optional<int> WholeNumber(const std::optional<std::string>& answer) {
@@ -118,32 +134,6 @@ std::optional<int> AskCount(ui::Prompts& prompts, const std::string& what, int l
     return std::nullopt;
   }
   return count;
-}
-
-// Reads the "Inputs" sheet of the workbook at path in a spreadsheet application of its
-// own, so the main link's workbooks stay as they are. False when the workbook could not
-// be opened; a failure of the sheet itself is the reader's to report.
-bool ReadInputWorkbook(Program& program, const std::string& path) {
-  workbook::ExcelLink& link = workbook::Link(program);
-  sheets::Application excel;
-  excel.displayAlerts = false;
-  std::shared_ptr<sheets::Workbook> book;
-  bool read = false;
-  try {
-    book = excel.Open(path);
-    link.inputWorkbook = book;
-    workbook::ReadWorksheet(program, "Inputs");
-    read = true;
-  } catch (const std::exception&) {
-  }
-  link.inputWorkbook.reset();
-  if (book) {
-    try {
-      book->Close();
-    } catch (const std::exception&) {
-    }
-  }
-  return read;
 }
 
 // Translate up to its end: true when the translated case was written and read back,
@@ -228,7 +218,7 @@ void ReadSheet(Program& program, ui::Prompts& prompts) {
   bool read = false;
   if (casemodel::FileExists(path)) {
     Status(program, "Opening Worksheet");
-    read = ReadInputWorkbook(program, path);
+    read = workbook::ReadInputWorkbook(program, path);
     // The case now comes from a workbook, not from a case file a Save could write back.
     if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
   }
@@ -258,14 +248,19 @@ void SaveAs(Program& program, ui::Prompts& prompts) {
     Status(program, "Ready");
   };
   if (!casemodel::IsValidCaseFileName(name)) return notSaved();
-  if (casemodel::FileExists(name) && !Yes(prompts, "File: " + name + " already exists, overwrite?")) {
+  // "DEFAULT.LVC" beside "Default.lvc" is the same case to the program: the save
+  // replaces the file that is there, after the question, rather than adding another.
+  const std::string existing = ExistingFileNoCase(name);
+  const std::string target = existing.empty() ? name : existing;
+  if (!existing.empty() && !Yes(prompts, "File: " + target + " already exists, overwrite?")) {
     return notSaved();
   }
   Status(program, "Saving Case...");
-  if (!casemodel::WriteCaseFile(program, name)) return notSaved();
-  Box(prompts, name + " saved");
-  run.caseFolder = casemodel::GetFolder(name);
-  run.caseFile = name;
+  const std::string note = ReplacedCharactersNote(program);
+  if (!casemodel::WriteCaseFile(program, target)) return notSaved();
+  Box(prompts, target + " saved" + note);
+  run.caseFolder = casemodel::GetFolder(target);
+  run.caseFile = target;
   program.host->FormUpdate();
   Status(program, "Ready");
 }
@@ -281,11 +276,13 @@ void Save(Program& program, ui::Prompts& prompts) {
       !Yes(prompts, "THIS OVERWRITES THE DEFAULT CASE, PROCEED ANYWAY", "OverWrite Default?")) {
     return;
   }
+  const std::string note = ReplacedCharactersNote(program);
   if (!casemodel::WriteCaseFile(program, run.caseFile)) {
     Box(prompts, "File Not Saved: " + run.caseFile);
     Status(program, "Ready");
     return;
   }
+  if (!note.empty()) Box(prompts, run.caseFile + " saved" + note);
   program.host->FormUpdate();
   Status(program, "Ready");
 }

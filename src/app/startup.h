@@ -49,8 +49,9 @@ void EndProgram(casemodel::Program& program, StartupWindow* window);
 // This run's folder for transient files, made fresh under the system's temporary folder;
 // "" when none could be made.
 std::string MakeRunFolder();
-// The user's folder for the program's state (the edit backup), made when missing:
-// $XDG_STATE_HOME/limnova/ or ~/.local/state/limnova/; "" when there is none.
+// The user's folder for the program's state, made when missing: $XDG_STATE_HOME/limnova/
+// or ~/.local/state/limnova/; "" when there is none. The edit backup lives in a folder
+// of the process under it (casemodel::EditBackupFolder).
 std::string StateFolder();
 
 }  // namespace app

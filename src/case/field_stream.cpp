@@ -1,5 +1,7 @@
 #include "case/field_stream.h"
 
+#include <algorithm>
+
 #include "case/number_text.h"
 #include "case/windows1252.h"
 
@@ -24,6 +26,32 @@ std::string Sanitised(std::string_view utf8, bool quoted) {
 }
 
 }  // namespace
+
+std::string AsFileField(std::string_view utf8) { return DecodeWindows1252(Sanitised(utf8, true)); }
+
+std::string AsFileLine(std::string_view utf8) { return DecodeWindows1252(Sanitised(utf8, false)); }
+
+bool TextsChangeInTheFile(const CaseData& data) {
+  auto field = [](const std::string& text) { return AsFileField(text) != text; };
+  auto line = [](const std::string& text) { return AsFileLine(text) != text; };
+  if (line(data.title)) return true;
+  for (int n = 1; n <= NoteLines; ++n) {
+    if (line(data.notes[n])) return true;
+  }
+  for (int s = 1; s <= std::clamp<int>(data.Nseg, 0, MaxSegments); ++s) {
+    if (field(data.segments[s].name)) return true;
+  }
+  for (int t = 1; t <= std::clamp<int>(data.Ntrib, 0, MaxTributaries); ++t) {
+    if (field(data.tributaries[t].name)) return true;
+  }
+  for (int c = 1; c <= std::clamp<int>(data.Npipe, 0, MaxChannels); ++c) {
+    if (field(data.channels[c].name)) return true;
+  }
+  for (int u = 1; u <= LandUseCount; ++u) {
+    if (field(data.landUses[u].name)) return true;
+  }
+  return false;
+}
 
 void FieldReader::SkipLineEnd() {
   if (AtEnd()) return;

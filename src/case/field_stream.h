@@ -46,6 +46,15 @@ class FieldReader {
 // outflow segment, group, area, depth, length, mixed depth, hypolimnion, turbidity.
 void ReadSegmentHead(FieldReader& in, Segment& seg);
 
+// A text as the case file gives it back once written: as a quoted field (the names) and
+// as a raw line (the title, a note line). A character that Windows-1252 cannot hold
+// becomes "?", a line end a blank, and inside a field a double quote a single one.
+std::string AsFileField(std::string_view utf8);
+std::string AsFileLine(std::string_view utf8);
+// Whether saving the case changes a character of one of its names, its title or its
+// notes on the way into the file.
+bool TextsChangeInTheFile(const CaseData& data);
+
 class FieldWriter {
  public:
   void RawLine(std::string_view utf8);

@@ -35,6 +35,9 @@ class Host {
   virtual bool OpenInTextEditor(const std::string& /*path*/) { return false; }
   // Shows and raises the workbook window over the output workbook.
   virtual void ShowWorkbookWindow() {}
+  // The output workbook was rebuilt, emptied, renamed, closed or given a listing: a
+  // workbook window that is open shows it as it is now (neither shown nor raised).
+  virtual void OutputWorkbookChanged() {}
 };
 
 // A host that shows nothing: for a program run without a window.

@@ -52,7 +52,9 @@ bool ParseReal(std::string_view text, Real& value) {
       return false;
     }
     parsed = std::signbit(wide) ? -0.0f : 0.0f;
-  } else if (result.ec != std::errc()) {
+  } else if (result.ec != std::errc() || !std::isfinite(parsed)) {
+    // from_chars also takes "nan", "inf" and "infinity" in any letter case: a case
+    // holds finite numbers only.
     return false;
   }
   value = parsed;

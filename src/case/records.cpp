@@ -77,7 +77,10 @@ void InsertSegment(CaseData& data, int s) {
 }  // namespace
 
 void InsertDeleteSegment(Program& program, int s, int operation) {
-  if (s < 1 || s > program.caseData.Nseg) return;
+  // Insert after segment 0 puts the new segment first: a case without segments gets
+  // its segment 1 that way.
+  const int first = operation == InsertRecord ? 0 : 1;
+  if (s < first || s > program.caseData.Nseg) return;
   if (operation == DeleteRecord) DeleteSegment(program, s);
   else if (operation == InsertRecord) InsertSegment(program.caseData, s);
 }
@@ -125,7 +128,8 @@ void ClearSegment(CaseData& data, int s) {
 
 void InsertDeleteTributary(Program& program, int t, int operation) {
   CaseData& data = program.caseData;
-  if (t < 1 || t > data.Ntrib) return;
+  const int first = operation == InsertRecord ? 0 : 1;  // as for segments
+  if (t < first || t > data.Ntrib) return;
   if (operation == DeleteRecord) {
     if (data.Ntrib < 2) return;
     for (int i = t; i <= data.Ntrib - 1; ++i) CopyTributary(data, i + 1, i);

@@ -1,7 +1,8 @@
 #pragma once
 // Insert, delete, copy and clear of the segment, tributary and channel records.
 // Segment insert and delete renumber every link that holds a segment number.
-// A record number outside the slots the table holds makes the call a no-op.
+// A record number outside the slots the table holds makes the call a no-op. Insert
+// takes 0..count (after record 0: the new record comes first), delete 1..count.
 
 namespace casemodel {
 

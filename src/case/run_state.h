@@ -12,7 +12,7 @@ namespace casemodel {
 struct RunState {
   std::string rootDirectory;    // program folder, with a trailing "/"; read-only once installed
   std::string tempDirectory;    // this run's own folder for transient files, with a trailing "/"
-  std::string stateDirectory;   // the user's folder for the program's state (the edit backup), trailing "/"
+  std::string stateDirectory;   // this running program's own folder for the edit backup, trailing "/"; "" for none
   std::string caseFile;         // path of the current case file
   std::string caseFolder;       // folder of the case last read or saved, no trailing "/"
   std::string commandLineCase;

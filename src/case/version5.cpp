@@ -1,6 +1,7 @@
 #include "case/version5.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "case/estimates.h"
@@ -138,7 +139,28 @@ void ConvertInternalLoads(Program& program) {
   }
 }
 
-void Repair(Program& program, const std::array<Real, Version5Substances + 1>& availability) {
+// The segments' missing mixed depths and turbidities, estimated. False when an estimate
+// overflows a 32-bit real: the case would hold a number that no case file gives back.
+bool EstimateMissing(CaseData& data) {
+  for (int s = 1; s <= data.Nseg; ++s) {
+    Segment& seg = data.segments[s];
+    if (!(seg.mixedLayerDepth.mean > 0)) {
+      seg.mixedLayerDepth.mean = static_cast<Real>(EstimateMixedDepth(seg.meanDepth));
+      seg.mixedLayerDepth.cv = 0.12f;
+    }
+    if (!(seg.nonAlgalTurbidity.mean > 0)) {
+      const MeanCv& chl = seg.observed[ChlorophyllA];
+      const MeanCv& secchi = seg.observed[SecchiDepth];
+      EstimateTurbidity(data, chl.mean, chl.cv, secchi.mean, secchi.cv, seg.nonAlgalTurbidity.mean,
+                        seg.nonAlgalTurbidity.cv);
+      if (!std::isfinite(seg.nonAlgalTurbidity.mean) || !std::isfinite(seg.nonAlgalTurbidity.cv)) return false;
+    }
+  }
+  return true;
+}
+
+// False, before any repair has been shown, when an estimate fails.
+bool Repair(Program& program, const std::array<Real, Version5Substances + 1>& availability) {
   CaseData& data = program.caseData;
 
   data.coefficients[DispersionFactor] = data.globalInputs[6];
@@ -146,6 +168,10 @@ void Repair(Program& program, const std::array<Real, Version5Substances + 1>& av
   data.coefficients[OrthoPAvailability].mean = availability[OrthoP];
   data.coefficients[TotalNAvailability].mean = availability[TotalN];
   data.coefficients[InorganicNAvailability].mean = availability[InorganicN];
+
+  // The estimates depend on no other repair and show nothing: made first, a failure
+  // comes before the repairs' messages.
+  if (!EstimateMissing(data)) return false;
 
   for (int t = 1; t <= data.Ntrib; ++t) {
     Tributary& trib = data.tributaries[t];
@@ -163,20 +189,7 @@ void Repair(Program& program, const std::array<Real, Version5Substances + 1>& av
   for (int t = 1; t <= data.Ntrib; ++t) {
     if (data.tributaries[t].tribType == Version5DownstreamBoundary) data.tributaries[t].tribType = DownstreamBoundary;
   }
-
-  for (int s = 1; s <= data.Nseg; ++s) {
-    Segment& seg = data.segments[s];
-    if (!(seg.mixedLayerDepth.mean > 0)) {
-      seg.mixedLayerDepth.mean = static_cast<Real>(EstimateMixedDepth(seg.meanDepth));
-      seg.mixedLayerDepth.cv = 0.12f;
-    }
-    if (!(seg.nonAlgalTurbidity.mean > 0)) {
-      const MeanCv& chl = seg.observed[ChlorophyllA];
-      const MeanCv& secchi = seg.observed[SecchiDepth];
-      EstimateTurbidity(data, chl.mean, chl.cv, secchi.mean, secchi.cv, seg.nonAlgalTurbidity.mean,
-                        seg.nonAlgalTurbidity.cv);
-    }
-  }
+  return true;
 }
 
 void FailTranslation(Program& program) {
@@ -205,7 +218,10 @@ void ReadVersion5CaseBytes(Program& program, std::string_view bytes) {
     return;
   }
   // The repairs work on the fresh case; their messages are shown as they are made.
-  Repair(*fresh, availability);
+  if (!Repair(*fresh, availability)) {
+    FailTranslation(program);
+    return;
+  }
   AdoptFreshCase(program, std::move(fresh->caseData));
 }
 

@@ -10,8 +10,10 @@ namespace casemodel {
 struct Program;
 
 // Replaces the case by the converted file's contents and repairs it. errorFlag is 0
-// after success and 1 after a failure, which shows "Error in Translating File " and
-// leaves the case as it was. Sets neither caseFile, caseFolder nor the status line.
+// after success and 1 after a failure (a damaged or short stream, a number that is not
+// finite, an estimated turbidity beyond a 32-bit real), which shows "Error in
+// Translating File " and leaves the case as it was. Sets neither caseFile, caseFolder
+// nor the status line.
 void ReadVersion5Case(Program& program, const std::string& path);
 
 // ReadVersion5Case on bytes already read.

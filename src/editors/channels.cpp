@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/edit_backup.h"
+#include "case/field_stream.h"
 #include "case/records.h"
 
 namespace editors {
@@ -69,8 +70,9 @@ void ChannelEditor::Show() {
 void ChannelEditor::Store() {
   if (!IsChannel()) return;
   casemodel::Channel& channel = program_.caseData.channels[currentRecord_];
-  const BoxTexts& box = screen.boxes;
+  BoxTexts& box = screen.boxes;
   auto real = [&](int b) { return StoreReal(box[b], locale_); };
+  box[ChannelNameBox] = casemodel::AsFileField(box[ChannelNameBox]);
   channel.name = box[ChannelNameBox];
   channel.advectiveFlow = {real(1), real(2)};
   channel.exchangeFlow = {real(3), real(4)};

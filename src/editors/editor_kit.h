@@ -53,6 +53,11 @@ Real StoreReal(const std::string& text, const BoxLocale& locale = PlainBoxLocale
 // away from 0) and clamped to -32768..32767; no number stores 0.
 Int StoreInteger(const std::string& text, const BoxLocale& locale = PlainBoxLocale());
 
+// Names, the title and the notes are stored as the case file will hold them
+// (casemodel::AsFileField, AsFileLine): a double quote in a name becomes a single quote,
+// a character outside Windows-1252 "?"; the name box then shows the stored name, so
+// that what the user sees is what a save writes.
+
 // The number the text begins with, read with "." as the decimal point after any
 // leading blanks; 0 when it begins with no number.
 double LeadingNumber(const std::string& text);

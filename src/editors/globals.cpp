@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/edit_backup.h"
+#include "case/field_stream.h"
 
 namespace editors {
 
@@ -138,9 +139,9 @@ bool StoreGlobalValues(Program& program, const BoxTexts& boxes, Real periodAtLoa
     RowField(data, row).mean = StoreReal(box(2 * row - 1), locale);
     RowField(data, row).cv = StoreReal(box(2 * row), locale);
   }
-  data.title = OneLine(box(GlobalTitleBox));
+  data.title = casemodel::AsFileLine(OneLine(box(GlobalTitleBox)));
   const auto lines = SplitNoteLines(box(GlobalNotesBox));
-  for (int n = 1; n <= casemodel::NoteLines; ++n) data.notes[n] = lines[n - 1];
+  for (int n = 1; n <= casemodel::NoteLines; ++n) data.notes[n] = casemodel::AsFileLine(lines[n - 1]);
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "editors/land_uses.h"
 
 #include "case/edit_backup.h"
+#include "case/field_stream.h"
 
 namespace editors {
 
@@ -50,8 +51,9 @@ void LandUseEditor::Show() {
 void LandUseEditor::Store() {
   if (!HasCurrent()) return;
   casemodel::LandUse& use = program_.caseData.landUses[currentRecord_];
-  const BoxTexts& box = screen.boxes;
+  BoxTexts& box = screen.boxes;
   auto real = [&](int b) { return StoreReal(box[b], locale_); };
+  box[LandUseNameBox] = casemodel::AsFileField(box[LandUseNameBox]);
   if (static_cast<int>(screen.records.size()) >= currentRecord_) {
     screen.records[currentRecord_ - 1] = RecordEntry(currentRecord_, box[LandUseNameBox]);
   }

@@ -5,6 +5,7 @@
 
 #include "case/edit_backup.h"
 #include "case/estimates.h"
+#include "case/field_stream.h"
 #include "case/records.h"
 
 namespace editors {
@@ -89,9 +90,10 @@ void SegmentEditor::Show() {
 void SegmentEditor::Store() {
   if (!HasCurrent()) return;
   Segment& seg = program_.caseData.segments[currentRecord_];
-  const BoxTexts& box = screen.boxes;
+  BoxTexts& box = screen.boxes;
   auto real = [&](int b) { return StoreReal(box[b], locale_); };
   auto pair = [&](int b) { return MeanCv{real(b), real(b + 1)}; };
+  box[SegmentNameBox] = casemodel::AsFileField(box[SegmentNameBox]);
   if (static_cast<int>(screen.records.size()) >= currentRecord_) {
     screen.records[currentRecord_ - 1] = RecordEntry(currentRecord_, box[SegmentNameBox]);
   }
@@ -114,7 +116,7 @@ void SegmentEditor::Store() {
 }
 
 bool SegmentEditor::CheckSegmentValues() {
-  if (!HasCurrent()) return false;
+  if (!HasCurrent()) return true;  // a case without segments: nothing to check
   const Segment& seg = program_.caseData.segments[currentRecord_];
   if (seg.outflowSegment == currentRecord_) {
     prompts_.Refuse("The outflow segment cannot equal the selected segment");
@@ -161,7 +163,8 @@ void SegmentEditor::AddOrInsert(bool atEnd) {
   if (!prompts_.Ask(atEnd ? "Add New Segment ?" : "Insert New Segment ?")) return;
   Store();
   if (!CheckSegmentValues()) return;
-  const int after = atEnd ? data.Nseg : currentRecord_;
+  // A case without segments gets its segment 1 from either command.
+  const int after = atEnd || !HasCurrent() ? data.Nseg : currentRecord_;
   casemodel::InsertDeleteSegment(program_, after, casemodel::InsertRecord);
   currentRecord_ = after + 1;
   UpdateCombos();

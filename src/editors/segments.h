@@ -47,7 +47,8 @@ class SegmentEditor {
   // Mode 1 and mode 2 for segment currentRecord.
   void Show();
   void Store();
-  // The stored segment currentRecord: false after its refusal.
+  // The stored segment currentRecord: false after its refusal; true when the case has
+  // no segment, as there is nothing to check.
   bool CheckSegmentValues();
   // The turbidity estimate from boxes 17 to 20.
   void AssignTurb();

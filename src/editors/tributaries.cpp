@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "case/edit_backup.h"
+#include "case/field_stream.h"
 #include "case/records.h"
 
 namespace editors {
@@ -84,8 +85,9 @@ void TributaryEditor::Show() {
 void TributaryEditor::Store() {
   if (!HasCurrent()) return;
   Tributary& trib = program_.caseData.tributaries[currentRecord_];
-  const BoxTexts& box = screen.boxes;
+  BoxTexts& box = screen.boxes;
   auto real = [&](int b) { return StoreReal(box[b], locale_); };
+  box[TributaryNameBox] = casemodel::AsFileField(box[TributaryNameBox]);
   if (static_cast<int>(screen.records.size()) >= currentRecord_) {
     screen.records[currentRecord_ - 1] = RecordEntry(currentRecord_, box[TributaryNameBox]);
   }
@@ -124,9 +126,10 @@ void TributaryEditor::AddOrInsert(bool atEnd) {
   }
   if (!prompts_.Ask(atEnd ? "Add New Tributary ?" : "Insert New Tributary ?")) return;
   Store();
-  const int after = atEnd ? data.Ntrib : currentRecord_;
+  // A case without tributaries gets its tributary 1 from either command.
+  const int after = atEnd || !HasCurrent() ? data.Ntrib : currentRecord_;
   casemodel::InsertDeleteTributary(program_, after, casemodel::InsertRecord);
-  currentRecord_ = std::min<int>(after + 1, data.Ntrib);
+  currentRecord_ = std::clamp<int>(after + 1, 1, std::max<int>(data.Ntrib, 1));
   UpdateCombo1();
   Show();
 }

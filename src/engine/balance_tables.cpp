@@ -40,6 +40,11 @@ void SegmentTotals(std::array<Real, TermSlots>& x, bool mass) {
 
 }  // namespace
 
+std::string BalanceQuantityName(const Program& program, int q) {
+  if (q == WaterFlow) return "WATER";
+  return program.labels.substanceNames[program.labels.substanceMap[q - 1]];
+}
+
 double SelectBalanceConcentration(double observed, double predicted, int option) {
   return (observed <= 0 || option >= 1) ? predicted : observed;
 }

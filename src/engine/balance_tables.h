@@ -1,6 +1,8 @@
 #pragma once
 // Water and mass balance tables of one segment and of the whole water body.
 
+#include <string>
+
 namespace casemodel { struct Program; }
 
 namespace engine {
@@ -14,5 +16,7 @@ double SelectBalanceConcentration(double observed, double predicted, int option)
 void ComputeSegmentBalance(Program& program, int s, int m, int option);
 // Fills overallBalance with the balance-tables option of the case.
 void ComputeOverallBalance(Program& program);
+// The name of an overall-balance row for messages: "WATER" or the substance's name.
+std::string BalanceQuantityName(const Program& program, int q);
 
 }  // namespace engine

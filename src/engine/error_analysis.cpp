@@ -1,9 +1,11 @@
 #include "engine/error_analysis.h"
 
 #include <cmath>
+#include <string>
 
 #include "case/helpers.h"
 #include "case/program.h"
+#include "engine/balance_tables.h"
 #include "engine/run_driver.h"
 
 namespace engine {
@@ -185,6 +187,9 @@ void RunErrorAnalysis(Program& program) {
     const double dx = static_cast<double>(raised) - x0;
     for (int k = 1; k <= noutputs; ++k) {
       const Real slope = static_cast<Real>((static_cast<double>(results.outputValues[k]) - results.baseOutputs[k]) / dx);
+      // An output that does not depend on the input gets nothing from it, even when
+      // the input's deviation is infinite (0 x inf would be NaN).
+      if (slope == 0) continue;
       const double sd = static_cast<double>(slope) * cv * x0;
       results.outputVariances[k] = static_cast<Real>(results.outputVariances[k] + sd * sd);
     }
@@ -196,7 +201,43 @@ void RunErrorAnalysis(Program& program) {
   UnpackVariances(program);
   UnpackInputs(program);
   SolveModel(program);
-  if (RerunFailed(program)) MarkFailed(program);
+  if (RerunFailed(program)) {
+    MarkFailed(program);
+  } else if (!NonFiniteVarianceMessage(program).empty()) {
+    // Set directly: with collection off no message would set it, and a study's
+    // silent rerun must stop on it too.
+    program.log.errorFlag = 1;
+  }
+}
+
+// Scans the stored tables in PackOutputs' order.
+std::string NonFiniteVarianceMessage(const Program& program) {
+  const CaseData& data = program.caseData;
+  const ModelResults& results = program.results;
+  const int nvars = program.dictionary.Nvars;
+  const std::string prefix = "Invalid Error Analysis: ";
+  for (int q = WaterFlow; q <= NitrogenLoad; ++q) {
+    for (int term = 1; term <= program.labels.Nterms; ++term) {
+      if (std::isfinite(results.overallBalanceVariance[q][term])) continue;
+      return prefix + "Variance Not a Finite Number for " + BalanceQuantityName(program, q) + ", Term " +
+             std::to_string(term);
+    }
+  }
+  for (int v = 1; v <= nvars; ++v) {
+    for (int s = 1; s <= data.Nseg + 1; ++s) {
+      if (std::isfinite(results.predictedVariance[s][v])) continue;
+      return prefix + "Variance Not a Finite Number for " + program.dictionary.variableNames[v] + ", Segment " +
+             std::to_string(s);
+    }
+  }
+  for (int v = 11; v <= nvars; ++v) {
+    for (int s = 1; s <= data.Nseg + 1; ++s) {
+      if (std::isfinite(data.segments[s].observed[v].cv)) continue;
+      return prefix + "Observed CV Not a Finite Number for " + program.dictionary.variableNames[v] + ", Segment " +
+             std::to_string(s);
+    }
+  }
+  return "";
 }
 
 }  // namespace engine

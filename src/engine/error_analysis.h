@@ -1,6 +1,8 @@
 #pragma once
 // First-order error analysis: the variance of every result from the CVs of the inputs.
 
+#include <string>
+
 namespace casemodel { struct Program; }
 
 namespace engine {
@@ -12,7 +14,12 @@ using casemodel::Program;
 // CVs of the derived observed diagnostics; ends on the unperturbed solution.
 // A failed rerun (errorFlag, or a step that ended early) puts every input back,
 // leaves errorFlag at 1 and stops: the caller ends the run as failed and says so.
+// When the reruns succeed but a stored variance or CV is not finite, the analysis
+// still ends on the unperturbed solution (resultsValid 1) and sets errorFlag to 1.
 void RunErrorAnalysis(Program& program);
+// The fatal message naming the first variance or derived observed CV of the
+// analysis that is not finite, in packing order; empty when all are finite.
+std::string NonFiniteVarianceMessage(const Program& program);
 // The outputs in analysis order into outputValues 1..Noutputs.
 void PackOutputs(Program& program);
 // outputVariances back into the variance tables, in PackOutputs' order.

@@ -109,7 +109,8 @@ void CheckOptionCodes(Program& program) {
   for (const Range& range : ranges) {
     const int code = program.caseData.modelOptions[range.option];
     if (code < 0 || code > range.highest) {
-      program.AddMessage(1, "Invalid Code for Option " + program.dictionary.optionTexts[range.option][0] + Text(code));
+      const std::string& text = program.dictionary.optionTexts[range.option][0];
+      program.AddMessage(1, "Invalid Code for Option " + text + ": " + Text(code));
     }
   }
 }
@@ -187,9 +188,10 @@ void ComputeNonPointInflows(Program& program) {
   for (int t = 1; t <= data.Ntrib; ++t) {
     Tributary& trib = data.tributaries[t];
     if (trib.tribType != NonPointInflow) continue;
-    // Per-substance sums are arrays of the engine, so they hold 32-bit reals.
-    std::array<Real, SubstanceSlots> L{};  // kg/yr
-    std::array<Real, SubstanceSlots> V{};
+    // Load sums are intermediate arithmetic: in 32 bits the variance of one large
+    // export overflows and spreads into the error analysis of every output.
+    std::array<double, SubstanceSlots> L{};  // kg/yr
+    std::array<double, SubstanceSlots> V{};
     double Q = 0, VQ = 0, areaSum = 0;
     for (int u = 1; u <= LandUseCount; ++u) {
       const LandUse& use = data.landUses[u];
@@ -204,8 +206,8 @@ void ComputeNonPointInflows(Program& program) {
         const double e = use.exportConc[j].mean;
         const double ce = use.exportConc[j].cv;
         const double l = e * q;  // mg/m3 x hm3/yr = kg/yr
-        L[j] = static_cast<Real>(L[j] + l);
-        V[j] = static_cast<Real>(V[j] + (ce * ce + cr * cr) * l * l);
+        L[j] += l;
+        V[j] += (ce * ce + cr * cr) * l * l;
       }
     }
     trib.nonPointArea = static_cast<Real>(areaSum);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "case/program.h"
 #include "engine/balance_tables.h"
@@ -66,6 +67,28 @@ int FirstNonFiniteResponse(const Program& program) {
   return 0;
 }
 
+// The first segment (Nseg + 1 for the whole water body) and variable whose observed
+// value is not finite, or {0, 0}. The run writes the derived diagnostics and slot Nseg + 1.
+std::pair<int, int> FirstNonFiniteObserved(const Program& program) {
+  const int nvars = program.dictionary.Nvars;
+  for (int s = 1; s <= program.caseData.Nseg + 1; ++s) {
+    for (int v = 1; v <= nvars && v <= MaxVariables; ++v) {
+      if (!Finite(program.caseData.segments[s].observed[v].mean)) return {s, v};
+    }
+  }
+  return {0, 0};
+}
+
+// The first BalanceQuantity and term of the overall balance that is not finite, or {0, 0}.
+std::pair<int, int> FirstNonFiniteBalanceTerm(const Program& program) {
+  for (int q = WaterFlow; q <= NitrogenLoad; ++q) {
+    for (int term = 1; term <= program.labels.Nterms; ++term) {
+      if (!Finite(program.results.overallBalance[q][term])) return {q, term};
+    }
+  }
+  return {0, 0};
+}
+
 }  // namespace
 
 // The Run command: status line, one checked run, the results-valid flag and, when
@@ -108,10 +131,14 @@ void RunModel(Program& program) {
 
   log.messagesOn = 0;
   RunErrorAnalysis(program);
-  // A rerun that failed ends the run as failed, and the user is told so: collection
-  // comes back on for the one message that says why the results are gone.
+  // A failed error analysis ends the run as failed, and the user is told so: collection
+  // comes back on for the messages that say why the results are gone. A rerun that
+  // failed left its cause unlogged; variances that are not finite are named.
   if (log.errorFlag > 0 || program.run.resultsValid == 0) {
     log.messagesOn = 1;
+    if (program.run.resultsValid == 1) {
+      if (const std::string cause = NonFiniteVarianceMessage(program); !cause.empty()) program.AddMessage(1, cause);
+    }
     program.AddMessage(1, "Fatal Errors Occurred...");
     log.errorFlag = 1;
     program.run.resultsValid = 0;
@@ -152,8 +179,18 @@ void SolveModel(Program& program) {
   if (const int s = FirstNonFiniteResponse(program); s > 0) {
     return FailStep(program, "Invalid Response: Value Not a Finite Number in Segment " + std::to_string(s));
   }
+  if (const auto [s, v] = FirstNonFiniteObserved(program); s > 0) {
+    return FailStep(program, "Invalid Response: Observed Value Not a Finite Number for " +
+                                 program.dictionary.variableNames[v] + ", Segment " + std::to_string(s));
+  }
 
-  if (data.Ntrib > 0) ComputeOverallBalance(program);
+  if (data.Ntrib > 0) {
+    ComputeOverallBalance(program);
+    if (const auto [q, term] = FirstNonFiniteBalanceTerm(program); q > 0) {
+      return FailStep(program, "Invalid Overall Balance: Value Not a Finite Number for " +
+                                   BalanceQuantityName(program, q) + ", Term " + std::to_string(term));
+    }
+  }
   program.run.resultsValid = 1;
 }
 

@@ -1,5 +1,9 @@
 #include "listings/listing_kit.h"
 
+#include <cmath>
+#include <string>
+
+#include "sheets/address.h"
 #include "sheets/errors.h"
 #include "workbook/delivery.h"
 #include "workbook/link.h"
@@ -39,14 +43,27 @@ void Listing::Finish(sheets::Range& cell, const std::string& format, Align align
   if (align == Align::Right) cell.SetHorizontalAlignment(sheets::HorizontalAlignment::Right);
 }
 
-void Listing::Put(int column, double value, const std::string& format, Align align) {
+// Runs leave only finite values, but listings compute terms of their own; the sheet's
+// own refusal would name only a cell address.
+sheets::Range Listing::NumberCell(int column, double value) const {
   sheets::Range cell = Cell(column);
+  if (!std::isfinite(value)) {
+    const bool named = column >= 0 && column < static_cast<int>(columnCaptions_.size());
+    const std::string caption = named ? columnCaptions_[column] : sheets::ColumnLetters(cell.Column());
+    throw sheets::Error(Sheet().Name() + ": " + rowKind_ + " " + std::to_string(cell.Row()) + ", column " + caption +
+                        " is not a finite number");
+  }
+  return cell;
+}
+
+void Listing::Put(int column, double value, const std::string& format, Align align) {
+  sheets::Range cell = NumberCell(column, value);
   cell.SetValue(value);
   Finish(cell, format, align);
 }
 
 void Listing::Put(int column, float value, const std::string& format, Align align) {
-  sheets::Range cell = Cell(column);
+  sheets::Range cell = NumberCell(column, value);
   cell.SetValue(value);
   Finish(cell, format, align);
 }

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/program.h"
@@ -45,7 +46,13 @@ class Listing {
 
   // The cell at anchor.Offset(listRow + rowOffset, column).
   sheets::Range Cell(int column, int rowOffset = 0) const;
-  // A number under a number format ("" keeps the cell's format).
+  // What a failure calls the rows being written ("run row") and the columns by their
+  // offset from the anchor; without them "row" and the sheet's column letters.
+  void NameRows(std::string kind) { rowKind_ = std::move(kind); }
+  void NameColumns(std::vector<std::string> captions) { columnCaptions_ = std::move(captions); }
+
+  // A number under a number format ("" keeps the cell's format). A value that is not
+  // finite cannot be shown: sheets::Error naming the sheet, the row and the column.
   void Put(int column, double value, const std::string& format = "", Align align = Align::General);
   void Put(int column, float value, const std::string& format = "", Align align = Align::General);
   void Put(int column, int value, const std::string& format = "", Align align = Align::General);
@@ -54,9 +61,13 @@ class Listing {
  private:
   Listing(Program& program, sheets::Range anchor) : program_(&program), anchor_(std::move(anchor)) {}
   static void Finish(sheets::Range& cell, const std::string& format, Align align);
+  // The cell for a number, after the test that it can be shown.
+  sheets::Range NumberCell(int column, double value) const;
 
   Program* program_;
   sheets::Range anchor_;
+  std::string rowKind_ = "row";
+  std::vector<std::string> columnCaptions_;
 };
 
 }  // namespace listings

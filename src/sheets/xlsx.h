@@ -5,6 +5,7 @@
 // underline, alignment, column widths, gridlines, defined names at both scopes.
 // Both throw FileError; a damaged or foreign file never leaves a half-read workbook open.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,20 @@
 #include "sheets/model.h"
 
 namespace sheets {
+
+// What the reader takes from one file, far above any workbook of this program (the
+// template's parts stay under 30 KB; the output workbook of the largest case after All to
+// Workbook holds 52,000 cells in 2 MB of parts, none above 0.6 MB), so that a small
+// damaged or hostile file cannot demand gigabytes or minutes. Past any of them the file
+// is refused, parts before they are unpacked.
+inline constexpr std::size_t kMaxPartBytes = std::size_t{8} << 20;       // one part, unpacked
+inline constexpr std::size_t kMaxWorkbookBytes = std::size_t{32} << 20;  // all parts read
+// Cell elements of all sheets, and columns given a width: each becomes an entry of the model.
+inline constexpr std::size_t kMaxWorkbookCells = 500000;
+// Texts and number formats the cells hold, a shared string counted in every cell holding it.
+inline constexpr std::size_t kMaxWorkbookTextBytes = std::size_t{32} << 20;
+inline constexpr int kMaxSheets = 1000;        // each new sheet's name is checked against all
+inline constexpr int kMaxDefinedNames = 1000;  // each name is checked against all before it
 
 // Writes workbook to a temporary file beside path and renames it into place.
 void WriteXlsx(const Workbook& workbook, const std::string& path);

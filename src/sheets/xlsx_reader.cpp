@@ -21,8 +21,6 @@ namespace sheets {
 
 namespace {
 
-// Parts larger than this are refused, so a small damaged file cannot demand gigabytes.
-constexpr zip_uint64_t kMaxPartBytes = 256ull << 20;
 // Column-width elements of one sheet may span each column a few times over, no more.
 constexpr long long kMaxColumnSpan = 4LL * kMaxColumns;
 
@@ -45,7 +43,8 @@ class Archive {
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
 
-  // The part's bytes; nullopt when the archive has no such part.
+  // The part's bytes; nullopt when the archive has no such part. The size the archive
+  // gives is checked before anything is unpacked, and no more than that is read.
   std::optional<std::string> Read(const std::string& name) {
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -53,6 +52,10 @@ class Archive {
     if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartBytes) {
       throw FileError("Workbook part too large: " + name);
     }
+    if (stat.size > kMaxWorkbookBytes - unpacked_) {
+      throw FileError("Workbook too large at part " + name);
+    }
+    unpacked_ += static_cast<size_t>(stat.size);
     zip_file_t* file = zip_fopen(archive_, name.c_str(), 0);
     if (!file) throw FileError("Damaged workbook part: " + name);
     std::string data(static_cast<size_t>(stat.size), '\0');
@@ -66,6 +69,24 @@ class Archive {
 
  private:
   zip_t* archive_ = nullptr;
+  size_t unpacked_ = 0;  // bytes of the parts read so far, a part read twice counted twice
+};
+
+// What the cells read so far hold, against the workbook's limits.
+class Budget {
+ public:
+  void Cells(size_t count) {
+    if (count > kMaxWorkbookCells - cells_) throw FileError("Too many cells in workbook");
+    cells_ += count;
+  }
+  void Text(size_t bytes) {
+    if (bytes > kMaxWorkbookTextBytes - text_) throw FileError("Too much text in workbook");
+    text_ += bytes;
+  }
+
+ private:
+  size_t cells_ = 0;
+  size_t text_ = 0;
 };
 
 std::string_view LocalName(const char* name) {
@@ -341,6 +362,7 @@ double WidthFromFile(double stored) {
 struct Context {
   const std::vector<std::string>& strings;
   const std::vector<CellFormat>& formats;
+  Budget& budget;
 };
 
 void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& context) {
@@ -363,13 +385,21 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
     if (columnsSpanned > kMaxColumnSpan) {
       throw FileError("Too many column widths in " + where);
     }
+    context.budget.Cells(static_cast<size_t>(*max - *min + 1));
     double width = kStandardColumnWidth;
     if (pugi::xml_attribute w = Attribute(col, "width")) width = WidthFromFile(Number(w.value(), where));
     if (Flag(Attribute(col, "hidden"))) width = 0;
     for (long long c = *min; c <= *max; ++c) sheet.SetColumnWidth(static_cast<int>(c), width);
   });
+  pugi::xml_node data = Child(root, "sheetData");
+  // All of the sheet's cells are counted before the first is read.
+  size_t cells = 0;
+  Children(data, "row", [&](pugi::xml_node rowNode) {
+    Children(rowNode, "c", [&](pugi::xml_node) { ++cells; });
+  });
+  context.budget.Cells(cells);
   int row = 0;
-  Children(Child(root, "sheetData"), "row", [&](pugi::xml_node rowNode) {
+  Children(data, "row", [&](pugi::xml_node rowNode) {
     if (pugi::xml_attribute r = Attribute(rowNode, "r")) {
       auto number = Integer(r.value());
       if (!number || *number < 1 || *number > kMaxRows) throw FileError("Damaged row in " + where);
@@ -389,22 +419,26 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
       if (!IsInsideSheet(at)) throw FileError("Cell outside the sheet in " + where);
       column = at.column;
       Range cell(shared, {at, at});
+      auto setText = [&](std::string_view text) {
+        context.budget.Text(text.size());
+        cell.SetValue(text);
+      };
       std::string_view type = Attribute(c, "t").value();
       pugi::xml_node v = Child(c, "v");
       if (type == "inlineStr") {
-        cell.SetValue(ItemText(Child(c, "is")));
+        setText(ItemText(Child(c, "is")));
       } else if (type == "s") {
         if (v) {
           auto index = Integer(v.text().get());
           if (!index || *index < 0 || *index >= static_cast<long long>(context.strings.size())) {
             throw FileError("Damaged shared string index in " + where);
           }
-          cell.SetValue(context.strings[static_cast<size_t>(*index)]);
+          setText(context.strings[static_cast<size_t>(*index)]);
         }
       } else if (type == "str") {
-        if (v) cell.SetValue(DecodeEscapes(v.text().get()));
+        if (v) setText(DecodeEscapes(v.text().get()));
       } else if (type == "e" || type == "d") {
-        if (v) cell.SetValue(std::string_view(v.text().get()));
+        if (v) setText(v.text().get());
       } else if (type.empty() || type == "n" || type == "b") {
         if (v && *v.text().get() != '\0') cell.SetValue(Number(v.text().get(), where));
       } else {
@@ -415,6 +449,7 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
         if (!index || *index < 0) throw FileError("Damaged style index in " + where);
         if (*index < static_cast<long long>(context.formats.size())) {
           const CellFormat& f = context.formats[static_cast<size_t>(*index)];
+          context.budget.Text(f.numberFormat.size());
           cell.SetNumberFormat(f.numberFormat);
           cell.SetBold(f.bold);
           cell.SetUnderline(f.underline);
@@ -439,7 +474,9 @@ std::shared_ptr<Worksheet> AtPosition(const SheetsByPosition& sheets,
 }
 
 void ReadNames(pugi::xml_node workbookRoot, Workbook& book, const SheetsByPosition& sheets) {
+  int count = 0;
   Children(Child(workbookRoot, "definedNames"), "definedName", [&](pugi::xml_node node) {
+    if (++count > kMaxDefinedNames) throw FileError("Too many defined names in workbook");
     std::string name = Attribute(node, "name").value();
     auto target = TryParseSheetRange(node.text().get());
     // Constants, formulas, several areas and references to lost sheets have no cell.
@@ -482,10 +519,14 @@ void Fill(Archive& zip, Workbook& book) {
   }
   std::vector<CellFormat> formats = ReadStyles(zip, stylesPath);
   std::vector<std::string> strings = ReadSharedStrings(zip, stringsPath);
-  Context context{strings, formats};
+  Budget budget;
+  Context context{strings, formats, budget};
 
   SheetsByPosition byPosition;
   Children(Child(root, "sheets"), "sheet", [&](pugi::xml_node node) {
+    if (byPosition.size() >= static_cast<size_t>(kMaxSheets)) {
+      throw FileError("Too many sheets in workbook");
+    }
     std::string name = Attribute(node, "name").value();
     auto it = rels.find(Attribute(node, "id").value());
     if (it == rels.end()) throw FileError("Sheet " + name + " has no part");

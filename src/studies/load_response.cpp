@@ -265,6 +265,8 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
     if (listing) {
       ListHeader(*listing, choices);
       listing->SetRow(6);
+      listing->NameRows("run row");
+      listing->NameColumns({"Scale", "Flow", "P Load", "P Conc", "Predicted", "CV", "Lower Band", "Upper Band"});
       scaled = true;
       if (ListRuns(program, *listing, choices, save)) {
         RestoreFields(program, choices, save);

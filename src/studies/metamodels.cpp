@@ -57,10 +57,11 @@ std::shared_ptr<sheets::Worksheet> MetamodelSheet(Program& program, sheets::Work
   return sheet;
 }
 
-// Delivers the study's listing and adds its ten scaled rows, with what the study chose
-// in I..N, to the metamodel sheet. False when nothing was added.
+// Copies the study's listing into the output workbook, undelivered: one window for 24
+// studies would be 24 windows. Adds its ten scaled rows, with what the study chose in
+// I..N, to the metamodel sheet. False when nothing was added.
 bool CollectBlock(Program& program, const ResponseChoices& choices) {
-  workbook::DeliverListing(program, ListingName);
+  workbook::CopySheetToOutput(program, ListingName);
   auto output = workbook::OutputWorkbook(program);
   auto source = TemplateSheet(program, ListingSheet);
   if (!output || !source) return false;
@@ -90,16 +91,20 @@ bool CollectBlock(Program& program, const ResponseChoices& choices) {
   return true;
 }
 
-// The listing's sheet goes and the collected rows come to the front, where they exist.
+// The listing's sheet goes and the collected rows come to the front, where they exist,
+// and reach the user once, as they stand: the template's sheet is not copied over them.
 void FinishBatch(Program& program, bool collected) {
   auto output = workbook::OutputWorkbook(program);
   if (!output) return;
   auto listing = output->FindSheet(ListingName);
   if (listing && output->SheetCount() > 1) listing->Delete();
-  if (auto sheet = output->FindSheet(MetaModelsSheet)) sheet->Activate();
-  // The workbook window was last shown before the final rows and the deletion.
-  const bool toWorkbook = program.caseData.modelOptions[OutputDestinationOption] == workbook::ExcelWorkbook;
-  if (collected && toWorkbook && !program.run.batchMode) program.host->ShowWorkbookWindow();
+  program.host->OutputWorkbookChanged();
+  auto sheet = output->FindSheet(MetaModelsSheet);
+  if (!sheet) return;
+  sheet->Activate();
+  if (!collected) return;
+  program.run.helpTopic = MetamodelHelpTopic;
+  workbook::DeliverOutputSheet(program, *sheet, MetaModelsSheet, MetaModelsSheet);
 }
 
 }  // namespace

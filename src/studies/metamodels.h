@@ -16,6 +16,7 @@ namespace studies {
 inline constexpr const char* ConfirmText = "  This Will Take A While - OK to Proceed?  ";
 inline constexpr const char* ConfirmTitle = "Confirm";
 inline constexpr const char* MetaModelsSheet = "MetaModels";
+inline constexpr int MetamodelHelpTopic = 1009;
 
 // The variable list index of the batch's k-th variable (k = 1..12): 1, 3, 4, 19..27.
 int MetamodelListIndex(int k);
@@ -36,10 +37,12 @@ struct MetamodelOutcome {
 
 // RunMetamodels: checks the scale range once (its message, errorFlag 1 and nothing else
 // when illegal), asks confirm, then runs every study with choices' tributary, segment
-// and range. After each shown study: the listing "load response" delivered, its ten
-// scaled rows copied to "MetaModels" below the rows already there (the sheet made from
-// the template's after the first), and columns I..N filled. At the end "load response"
-// is deleted and "MetaModels" activated, where they exist.
+// and range. After each shown study: the listing "load response" copied into the output
+// workbook without being delivered, its ten scaled rows copied to "MetaModels" below
+// the rows already there (the sheet made from the template's after the first), and
+// columns I..N filled. At the end "load response" is deleted and "MetaModels"
+// activated, where they exist, and the collected sheet is delivered once by the output
+// destination (under its own name, help topic MetamodelHelpTopic).
 MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices, const std::function<bool()>& confirm,
                                const RunStudy& study);
 

@@ -1,12 +1,14 @@
 #pragma once
 // The tests that every numeric input box applies while the user types in it.
 //
-// Locale rule: a box reads numbers in the user's locale, QLocale() (the system locale
-// unless the program has set a default): its decimal separator, a sign, digits and an
-// optional exponent, with leading and trailing blanks allowed as Qt's parsing allows
-// them. Group separators are refused, so "1,5" is no number in an English locale and
-// 1.5 in a German one, and so are the infinities and not-a-number. Files never go
-// through this rule; they are read and written independent of the locale.
+// Box syntax, the same in every locale: leading and trailing blanks, an optional sign,
+// digits with at most one decimal separator (the user's locale's, QLocale(): "1,5" is
+// no number in an English locale and 1.5 in a German one), at least one digit, and an
+// optional exponent "e" or "E" with an optional sign and digits, whatever exponent
+// symbol the locale itself would write. No group separators, no infinities, no
+// not-a-number. The editors show numbers in this syntax, so a shown text always passes
+// the test it is read back with. Files never go through it; they are read and written
+// independent of the locale.
 
 #include <optional>
 
@@ -14,17 +16,22 @@
 
 namespace ui {
 
-// The number the text of a box stands for under the locale rule; nothing when it
+// The number the text of a box stands for in the box syntax; nothing when it
 // stands for none. Stores convert box texts with it so that they agree with the tests.
 std::optional<double> EntryNumber(const QString& text);
 
-// A number under the locale rule, or exactly "." or exactly "-" so that a number can
-// be typed from its first key. The empty text is no number (emptying it again changes
-// nothing).
+// A number in the box syntax; exactly "." or exactly "-"; or a number followed by an
+// exponent still being typed ("1e", "1e-", "2.5E+"): so that a number can be typed
+// from its first key to its last. The empty text is no number (emptying it again
+// changes nothing).
 bool IsNumericEntry(const QString& text);
 
-// The number with which the text begins, read with "." as the decimal point whatever
-// the locale, after any leading blanks; 0 when the text begins with no number. An
+// A number followed by "e" or "E" and perhaps a sign, with no exponent digits yet: a
+// box holding it is not left until the exponent is completed or deleted.
+bool IsUnfinishedExponent(const QString& text);
+
+// The number in the box syntax with which the text begins, after any leading blanks; 0
+// when the text begins with no number. An "e" without digits is not part of it; an
 // exponent beyond the range of a double gives an infinity or 0.
 double LeadingNumber(const QString& text);
 

@@ -1,5 +1,6 @@
 #include "ui/numeric_box_filter.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
 
@@ -27,6 +28,15 @@ bool NumericBoxFilter::eventFilter(QObject* watched, QEvent* event) {
     // A menu popping up or another window taking over leaves the box its focus.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) {
+      // "1e" is no number yet and would store as another one: the box keeps the focus
+      // while the focus moves on inside its own window, until the exponent is
+      // completed or deleted.
+      const QWidget* next = QApplication::focusWidget();
+      if (IsUnfinishedExponent(box_.text()) && box_.isVisible() && next && next != &box_ &&
+          next->window() == box_.window()) {
+        box_.setFocus(Qt::OtherFocusReason);
+        return true;
+      }
       if (box_.text().isEmpty()) box_.setText(QStringLiteral("0"));
       emit boxLeft();
     }

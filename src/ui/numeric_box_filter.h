@@ -1,6 +1,8 @@
 #pragma once
 // The typing filter of a numeric input box: a text that fails the box's entry test
-// empties the box as a whole, and an empty box becomes "0" when it loses the focus.
+// empties the box as a whole, an empty box becomes "0" when it loses the focus, and a
+// box holding an unfinished exponent ("1e") keeps the focus against another box of its
+// window until the exponent is completed or deleted.
 
 #include <QObject>
 
@@ -21,7 +23,8 @@ class NumericBoxFilter final : public QObject {
   void Check();
 
  signals:
-  // The box lost the focus, after an empty text became "0": where a window does more
+  // The box lost the focus, after an empty text became "0" (never while it holds an
+  // unfinished exponent, as it keeps the focus then): where a window does more
   // on leaving a box, it connects here, so the "0" is already in place.
   void boxLeft();
 

@@ -55,4 +55,8 @@ void QtHost::ShowWorkbookWindow() {
   if (showWorkbookWindow) showWorkbookWindow();
 }
 
+void QtHost::OutputWorkbookChanged() {
+  if (outputWorkbookChanged) outputWorkbookChanged();
+}
+
 }  // namespace ui

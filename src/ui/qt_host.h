@@ -25,6 +25,7 @@ class QtHost final : public casemodel::Host {
   // Without it the desktop's editor is asked through the launcher.
   std::function<bool(const std::string& path)> openInTextEditor;
   std::function<void()> showWorkbookWindow;
+  std::function<void()> outputWorkbookChanged;
 
   void MessageBox(const std::string& text, casemodel::MessageIcon icon, const std::string& title) override;
   void ShowStatus(const std::string& text) override;
@@ -36,6 +37,7 @@ class QtHost final : public casemodel::Host {
   void ShowTextWindow(const std::string& caption, const std::string& text) override;
   bool OpenInTextEditor(const std::string& path) override;
   void ShowWorkbookWindow() override;
+  void OutputWorkbookChanged() override;
 
  private:
   Prompts& prompts_;

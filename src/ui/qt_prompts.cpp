@@ -1,5 +1,6 @@
 #include "ui/qt_prompts.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontMetrics>
@@ -7,6 +8,7 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <QWindow>
 
 namespace ui {
 namespace {
@@ -61,31 +63,55 @@ QStringList QtFileFilters(const std::string& filter) {
   return filters;
 }
 
+QWidget* QtPrompts::Owner() const {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  return parent_;
+}
+
+int QtPrompts::Exec(QDialog& dialog) const {
+  QWidget* owner = dialog.parentWidget() ? dialog.parentWidget()->window() : Owner();
+  if (owner == nullptr) {
+    // Nothing to be modal to: the whole application waits.
+    dialog.setWindowModality(Qt::ApplicationModal);
+    return dialog.exec();
+  }
+  if (!dialog.parentWidget()) {
+    // A window-modal dialog blocks the windows of its transient parent's family.
+    dialog.winId();
+    if (QWindow* handle = dialog.windowHandle()) {
+      owner->winId();
+      handle->setTransientParent(owner->windowHandle());
+    }
+  }
+  dialog.setWindowModality(Qt::WindowModal);
+  return dialog.exec();
+}
+
 Answer QtPrompts::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
-  QMessageBox box(QtIcon(icon), Q(title), Q(text), QMessageBox::NoButton, parent_);
+  QMessageBox box(QtIcon(icon), Q(title), Q(text), QMessageBox::NoButton, Owner());
   box.setTextFormat(Qt::PlainText);
   WidenForTitle(box);
   if (buttons == Buttons::Ok) {
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    Exec(box);
     return Answer::Ok;
   }
   box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
   box.setDefaultButton(QMessageBox::Yes);
   box.setEscapeButton(QMessageBox::No);
-  box.exec();
+  Exec(box);
   // Closing the box any other way than with Yes counts as No.
   return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 std::optional<std::string> QtPrompts::Input(const std::string& prompt, const std::string& title,
                                             const std::string& initial) {
-  QInputDialog box(parent_);
+  QInputDialog box(Owner());
   box.setInputMode(QInputDialog::TextInput);
   box.setWindowTitle(Q(title));
   box.setLabelText(Q(prompt));
   box.setTextValue(Q(initial));
-  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  if (Exec(box) != QDialog::Accepted) return std::nullopt;
   return box.textValue().toStdString();
 }
 
@@ -93,7 +119,7 @@ std::optional<std::string> QtPrompts::OpenFile(const FileDialog& dialog) { retur
 std::optional<std::string> QtPrompts::SaveFile(const FileDialog& dialog) { return RunFileDialog(dialog, true); }
 
 std::optional<std::string> QtPrompts::RunFileDialog(const FileDialog& dialog, bool save) {
-  QFileDialog box(parent_, Q(dialog.title), Q(dialog.folder));
+  QFileDialog box(Owner(), Q(dialog.title), Q(dialog.folder));
   box.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   // The commands ask their own overwrite question.
@@ -108,12 +134,12 @@ std::optional<std::string> QtPrompts::RunFileDialog(const FileDialog& dialog, bo
   if (!proposed.isEmpty() && !proposed.contains(QLatin1Char('*')) && !proposed.contains(QLatin1Char('?'))) {
     box.selectFile(proposed);
   }
-  if (box.exec() != QDialog::Accepted) return std::nullopt;
+  if (Exec(box) != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.front().toStdString();
 }
 
-int QtPrompts::RunModal(QDialog& dialog) { return dialog.exec(); }
+int QtPrompts::RunModal(QDialog& dialog) { return Exec(dialog); }
 
 }  // namespace ui

@@ -1,6 +1,10 @@
 #pragma once
 // The Prompts of the running program: real message boxes, input boxes, file dialogs
 // and modal windows. The only place that shows a dialog with exec().
+//
+// Every dialog is modal to the program's windows (the window it belongs to and all
+// that share its owner), not to the whole application: the help window has no owner, so
+// help opened from a dialog can be read, followed and closed while the dialog waits.
 
 #include <string>
 
@@ -31,6 +35,10 @@ class QtPrompts final : public Prompts {
   int RunModal(QDialog& dialog) override;
 
  private:
+  // The window a new dialog belongs to: the innermost modal window, else the parent.
+  QWidget* Owner() const;
+  // Makes dialog modal to its owner's windows and runs it.
+  int Exec(QDialog& dialog) const;
   std::optional<std::string> RunFileDialog(const FileDialog& dialog, bool save);
   QPointer<QWidget> parent_;
 };

@@ -5,11 +5,13 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/sheet_cell_delegate.h"
 #include "ui/sheet_table_model.h"
 
 namespace ui {
@@ -25,6 +28,8 @@ namespace {
 
 // Room around a column's digits for the cell margins and the grid line.
 constexpr int kColumnPadding = 5;
+// Room above and below a row's line of text.
+constexpr int kRowPadding = 3;
 
 // A column width in characters of the digit '0' as pixels of font.
 int ColumnPixels(const QFontMetrics& font, double characters) {
@@ -64,6 +69,12 @@ class SheetView : public QTableView {
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &SheetView::placePictures);
     // After a reset the sheet may have more columns, which start at the default width.
     connect(model, &QAbstractItemModel::modelReset, this, &SheetView::applyColumnWidths);
+    setItemDelegate(new SheetCellDelegate(this));
+    setTextElideMode(Qt::ElideNone);
+    // Rows of one line of the sheet's font, as a spreadsheet draws them.
+    const int rowPixels = fontMetrics().height() + kRowPadding;
+    verticalHeader()->setMinimumSectionSize(rowPixels);
+    verticalHeader()->setDefaultSectionSize(rowPixels);
   }
 
   void addPicture(QLabel* label, sheets::CellRef anchor) {
@@ -90,6 +101,15 @@ class SheetView : public QTableView {
     }
   }
 
+ protected:
+  // A cell's text may reach into its neighbours: whatever part of a row needs painting,
+  // the whole row's cells are asked to paint, clipped to that part.
+  void paintEvent(QPaintEvent* event) override {
+    const QRect dirty = event->region().boundingRect();
+    QPaintEvent rows(QRect(0, dirty.top(), viewport()->width(), dirty.height()));
+    QTableView::paintEvent(&rows);
+  }
+
  private:
   std::vector<std::pair<QPointer<QLabel>, sheets::CellRef>> pictures_;
 };
@@ -107,10 +127,25 @@ WorkbookWindow::WorkbookWindow(QWidget* parent)
 }
 
 void WorkbookWindow::showWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
+  rebuildPending_ = false;
+  followed_.reset();
   rebuildTabs(workbook);
   show();
   raise();
   activateWindow();
+}
+
+void WorkbookWindow::followWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
+  if (isHidden()) return;
+  followed_ = std::move(workbook);
+  if (rebuildPending_) return;
+  rebuildPending_ = true;
+  // A command may empty, rebuild and fill the workbook in one go: show where it ends.
+  QTimer::singleShot(0, this, [this] {
+    if (!rebuildPending_) return;
+    rebuildPending_ = false;
+    rebuildTabs(std::exchange(followed_, nullptr));
+  });
 }
 
 void WorkbookWindow::commitEdits() {
@@ -151,7 +186,7 @@ QWidget* WorkbookWindow::sheetPage(const std::shared_ptr<sheets::Worksheet>& she
   view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                         QAbstractItemView::AnyKeyPressed);
   view->setShowGrid(sheet->DisplayGridlines());
-  view->setWordWrap(false);  // rows keep one line; text too long for its cell is elided
+  view->setWordWrap(false);  // rows keep one line; longer text runs on into empty cells
 
   // The grid reaches past each picture, so that the whole picture can be scrolled to.
   QFontMetrics font(view->font());

@@ -22,6 +22,10 @@ class WorkbookWindow : public QWidget {
   // Builds the tabs from the workbook as it is now (none when it no longer answers),
   // puts the active sheet's tab in front, and shows and raises the window.
   void showWorkbook(std::shared_ptr<sheets::Workbook> workbook);
+  // The output workbook was rebuilt, emptied, renamed or closed: an open window shows
+  // workbook instead, rebuilt once when the program next waits however often it was
+  // told, without being raised. A hidden window stays hidden until showWorkbook.
+  void followWorkbook(std::shared_ptr<sheets::Workbook> workbook);
 
   // The sheet whose cells the user may edit in place (the worksheet edit's "Inputs"
   // copy); "" for none. Takes effect at the next showWorkbook.
@@ -35,6 +39,8 @@ class WorkbookWindow : public QWidget {
 
   QTabWidget* tabs_;
   std::string editableSheet_;
+  std::shared_ptr<sheets::Workbook> followed_;  // what the pending rebuild shows
+  bool rebuildPending_ = false;
 };
 
 }  // namespace ui

@@ -59,6 +59,11 @@ std::string MissingSheetMessage(const std::string& sheetName) {
   return "PgmErr 22: " + sheetName + " Is not in the Template?";
 }
 
+std::string NoTextEditorMessage(const std::string& path) {
+  return "No text editor could be started to show the listing. It was written to the file " + path +
+         ", which stays there until the program ends.";
+}
+
 bool StartSheet(Program& program, const std::string& sheetName) {
   ExcelLink& link = Link(program);
   program.DebugBox("Loading Excel from Module3, StartSheet " + sheetName);
@@ -103,51 +108,62 @@ bool CopySheetToOutput(Program& program, const std::string& sheetName) {
   for (int i = 1; i <= columns; ++i) target->SetColumnWidth(i, widths[i]);
   target->Range("A1").Select();
   ResumeScreenUpdating(program);
+  program.host->OutputWorkbookChanged();
   return true;
 }
 
 void DeliverListing(Program& program, const std::string& sheetName) {
   ExcelLink& link = Link(program);
   if (CopySheetToOutput(program, sheetName)) {
-    const int destination = program.caseData.modelOptions[12];
-    if (destination == ExcelWorkbook) {
-      if (!program.run.batchMode) {
-        link.EXCEL->visible = true;
-        link.EXCEL->windowState = sheets::kWindowNormal;
-        program.host->ShowWorkbookWindow();
-      }
-    } else if (destination == Notepad) {
-      // The editor gets a file of this run's own folder; the desktop opens ".txt" files
-      // in a text editor. It is removed with the folder when the program ends.
-      const std::string path = program.run.tempDirectory + sheetName + ".txt";
-      bool written = !program.run.tempDirectory.empty();
-      if (written) {
-        try {
-          sheets::WriteFormattedText(*link.outputSheet, path);
-        } catch (const std::exception&) {
-          written = false;
-        }
-      }
-      if (written) {
-        ShowInNotepad(program, path);
-      } else {
-        Show(program, "File Not Saved: " + path);
-      }
-    } else {
-      ShowInTextWindow(program, sheets::FormattedText(*link.outputSheet));
+    // The text window is captioned with the template sheet's own name.
+    DeliverOutputSheet(program, *link.outputSheet, sheetName, link.currentSheet->Name());
+  } else {
+    program.host->ShowStatus("Ready");
+  }
+}
+
+void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::string& name,
+                        const std::string& caption) {
+  ExcelLink& link = Link(program);
+  const int destination = program.caseData.modelOptions[12];
+  if (destination == ExcelWorkbook) {
+    if (!program.run.batchMode) {
+      link.EXCEL->visible = true;
+      link.EXCEL->windowState = sheets::kWindowNormal;
+      program.host->ShowWorkbookWindow();
     }
+  } else if (destination == Notepad) {
+    // The editor gets a file of this run's own folder; the desktop opens ".txt" files
+    // in a text editor. It is removed with the folder when the program ends.
+    const std::string path = program.run.tempDirectory + name + ".txt";
+    bool written = !program.run.tempDirectory.empty();
+    if (written) {
+      try {
+        sheets::WriteFormattedText(sheet, path);
+      } catch (const std::exception&) {
+        written = false;
+      }
+    }
+    if (written) {
+      ShowInNotepad(program, path);
+    } else {
+      Show(program, "File Not Saved: " + path);
+    }
+  } else {
+    ShowInTextWindow(program, caption, sheets::FormattedText(sheet));
   }
   program.host->ShowStatus("Ready");
 }
 
-void ShowInTextWindow(Program& program, const std::string& text) {
-  ExcelLink& link = Link(program);
-  const std::string caption = link.currentSheet ? link.currentSheet->Name() : std::string();
+void ShowInTextWindow(Program& program, const std::string& caption, const std::string& text) {
   program.host->ShowTextWindow(caption, text);
 }
 
 void ShowInNotepad(Program& program, const std::string& path) {
-  if (casemodel::FileExists(path)) program.host->OpenInTextEditor(path);
+  if (!casemodel::FileExists(path)) return;
+  if (!program.host->OpenInTextEditor(path)) {
+    program.host->MessageBox(NoTextEditorMessage(path), casemodel::MessageIcon::Exclamation, "");
+  }
 }
 
 }  // namespace workbook

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "case/program.h"
+#include "sheets/model.h"
 
 namespace workbook {
 
@@ -13,6 +14,8 @@ enum OutputDestination : int { TextWindow = 0, Notepad = 1, ExcelWorkbook = 2 };
 
 // "PgmErr 22: " & name & " Is not in the Template?"
 std::string MissingSheetMessage(const std::string& sheetName);
+// Said when no text editor could be started on the listing's file at path.
+std::string NoTextEditorMessage(const std::string& path);
 
 // Clears the template sheet of that name, makes it currentSheet and writes the case
 // title and file at its top. False, after the missing-sheet message, when the template
@@ -27,10 +30,16 @@ bool CopySheetToOutput(casemodel::Program& program, const std::string& sheetName
 // CopySheetToOutput, then the delivery by the output destination; status "Ready".
 void DeliverListing(casemodel::Program& program, const std::string& sheetName);
 
-// The output sheet's formatted text in the text window, captioned with the template
-// sheet's own name.
-void ShowInTextWindow(casemodel::Program& program, const std::string& text);
-// Opens a text file in the desktop's text editor and returns at once.
+// Delivers a sheet already in the output workbook by the output destination, as it
+// stands: the text window under caption, the editor's file name & ".txt", or the
+// workbook window (not in batch mode). Status "Ready".
+void DeliverOutputSheet(casemodel::Program& program, sheets::Worksheet& sheet, const std::string& name,
+                        const std::string& caption);
+
+// Formatted text in the text window under caption.
+void ShowInTextWindow(casemodel::Program& program, const std::string& caption, const std::string& text);
+// Opens a text file in the desktop's text editor and returns at once; says so when no
+// editor could be started, the file then staying until the program ends.
 void ShowInNotepad(casemodel::Program& program, const std::string& path);
 
 }  // namespace workbook

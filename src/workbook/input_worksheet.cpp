@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -297,6 +298,29 @@ void ReadWorksheet(Program& program, const std::string& sheetName) {
     return;
   }
   casemodel::AdoptFreshCase(program, std::move(fresh->caseData));
+}
+
+bool ReadInputWorkbook(Program& program, const std::string& path) {
+  ExcelLink& link = Link(program);
+  sheets::Application excel;
+  excel.displayAlerts = false;
+  std::shared_ptr<sheets::Workbook> book;
+  bool read = false;
+  try {
+    book = excel.Open(path);
+    link.inputWorkbook = book;
+    ReadWorksheet(program, "Inputs");
+    read = true;
+  } catch (const std::exception&) {
+  }
+  link.inputWorkbook.reset();
+  if (book) {
+    try {
+      book->Close();
+    } catch (const std::exception&) {
+    }
+  }
+  return read;
 }
 
 }  // namespace workbook

@@ -146,6 +146,7 @@ void LoadExcel(Program& program) {
   } catch (const std::exception&) {
     Fail(program, E102);
   }
+  program.host->OutputWorkbookChanged();
 }
 
 void ClearOutput(Program& program) {
@@ -163,6 +164,7 @@ void ClearOutput(Program& program) {
   }
   link.WKO.reset();
   link.outputSheet.reset();
+  program.host->OutputWorkbookChanged();
   program.host->FormUpdate();
   MinimiseExcel(program);
 }
@@ -173,10 +175,14 @@ void EmptyOutputWorkbook(Program& program) {
   if (!output) return;
   int count = output->SheetCount();
   if (count <= 0) return;
+  // Emptied at every refresh while no run is valid: most of the time it already is.
+  bool changed = false;
   link.EXCEL->displayAlerts = false;
   Answers([&] {
     for (int i = 1; i < count; ++i) output->Sheet(1)->Delete();
     auto last = output->Sheet(1);
+    changed = count > 1 || !last->CellMap().empty() || !last->Pictures().empty() ||
+              !sheets::SameName(last->Name(), "Sheet1");
     last->ClearAllCells();
     // A pasted chart picture is part of the stale listing too.
     last->DeletePictures();
@@ -184,6 +190,7 @@ void EmptyOutputWorkbook(Program& program) {
     return true;
   });
   link.EXCEL->displayAlerts = true;
+  if (changed) program.host->OutputWorkbookChanged();
 }
 
 void SuspendScreenUpdating(Program& program) {
@@ -225,6 +232,7 @@ void CloseExcel(Program& program) {
   link.CurrentWkChart = nullptr;
   link.EXCEL.reset();
   link.templateOpen = false;
+  if (program.host) program.host->OutputWorkbookChanged();
 }
 
 }  // namespace workbook

@@ -25,6 +25,8 @@ bool SaveOutputWorkbook(casemodel::Program& program, const std::string& path) {
     link.EXCEL->windowState = sheets::kWindowNormal;
     output->Sheet(1)->Activate();
     output->SaveAs(path);
+    // The output workbook now carries the chosen name.
+    program.host->OutputWorkbookChanged();
     MinimiseExcel(program);
   } catch (const std::exception&) {
     program.host->MessageBox("File Not Saved: " + path, casemodel::MessageIcon::Exclamation, "");

@@ -13,6 +13,7 @@
 
 #include "case/number_text.h"
 #include "case/program.h"
+#include "case/version5.h"
 #include "case/windows1252.h"
 #include "sample_case.h"
 #include "test_program.h"
@@ -270,6 +271,73 @@ TEST(CaseFile, DamagedFilesFailAndKeepTheCase) {
   ProgramWithCase missing;
   readlvc(*missing.tp, CaseDataPath("no such file.lvc"));
   missing.ExpectUnchanged("missing file");
+}
+
+// Not-a-number and the infinities in every spelling the number parser knows, put where
+// each reader takes a real (a field no check reads included): each is refused as a
+// damaged number, with the reader's own message, and the user's case stays. The same
+// places with an ordinary number read, so each place is a real field.
+TEST(CaseFile, NonFiniteNumbersFailBothReadersAndKeepTheCase) {
+  const std::vector<std::string> spellings = {"nan",      "NaN",       "NAN",      "-nan", "nan(1)", "inf",
+                                              "-inf",     "INF",       "Inf",      "-Inf", "infinity",
+                                              "Infinity", "-INFINITY", "\"inf\"", " nan "};
+  for (const std::string& text : spellings) {
+    Real value = 7;
+    EXPECT_FALSE(ParseReal(text, value)) << text;
+    EXPECT_EQ(value, 7) << text;
+  }
+
+  struct Place {
+    const char* what;
+    bool version5;
+    std::string before;  // the text of the field and what surrounds it, "#" for the value
+    std::string value;   // the value it holds in the fixture
+  };
+  const std::vector<Place> places = {
+      {"a global input", false, "2,\"PRECIPITATION (METERS)\",#,0.2", "0.85"},
+      {"a segment's spare real", false, ",-32768,#\r\n", "3.4e+38"},
+      {"an observed CV", false, "1,\"TOTAL P MG/M3\",21,#,", "0.1"},
+      {"a land-use area", false, "2,\"LandUses\",#,3,", "1.5"},
+      {"a runoff CV", false, "1,\"Runoff\",0.35000002,#\r\n", "0.2"},
+      {"a segment's area", true, "\"Upper\",2,1,#,", "10"},
+      {"an availability factor", true, "\"TOTAL P\",30,0.5,#\r\n", "0.33"},
+      {"a tributary's unused real", true, ",0,0,0,0,0,0,0,0,#\r\n\"Farms\"", "0"},
+  };
+  const std::string golden = Golden();
+  const std::string version5 = ReadBytes(CaseDataPath("version5/bin_lvc.lvc"));
+  for (const Place& place : places) {
+    const std::string& fixture = place.version5 ? version5 : golden;
+    const auto hash = place.before.find('#');
+    const auto with = [&](const std::string& value) {
+      const std::string from = place.before.substr(0, hash) + place.value + place.before.substr(hash + 1);
+      EXPECT_NE(fixture.find(from), std::string::npos) << place.what;
+      return ReplaceFirst(fixture, from, place.before.substr(0, hash) + value + place.before.substr(hash + 1));
+    };
+    const auto read = [&](ProgramWithCase& p, const std::string& bytes) {
+      if (place.version5) ReadVersion5CaseBytes(*p.tp, bytes);
+      else ReadCaseFileBytes(*p.tp, bytes, "/cases/bad.lvc");
+    };
+    {
+      ProgramWithCase p;
+      read(p, with("2.5"));
+      EXPECT_EQ(p.tp->log.errorFlag, 0) << place.what;
+    }
+    for (const std::string& text : spellings) {
+      const std::string what = std::string(place.what) + " holding " + text;
+      ProgramWithCase p;
+      read(p, with(text));
+      if (place.version5) {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(p.tp->log.errorFlag, 1);
+        EXPECT_TRUE(p.tp->caseData == p.before);
+        EXPECT_EQ(p.tp->run.caseFile, "/cases/own.lvc");
+        EXPECT_EQ(p.tp->run.resultsValid, 1);
+        EXPECT_EQ(p.tp.host.events, std::vector<std::string>{"box: Error in Translating File "});
+      } else {
+        p.ExpectUnchanged(what);
+      }
+    }
+  }
 }
 
 TEST(CaseFile, RecordCountsAtTheLimitReadAndOneMoreFails) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "case/case_file.h"
 #include "case/program.h"
@@ -85,6 +88,7 @@ TEST(EditBackup, AMissingOrDamagedBackupKeepsTheCase) {
     EXPECT_TRUE(e.tp->caseData == edited);
     EXPECT_EQ(e.tp->run.caseFile, "/cases/lake.lvc");
     EXPECT_EQ(e.tp->run.caseFolder, "/elsewhere");
+    EXPECT_EQ(e.tp->run.resultsValid, 0);  // the edits stay, so the results are stale
     const std::vector<std::string> events = {"box: Input File Error [critical]", BackupError};
     EXPECT_EQ(e.tp.host.events, events);
   }
@@ -116,6 +120,7 @@ TEST(EditBackup, AFailedWriteIsReportedAndItsRestoreKeepsTheCase) {
   EditBackup(*e.tp, RestoreEditBackup);
   EXPECT_TRUE(e.tp->caseData == edited);
   EXPECT_EQ(e.tp->log.errorFlag, 1);
+  EXPECT_EQ(e.tp->run.resultsValid, 0);
   EXPECT_EQ(e.tp.host.events, std::vector<std::string>{BackupError});
 
   // The next opening that writes its backup restores normally again.
@@ -139,4 +144,97 @@ TEST(EditBackup, ASuccessfulWriteShowsNothingWhateverTheErrorFlag) {
   EditBackup(*e.tp, WriteEditBackup);
   EXPECT_TRUE(e.tp.host.events.empty());
   EXPECT_EQ(e.tp->log.errorFlag, 1);
+}
+
+// Without a folder for the backup (no state folder and no run folder) nothing is
+// written, least of all a bare "edit_backup.lvx" into the working directory.
+TEST(EditBackup, WithoutAFolderFailsAndNeverWritesIntoTheWorkingDirectory) {
+  EditingProgram e;
+  e.tp->run.stateDirectory.clear();
+  const auto working = std::filesystem::current_path();
+  std::filesystem::current_path(e.folder.path());
+  EditBackup(*e.tp, WriteEditBackup);
+  EXPECT_EQ(e.tp->run.editBackupFailed, 1);
+  e.tp->caseData.title = "edited";
+  EditBackup(*e.tp, RestoreEditBackup);
+  std::filesystem::current_path(working);
+
+  EXPECT_FALSE(std::filesystem::exists(e.BackupPath()));
+  EXPECT_EQ(e.tp.host.events, (std::vector<std::string>{BackupError, BackupError}));
+  EXPECT_EQ(e.tp->caseData.title, "edited");
+  EXPECT_EQ(e.tp->log.errorFlag, 1);
+  EXPECT_EQ(e.tp->run.resultsValid, 0);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A process id that no process can have: above the largest the kernel hands out.
+constexpr const char* GonePid = "99999999";
+
+}  // namespace
+
+TEST(EditBackupFolder, IsAFolderOfThisProcessUnderTheStateFolder) {
+  TemporaryFolder state;
+  const std::string folder = EditBackupFolder(state.path() + "/", "/run/");
+  const std::string name = fs::path(folder).parent_path().filename().string();
+  EXPECT_EQ(fs::path(folder).parent_path().parent_path(), fs::path(state.path()));
+  EXPECT_EQ(folder.back(), '/');
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ((fs::status(folder).permissions() & fs::perms::all), fs::perms::owner_all);
+  const std::string pid = std::to_string(getpid());
+  ASSERT_GT(name.size(), pid.size());
+  EXPECT_EQ(name.substr(name.size() - pid.size() - 1), "." + pid);
+}
+
+TEST(EditBackupFolder, StartUpRemovesTheFoldersOfProcessesThatAreGone) {
+  TemporaryFolder state;
+  const std::string root = state.path() + "/";
+  // This process's own name tells the host part.
+  const std::string first = EditBackupFolder(root, "");
+  const std::string own = fs::path(first).parent_path().filename().string();
+  const std::string host = own.substr(0, own.rfind('.'));
+  WriteBytes(first + EditBackupFileName, "left by a process of the same id");
+
+  struct Entry {
+    std::string name;
+    bool kept;
+  };
+  const std::vector<Entry> entries = {
+      {host + "." + GonePid, false},                 // its process is gone
+      {host + "." + std::to_string(getppid()), true},  // its process still runs
+      {"otherhost." + std::string(GonePid), true},     // another machine's: not ours to judge
+      {host + ".12ab", true},                        // not a backup folder
+      {"notes", true},
+  };
+  for (const Entry& entry : entries) {
+    fs::create_directory(root + entry.name);
+    WriteBytes(root + entry.name + "/" + EditBackupFileName, "x");
+  }
+
+  const std::string again = EditBackupFolder(root, "");
+  EXPECT_EQ(again, first);
+  EXPECT_TRUE(fs::is_empty(again));  // a stale folder of this process id starts afresh
+  for (const Entry& entry : entries) {
+    EXPECT_EQ(fs::exists(root + entry.name), entry.kept) << entry.name;
+  }
+}
+
+TEST(EditBackupFolder, FallsBackToTheRunFolderNeverTheWorkingDirectory) {
+  TemporaryFolder temp;
+  WriteBytes(temp.File("plain file"), "");
+  struct Case {
+    std::string state;
+    std::string run;
+    std::string folder;
+  };
+  const std::vector<Case> cases = {
+      {"", "/tmp/limnova-1/", "/tmp/limnova-1/"},          // no state folder
+      {temp.File("plain file") + "/", "/tmp/limnova-2/", "/tmp/limnova-2/"},  // cannot hold a folder
+      {"", "", ""},                                        // nothing at all: the backup fails
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditBackupFolder(c.state, c.run), c.folder) << c.state;
+  }
 }

@@ -111,6 +111,43 @@ TEST(RecordMaintenance, InsertAfterFirstSegmentRenumbersEveryLink) {
   EXPECT_TRUE(tp.host.boxes.empty());
 }
 
+// Insert after record 0: the only way a case without tributaries or segments gets its
+// first one, and in a case with records the new one comes first.
+TEST(RecordMaintenance, InsertAfterZeroPutsTheNewRecordFirst) {
+  TestProgram tp;
+  Program& p = *tp;
+  CaseData& d = p.caseData;
+  d.Ntrib = 0;
+  InsertDeleteTributary(p, 0, InsertRecord);
+  EXPECT_EQ(d.Ntrib, 1);
+  EXPECT_EQ(d.tributaries[1].name, "????????");
+  EXPECT_EQ(d.tributaries[1].tribSegment, 1);
+  d.tributaries[1].name = "First";
+  InsertDeleteTributary(p, 0, InsertRecord);
+  EXPECT_EQ(d.Ntrib, 2);
+  EXPECT_EQ(d.tributaries[1].name, "????????");
+  EXPECT_EQ(d.tributaries[2].name, "First");
+
+  d.Nseg = 0;
+  d.Ntrib = 0;
+  InsertDeleteSegment(p, 0, InsertRecord);
+  EXPECT_EQ(d.Nseg, 1);
+  EXPECT_EQ(d.segments[1].name, "????????");
+  EXPECT_EQ(d.segments[1].outflowSegment, 0);
+
+  // 1 "A" drains out; a tributary on it: after the insert both point at segment 2.
+  d.segments[1].name = "A";
+  d.Ntrib = 1;
+  d.tributaries[1].tribSegment = 1;
+  InsertDeleteSegment(p, 0, InsertRecord);
+  EXPECT_EQ(d.Nseg, 2);
+  EXPECT_EQ(d.segments[1].name, "????????");
+  EXPECT_EQ(d.segments[2].name, "A");
+  EXPECT_EQ(d.segments[2].outflowSegment, 0);
+  EXPECT_EQ(d.tributaries[1].tribSegment, 2);
+  EXPECT_TRUE(tp.host.boxes.empty());
+}
+
 TEST(RecordMaintenance, CountLimitsAndRecordNumbersOutsideTheTable) {
   TestProgram tp;
   Program& p = *tp;
@@ -137,15 +174,15 @@ TEST(RecordMaintenance, CountLimitsAndRecordNumbersOutsideTheTable) {
   }
   EXPECT_EQ(d.Ntrib, MaxInsertTributaries);
 
-  // Record numbers outside 1..count for insert and delete are refused.
+  // Record numbers outside 1..count for delete and 0..count for insert are refused.
   const CaseData before = d;
   for (int s : {-1, 0, 50, 51, 52, 1000}) {
     InsertDeleteSegment(p, s, DeleteRecord);
-    InsertDeleteSegment(p, s, InsertRecord);
+    if (s != 0) InsertDeleteSegment(p, s, InsertRecord);
   }
   for (int t : {-1, 0, 100, 101, 1000}) {
     InsertDeleteTributary(p, t, DeleteRecord);
-    InsertDeleteTributary(p, t, InsertRecord);
+    if (t != 0) InsertDeleteTributary(p, t, InsertRecord);
   }
   InsertDeleteSegment(p, 3, 2);  // an unknown operation does nothing
   InsertDeleteTributary(p, 3, 2);

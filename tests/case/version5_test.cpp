@@ -226,6 +226,9 @@ TEST(Version5, AFailedImportKeepsTheCase) {
   damaged.emplace_back("channels above 10", WithRecords(stream, 3, 7, 11));
   damaged.emplace_back("a name where a number belongs", ReplaceFirst(stream, "\"Upper\",2,1,10", "\"Upper\",\"2\"x,1,1O"));
   damaged.emplace_back("an option not an integer", ReplaceFirst(stream, "1,2,3,4,1,1,2,1,3,2,1", "1,2,3,4,1,1,2,1,3,2,1.5"));
+  // Chl-a 10 with a CV of 2e38 gives the estimated turbidity of "Lower, Dam" a CV beyond a 32-bit real.
+  damaged.emplace_back("an estimate beyond a 32-bit real",
+                       ReplaceFirst(stream, "33,0.1,10,0.3,2,0.2,63", "33,0.1,10,2e38,10,0.2,63"));
 
   for (const auto& [what, bytes] : damaged) {
     SCOPED_TRACE(what);

@@ -359,4 +359,33 @@ TEST(SegmentEditor, CancelRestoresTheCaseAndListStoresFirst) {
   EXPECT_EQ(o.Seg(1).name, "Upper Arm");
 }
 
+// A case file may hold no segment: OK closes, as there is nothing to check, and Add and
+// Insert make segment 1.
+TEST(SegmentEditor, ACaseWithoutSegmentsClosesWithOkAndGetsSegmentOneFromAddOrInsert) {
+  {
+    SegmentsOpen o(0);
+    EXPECT_EQ(o.editor->screen.count, "Number of Segments = 0");
+    EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
+    EXPECT_TRUE(o.prompts.Take().empty());
+    EXPECT_EQ(o.p->run.resultsValid, 0);
+  }
+  for (const char* command : {"Add", "Insert"}) {
+    SCOPED_TRACE(command);
+    SegmentsOpen o(0);
+    o.prompts.Answer(true);
+    EXPECT_EQ(o.editor->Command(command), EditorOutcome::Stay);
+    EXPECT_EQ(o.prompts.Take(), (Lines{std::string("ask: ") + command + " New Segment ? -> yes"}));
+    EXPECT_EQ(o.p->caseData.Nseg, 1);
+    EXPECT_EQ(o.editor->CurrentRecord(), 1);
+    EXPECT_EQ(o.editor->screen.records, (Lines{"01 ????????"}));
+    EXPECT_EQ(o.Box(1), "????????");
+    // The new segment is checked as any other.
+    EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Stay);
+    EXPECT_EQ(o.prompts.Take(), (Lines{"refuse: Positive values required for area, length, & depth"}));
+    o.MakeValid();
+    EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
+    EXPECT_EQ(o.Seg(1).length, 3);
+  }
+}
+
 }  // namespace

@@ -188,4 +188,26 @@ TEST(TributaryEditor, OkInvalidatesAndCancelRestores) {
   EXPECT_EQ(editortest::CaseText(*o.p), o.atOpening);
 }
 
+// A case file may hold no tributary: Add and Insert make tributary 1, Cancel takes it back.
+TEST(TributaryEditor, ACaseWithoutTributariesGetsTributaryOneFromAddOrInsert) {
+  for (const char* command : {"Add", "Insert"}) {
+    SCOPED_TRACE(command);
+    TribsOpen o(0);
+    EXPECT_EQ(o.editor->screen.count, "Number of Tributaries = 0");
+    o.prompts.Answer(true);
+    EXPECT_EQ(o.editor->Command(command), EditorOutcome::Stay);
+    EXPECT_EQ(o.prompts.Take(), (Lines{std::string("ask: ") + command + " New Tributary ? -> yes"}));
+    EXPECT_EQ(o.p->caseData.Ntrib, 1);
+    EXPECT_EQ(o.editor->CurrentRecord(), 1);
+    EXPECT_EQ(o.editor->screen.count, "Number of Tributaries = 1");
+    EXPECT_EQ(o.editor->screen.records, (Lines{"01 ????????"}));
+    EXPECT_EQ(o.Box(editors::TributaryNameBox), "????????");
+    o.Box(1) = "12";
+    EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
+    EXPECT_EQ(o.Trib(1).flow.mean, 12);
+    EXPECT_EQ(o.editor->Command("Cancel"), EditorOutcome::Cancelled);
+    EXPECT_EQ(o.p->caseData.Ntrib, 0);
+  }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
-// case_results: reads a case file, runs the model with the tests' model
-// dictionary, and prints the predictions, their CVs, the observed values, the
-// segment outflows and the message log as CSV on standard output.
+// case_results: reads a case file, or an input worksheet (".xlsx") as Read > Spreadsheet
+// reads it, runs the model with the tests' model dictionary, and prints the predictions,
+// their CVs, the observed values, the segment outflows and the message log as CSV on
+// standard output.
 // Exit status: 0 after a successful run, 1 after a failed run, 2 when the file
 // cannot be read.
 
@@ -10,11 +11,13 @@
 #include <string>
 
 #include "case/case_file.h"
+#include "case/helpers.h"
 #include "case/labels.h"
 #include "case/program.h"
 #include "case/reset.h"
 #include "engine/run_driver.h"
 #include "test_dictionary.h"
+#include "workbook/input_worksheet.h"
 
 using namespace casemodel;
 
@@ -48,11 +51,16 @@ void PrintResults(const Program& program) {
   }
 }
 
+bool IsWorksheet(const std::string& path) {
+  const std::string extension = ".xlsx";
+  return path.size() > extension.size() && EqualsNoCase(path.substr(path.size() - extension.size()), extension);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: case_results CASE.lvc\n");
+    std::fprintf(stderr, "usage: case_results CASE.lvc|WORKSHEET.xlsx\n");
     return 2;
   }
   auto program = std::make_unique<Program>();
@@ -60,7 +68,13 @@ int main(int argc, char** argv) {
   testsupport::LoadTestDictionary(program->dictionary);
   ResetCase(*program);
 
-  readlvc(*program, argv[1]);
+  const std::string path = argv[1];
+  if (IsWorksheet(path)) {
+    // A workbook that cannot be opened leaves the flag alone: the read failed all the same.
+    if (!FileExists(path) || !workbook::ReadInputWorkbook(*program, path)) program->log.errorFlag = 1;
+  } else {
+    readlvc(*program, path);
+  }
   if (program->log.errorFlag > 0) {
     std::fprintf(stderr, "case_results: cannot read %s\n", argv[1]);
     return 2;

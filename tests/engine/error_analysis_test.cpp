@@ -444,3 +444,24 @@ TEST(RunErrorAnalysis, FailedRerunFailsTheRun) {
   EXPECT_EQ(p.caseData.globalInputs[EvaporationDepth].mean, 9.8f);
   EXPECT_EQ(p.caseData.tributaries[1].flow, before.tributaries[1].flow);
 }
+
+// An input whose deviation is infinite: the outputs that depend on it get an infinite
+// variance and fail the run, the others get nothing from it (not 0 x inf = NaN).
+TEST(RunErrorAnalysis, AnInfiniteDeviationReachesOnlyTheOutputsThatDependOnIt) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  p.caseData.tributaries[1].inflowConc[ConservativeSubstance].cv = std::numeric_limits<float>::infinity();
+  p.caseData.tributaries[1].flow.cv = 0.1f;
+  engine::RunModel(p);
+  EXPECT_EQ(p.log.errorFlag, 1);
+  EXPECT_EQ(p.run.resultsValid, 0);
+  EXPECT_EQ(p.log.messageText,
+            "Invalid Error Analysis: Variance Not a Finite Number for CONSERVATIVE SUBST., Term 2\r\n"
+            "Fatal Errors Occurred...\r\n");
+  for (int k = 1; k <= p.results.Noutputs; ++k) ASSERT_FALSE(std::isnan(p.results.outputVariances[k])) << k;
+  EXPECT_TRUE(std::isinf(p.results.predictedVariance[1][ConservativeConc]));
+  // The water balance follows the flow alone.
+  const double water = p.results.overallBalanceVariance[WaterFlow][AdvectiveOutflow];
+  EXPECT_NEAR(std::sqrt(water) / p.results.overallBalance[WaterFlow][AdvectiveOutflow], 0.1, 1e-5);
+}

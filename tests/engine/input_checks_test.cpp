@@ -129,8 +129,8 @@ TEST(CheckInputs, MessagesExactlyAndInOrder) {
          p.caseData.modelOptions[TransparencyOption] = 5;
          p.caseData.modelOptions[DispersionOption] = -1;
        },
-       {"Invalid Code for Option PHOSPHORUS BALANCE10", "Invalid Code for Option NITROGEN BALANCE6",
-        "Invalid Code for Option SECCHI DEPTH5", "Invalid Code for Option DISPERSION-1"},
+       {"Invalid Code for Option PHOSPHORUS BALANCE: 10", "Invalid Code for Option NITROGEN BALANCE: 6",
+        "Invalid Code for Option SECCHI DEPTH: 5", "Invalid Code for Option DISPERSION: -1"},
        1},
       {"highest valid codes and unchecked options pass",
        [](Program& p) {

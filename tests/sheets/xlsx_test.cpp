@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -392,6 +393,208 @@ TEST(Xlsx, SaveFailureLeavesTheOldFileInPlace) {
   EXPECT_EQ(ReadFileBytes(path), before);
   EXPECT_FALSE(fs::exists(path + ".part"));
   EXPECT_THROW(book->SaveAs("/nonexistent-folder/out.xlsx"), FileError);
+}
+
+// A workbook in the plainest layout the reader takes. Sheet i is named "S<i>" and
+// takes its cells from part i modulo the number of parts, so many sheets may share one.
+struct PlainBook {
+  std::vector<std::string> sheetParts = {"<sheetData/>"};  // what each <worksheet> holds
+  size_t sheets = 0;          // sheets listed; 0: one for each part
+  std::string sharedStrings;  // <si> items
+  std::string styles;         // what <styleSheet> holds
+  std::string names;          // <definedName> items
+
+  Parts Make() const {
+    const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::string relsHead =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    Parts parts;
+    parts["_rels/.rels"] = relsHead + "<Relationship Id=\"rId1\" Type=\"" + rel +
+                           "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+    std::string rels = relsHead + "<Relationship Id=\"strings\" Type=\"" + rel +
+                       "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"styles\" Type=\"" +
+                       rel + "/styles\" Target=\"styles.xml\"/>";
+    for (size_t p = 0; p < sheetParts.size(); ++p) {
+      std::string name = "sheet" + std::to_string(p + 1) + ".xml";
+      rels += "<Relationship Id=\"part" + std::to_string(p) + "\" Type=\"" + rel +
+              "/worksheet\" Target=\"worksheets/" + name + "\"/>";
+      parts["xl/worksheets/" + name] = "<worksheet xmlns=\"" + main + "\">" + sheetParts[p] + "</worksheet>";
+    }
+    parts["xl/_rels/workbook.xml.rels"] = rels + "</Relationships>";
+    std::string book = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>";
+    for (size_t i = 0; i < (sheets ? sheets : sheetParts.size()); ++i) {
+      book += "<sheet name=\"S" + std::to_string(i + 1) + "\" sheetId=\"" + std::to_string(i + 1) +
+              "\" r:id=\"part" + std::to_string(i % sheetParts.size()) + "\"/>";
+    }
+    parts["xl/workbook.xml"] = book + "</sheets><definedNames>" + names + "</definedNames></workbook>";
+    parts["xl/sharedStrings.xml"] = "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>";
+    parts["xl/styles.xml"] = "<styleSheet xmlns=\"" + main + "\">" + styles + "</styleSheet>";
+    return parts;
+  }
+};
+
+// part made exactly `bytes` long by a comment after its first element's start tag.
+void PadTo(std::string& part, size_t bytes) {
+  ASSERT_GE(bytes, part.size() + 7);
+  part.insert(part.find('>') + 1, "<!--" + std::string(bytes - part.size() - 7, 'x') + "-->");
+}
+
+std::string Repeat(const std::string& text, size_t count) {
+  std::string out;
+  out.reserve(text.size() * count);
+  for (size_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+// Sets the unpacked size the archive declares for part, in its local and central headers.
+void DeclareSize(std::string& zip, const std::string& part, uint32_t size) {
+  auto put = [&](size_t at) {
+    for (int i = 0; i < 4; ++i) zip[at + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
+  };
+  int patched = 0;
+  for (size_t at = 0; at + 46 + part.size() <= zip.size(); ++at) {
+    if (zip.compare(at, 4, "PK\3\4") == 0 && zip.compare(at + 30, part.size(), part) == 0) {
+      put(at + 22);
+      ++patched;
+    }
+    if (zip.compare(at, 4, "PK\1\2") == 0 && zip.compare(at + 46, part.size(), part) == 0) {
+      put(at + 24);
+      ++patched;
+    }
+  }
+  EXPECT_EQ(patched, 2) << part;
+}
+
+TEST(Xlsx, FilesPastTheReadersLimitsAreRefusedAndFilesAtThemRead) {
+  const std::string valueRow = "<row r=\"1\"><c><v>7</v></c></row>";
+  auto sizedPart = [&](size_t bytes) {
+    PlainBook book;
+    book.sheetParts = {"<sheetData>" + valueRow + "</sheetData>"};
+    Parts parts = book.Make();
+    PadTo(parts["xl/worksheets/sheet1.xml"], bytes);
+    return ZipFile(parts, "sized.xlsx");
+  };
+  auto declaredPart = [&] {
+    PlainBook book;
+    book.sheetParts = {"<sheetData>" + valueRow + "</sheetData>"};
+    std::string path = ZipFile(book.Make(), "declared.xlsx");
+    std::string bytes = ReadFileBytes(path);
+    DeclareSize(bytes, "xl/worksheets/sheet1.xml", static_cast<uint32_t>(kMaxPartBytes + 1));
+    WriteBytes(path, bytes);
+    return path;
+  };
+  // Sheets that all take their cells from one part as large as a part may be.
+  auto sharedPart = [&](size_t sheets) {
+    PlainBook book;
+    book.sheetParts = {"<sheetData>" + valueRow + "</sheetData>"};
+    book.sheets = sheets;
+    Parts parts = book.Make();
+    PadTo(parts["xl/worksheets/sheet1.xml"], kMaxPartBytes);
+    return ZipFile(parts, "shared.xlsx");
+  };
+  // Ten columns with a width and one cell with a value on S1, the blank cells split
+  // between S1 and S2.
+  auto cells = [&](size_t blanks) {
+    auto blankRows = [](size_t count) {
+      return Repeat("<row>" + Repeat("<c/>", 10000) + "</row>", count / 10000) + "<row>" +
+             Repeat("<c/>", count % 10000) + "</row>";
+    };
+    PlainBook book;
+    book.sheetParts = {"<cols><col min=\"1\" max=\"10\" width=\"12\"/></cols><sheetData>" + valueRow +
+                           blankRows(blanks / 2) + "</sheetData>",
+                       "<sheetData>" + blankRows(blanks - blanks / 2) + "</sheetData>"};
+    return ZipFile(book.Make(), "cells.xlsx");
+  };
+  // One shared string of 32 KB in as many cells as the texts may fill, then one more
+  // cell with an inline text of `extra` characters.
+  const std::string longText(32768, 'x');
+  const size_t holders = kMaxWorkbookTextBytes / longText.size();
+  auto text = [&](size_t extra) {
+    PlainBook book;
+    book.sharedStrings = "<si><t>" + longText + "</t></si>";
+    book.sheetParts = {"<sheetData><row>" + Repeat("<c t=\"s\"><v>0</v></c>", holders) +
+                       "</row><row><c t=\"inlineStr\"><is><t>" +
+                       std::string(kMaxWorkbookTextBytes - holders * longText.size() + extra, 'y') +
+                       "</t></is></c></row></sheetData>"};
+    return ZipFile(book.Make(), "text.xlsx");
+  };
+  auto numberFormats = [&](size_t cells) {
+    PlainBook book;
+    book.styles = "<numFmts><numFmt numFmtId=\"200\" formatCode=\"" + longText +
+                  "\"/></numFmts><cellXfs><xf numFmtId=\"200\"/></cellXfs>";
+    book.sheetParts = {"<sheetData><row>" + Repeat("<c s=\"0\"><v>1</v></c>", cells) + "</row></sheetData>"};
+    return ZipFile(book.Make(), "formats.xlsx");
+  };
+  auto sheets = [&](size_t count) {
+    PlainBook book;
+    book.sheets = count;
+    return ZipFile(book.Make(), "sheets.xlsx");
+  };
+  auto names = [&](size_t count) {
+    PlainBook book;
+    for (size_t n = 1; n <= count; ++n) {
+      book.names += "<definedName name=\"nm_" + std::to_string(n) + "\">S1!$A$" + std::to_string(n) +
+                    "</definedName>";
+    }
+    return ZipFile(book.Make(), "names.xlsx");
+  };
+
+  const size_t fullParts = kMaxWorkbookBytes / kMaxPartBytes;
+  struct Limit {
+    const char* what;
+    std::function<std::string()> file;
+    const char* refusal;  // part of the refusal's message; nullptr: the file reads
+    std::function<void(Workbook&)> check = nullptr;
+  };
+  const Limit limits[] = {
+      {"a part as large as a part may be", [&] { return sizedPart(kMaxPartBytes); }, nullptr,
+       [](Workbook& book) { EXPECT_EQ(book.Sheet("S1")->Range("A1").AsReal(), 7); }},
+      {"a part one byte larger", [&] { return sizedPart(kMaxPartBytes + 1); }, "part too large"},
+      {"a small part declaring itself larger", declaredPart, "part too large"},
+      {"the parts read just within the workbook's bytes", [&] { return sharedPart(fullParts - 1); }, nullptr,
+       [&](Workbook& book) { EXPECT_EQ(book.SheetCount(), static_cast<int>(fullParts - 1)); }},
+      {"one part read past the workbook's bytes", [&] { return sharedPart(fullParts); }, "Workbook too large"},
+      {"as many cells and widths as a workbook may hold", [&] { return cells(kMaxWorkbookCells - 11); }, nullptr,
+       [](Workbook& book) {
+         EXPECT_EQ(book.Sheet("S1")->Range("A1").AsReal(), 7);
+         EXPECT_EQ(book.Sheet("S1")->ColumnWidths().size(), 10u);
+       }},
+      {"one blank cell more", [&] { return cells(kMaxWorkbookCells - 10); }, "Too many cells"},
+      {"as much cell text as a workbook may hold", [&] { return text(0); }, nullptr,
+       [&](Workbook& book) {
+         EXPECT_EQ(book.Sheet("S1")->Range("A1").Offset(0, static_cast<int>(holders) - 1).AsText(), longText);
+       }},
+      {"one character more", [&] { return text(1); }, "Too much text"},
+      {"a long number format in one cell too many", [&] { return numberFormats(holders + 1); }, "Too much text"},
+      {"as many sheets as a workbook may have", [&] { return sheets(kMaxSheets); }, nullptr,
+       [](Workbook& book) { EXPECT_EQ(book.SheetCount(), kMaxSheets); }},
+      {"one sheet more", [&] { return sheets(kMaxSheets + 1); }, "Too many sheets"},
+      {"as many names as a workbook may have", [&] { return names(kMaxDefinedNames); }, nullptr,
+       [](Workbook& book) {
+         EXPECT_EQ(book.Names().size(), static_cast<size_t>(kMaxDefinedNames));
+         EXPECT_EQ(book.FindName("nm_" + std::to_string(kMaxDefinedNames))->Address(),
+                   "$A$" + std::to_string(kMaxDefinedNames));
+       }},
+      {"one name more", [&] { return names(kMaxDefinedNames + 1); }, "Too many defined names"},
+  };
+  for (const Limit& limit : limits) {
+    Application app;
+    const std::string path = limit.file();
+    if (!limit.refusal) {
+      std::shared_ptr<Workbook> book;
+      EXPECT_NO_THROW(book = app.Open(path)) << limit.what;
+      if (book && limit.check) limit.check(*book);
+      continue;
+    }
+    try {
+      app.Open(path);
+      ADD_FAILURE() << limit.what << ": read";
+    } catch (const FileError& error) {
+      EXPECT_NE(std::string(error.what()).find(limit.refusal), std::string::npos)
+          << limit.what << ": " << error.what();
+    }
+    EXPECT_EQ(app.WorkbookCount(), 0) << limit.what;
+  }
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 // point, anything else no number); metamodels runs the batch, answered Yes, with the
 // window's opening choices and prints "MetaModels".
 // Exit status: 0 after a completed study, 1 after a failed run or study, 2 when the
-// arguments are wrong or the file cannot be read.
+// arguments are wrong or the file cannot be read, 4 when a listing could not be built
+// (as case_listing: a value no cell can hold, a template without what it needs).
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -248,7 +250,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   host.boxes.clear();
-  if (study == "response") return RunResponse(*program, host, argc, argv);
-  if (study == "metamodels") return RunMetamodelBatch(*program, host, argc);
-  return study == "calibrate" ? RunCalibration(*program, host, argc, argv) : RunSensitivityStudy(*program, host, argc);
+  try {
+    if (study == "response") return RunResponse(*program, host, argc, argv);
+    if (study == "metamodels") return RunMetamodelBatch(*program, host, argc);
+    return study == "calibrate" ? RunCalibration(*program, host, argc, argv) : RunSensitivityStudy(*program, host, argc);
+  } catch (const std::exception& error) {
+    // The program's own callers report a listing that fails as "Listing Not Completed".
+    PrintBoxes(host);
+    std::fflush(stdout);
+    std::fprintf(stderr, "case_study: %s: Listing Not Completed: %s\n", study.c_str(), error.what());
+    return 4;
+  }
 }

@@ -7,6 +7,9 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+
+#include "temporary_folder.h"
 
 namespace {
 
@@ -15,9 +18,9 @@ struct Output {
   std::string text;
 };
 
-Output RunTool(const std::string& arguments) {
+Output RunTool(const std::string& arguments, const std::string& errors = "/dev/null") {
   Output out;
-  const std::string command = std::string(LIMNOVA_CASE_STUDY) + " " + arguments + " 2>/dev/null";
+  const std::string command = std::string(LIMNOVA_CASE_STUDY) + " " + arguments + " 2>'" + errors + "'";
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return out;
   char buffer[4096];
@@ -46,6 +49,31 @@ TEST(CaseStudyTool, ExitStatusAndOutput) {
   EXPECT_EQ(RunTool(Data("listings/missing.lvc") + " sensitivity").status, 2);
   EXPECT_EQ(RunTool(Data("listings/chain.lvc") + " calibrate 7 global").status, 2);
   EXPECT_EQ(RunTool(Data("listings/chain.lvc") + " calibrate 2 global 1").status, 2);
+}
+
+// A single basin whose conservative substance comes in at 1e-24 with a CV of 2e38 and is
+// observed with a CV of 3e38: every result of the run is finite, but the calibration
+// listing's combined CV, the root of the two squared, is beyond a 32-bit real.
+TEST(CaseStudyTool, AListingThatFailsIsReportedAndExitsWithFour) {
+  std::string bytes = testsupport::ReadBytes(std::string(LIMNOVA_TEST_DATA) + "/engine/one_segment.lvc");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"1,\"CONSERVATIVE SUBST.\",50,0.2",
+                                                                     "1,\"CONSERVATIVE SUBST.\",1e-24,2e+38"},
+                                 {"1,\"CONSERVATIVE SUBST\",0,0,1,0", "1,\"CONSERVATIVE SUBST\",1e-24,3e+38,1,0"}}) {
+    const auto at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+  }
+  testsupport::TemporaryFolder folder;
+  testsupport::WriteBytes(folder.File("overflow.lvc"), bytes);
+  const std::string errors = folder.File("errors.txt");
+
+  const Output calibration = RunTool("'" + folder.File("overflow.lvc") + "' calibrate 2 global", errors);
+  EXPECT_EQ(calibration.status, 4);
+  // The study itself completed: its progress and factors are printed before the listing.
+  EXPECT_NE(calibration.text.find("\ncoefficient,2,"), std::string::npos) << calibration.text;
+  const std::string message = testsupport::ReadBytes(errors);
+  EXPECT_EQ(message.rfind("case_study: calibrate: Listing Not Completed: ", 0), 0u) << message;
+  EXPECT_NE(message.find("finite"), std::string::npos) << message;
 }
 
 }  // namespace

@@ -289,6 +289,44 @@ TEST(RunLoadResponse, TheCaseComesBackBitForBit) {
   }
 }
 
+// Run 2 (scale 1e17) solves to finite values, but its load variances overflow: the
+// error analysis inside the study fails it, silently. The rows before it stay, every one
+// of them finite.
+TEST(RunLoadResponse, AScaledRunWhoseVariancesOverflowFailsSilently) {
+  Study s;
+  s.Solve();
+  const std::string log = s.tp->log.messageText;
+  EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 1.0f, 9e17f)));
+  EXPECT_TRUE(s.tp.host.boxes.empty());
+  EXPECT_EQ(s.tp->log.messageText, log);
+  EXPECT_EQ(s.tp->log.errorFlag, 1);
+  EXPECT_EQ(s.tp->run.resultsValid, 0);
+  EXPECT_EQ(s.Cell("A10").AsText(), "Base:");
+  EXPECT_EQ(s.At(1, 0), 1.0);
+  for (int run = 0; run <= 1; ++run) {
+    for (int column = 1; column <= 7; ++column) EXPECT_TRUE(std::isfinite(s.At(run, column))) << run << " " << column;
+  }
+  EXPECT_TRUE(s.Cell("A12").IsEmpty());
+  EXPECT_TRUE(s.Sheet().Pictures().empty());
+}
+
+// The listing's own sums can overflow where the model does not: a tributary on segment 0,
+// which the model ignores, still counts in the listed flow and load.
+TEST(RunLoadResponse, AListedValueThatIsNotFiniteNamesItsRunRowAndColumn) {
+  Study s;
+  CaseData& data = s.tp->caseData;
+  data.Ntrib = 3;
+  data.tributaries[3] = data.tributaries[1];
+  data.tributaries[3].tribSegment = 0;
+  data.tributaries[3].flow = {1e37f, 0};
+  data.tributaries[3].inflowConc[TotalP] = {100, 0};
+  s.Solve();
+  EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.5f, 1.5f)));
+  EXPECT_EQ(s.tp.host.boxes,
+            (std::vector<std::string>{"Load Response: run row 10, column P Load is not a finite number"}));
+  EXPECT_EQ(s.tp->log.errorFlag, 1);
+}
+
 TEST(RunLoadResponse, AnIllegalRangeRunsNothing) {
   const struct {
     std::optional<float> low, high;

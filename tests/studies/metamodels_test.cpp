@@ -14,7 +14,9 @@
 
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
+#include "sheets/text_export.h"
 #include "study_case.h"
+#include "temporary_folder.h"
 #include "test_program.h"
 #include "workbook/delivery.h"
 #include "workbook/link.h"
@@ -163,8 +165,8 @@ TEST(RunMetamodels, CollectsTwentyFourBlocks) {
     }
   }
 
-  // The workbook window is shown again over the finished sheet.
-  EXPECT_EQ(b.tp.host.events.back(), "workbook window");
+  // The workbook window is shown once, over the finished sheet.
+  EXPECT_EQ(b.Events("workbook window"), 1);
 }
 
 TEST(RunMetamodels, TheSegmentColumnHoldsItsNumber) {
@@ -266,13 +268,54 @@ TEST(RunMetamodels, BatchModePastesNoPicture) {
   EXPECT_EQ(b.Events("workbook window"), 0);
 }
 
-TEST(RunMetamodels, EachStudyIsDeliveredByTheDestination) {
-  Batch b(4);
-  b.tp->caseData.modelOptions[OutputDestinationOption] = TextWindow;
-  ASSERT_EQ(b.Run(b.Choices(4)).blocksCollected, 4);
-  EXPECT_EQ(b.Events("text window: Load Response"), 4);
-  EXPECT_EQ(b.Events("workbook window"), 0);
-  EXPECT_EQ(b.SheetNames(), (std::vector<std::string>{"MetaModels"}));
+// The studies' listings are only copied; the collected sheet reaches the destination
+// once, as it stands, after the last study: one text window or one editor file holding
+// every block, or the workbook window outside batch mode.
+TEST(RunMetamodels, TheCollectedSheetIsDeliveredOnceAtTheEnd) {
+  const struct {
+    int destination;
+    int batchMode;
+    std::vector<std::string> shown;  // the deliveries, in order
+  } cases[] = {
+      {TextWindow, 0, {"text window: MetaModels"}},
+      {TextWindow, 1, {"text window: MetaModels"}},
+      {Notepad, 0, {"text editor: MetaModels.txt"}},
+      {ExcelWorkbook, 0, {"workbook window"}},
+      {ExcelWorkbook, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.destination) + (c.batchMode ? " batch" : ""));
+    Batch b;
+    testsupport::TemporaryFolder temp;
+    b.tp->run.tempDirectory = temp.path() + "/";
+    b.tp->run.batchMode = static_cast<Int>(c.batchMode);
+    b.tp->caseData.modelOptions[OutputDestinationOption] = static_cast<Int>(c.destination);
+    b.tp->run.helpTopic = 0;
+    ASSERT_EQ(b.Run(b.Choices(4)).blocksCollected, 24);
+
+    std::vector<std::string> shown;
+    for (std::string event : b.tp.host.events) {
+      if (event.rfind("text window", 0) == 0 || event == "workbook window") shown.push_back(event);
+      if (event.rfind("text editor: ", 0) == 0) shown.push_back("text editor: " + event.substr(event.rfind('/') + 1));
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(b.tp.host.events.back(), "status: Ready");
+    EXPECT_EQ(b.SheetNames(), (std::vector<std::string>{"MetaModels"}));
+
+    // What is delivered is the collected sheet: the headings and 24 blocks, row 241 last.
+    auto meta = b.Meta();
+    EXPECT_EQ(Number(*meta, "I241"), 27);
+    const std::string text = sheets::FormattedText(*meta);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 241);
+    if (c.destination == TextWindow) {
+      ASSERT_EQ(b.tp.host.texts.size(), 1u);
+      EXPECT_EQ(b.tp.host.texts[0], text);
+      EXPECT_EQ(b.tp->run.helpTopic, studies::MetamodelHelpTopic);
+    }
+    if (c.destination == Notepad) {
+      EXPECT_EQ(testsupport::ReadBytes(temp.path() + "/MetaModels.txt"), text);
+    }
+  }
 }
 
 // The case_study tool's two load-response commands: exit status and printed sheet.

@@ -45,7 +45,20 @@ TEST_F(EntryTests, EnglishLocale) {
       {"0", true, true},
       {"12a", false, false},
       {"1e5", true, true},
-      {"1e", false, false},
+      {"1e", true, true},  // an exponent still being typed
+      {"1e-", true, true},
+      {"2.5E+", true, true},
+      {"1E", true, true},
+      {"-1e", true, false},
+      {"-1e-", true, false},
+      {"1e+-", false, false},
+      {"1ee", false, false},
+      {"1e5x", false, false},
+      {"e5", false, false},
+      {"e", false, false},
+      {".e", false, false},
+      {"1e ", false, false},
+      {"1e30", true, true},
       {"-.", false, false},
       {" 5", true, true},
       {"1,5", false, false},  // a group separator is refused
@@ -63,16 +76,40 @@ TEST_F(EntryTests, EnglishLocale) {
   });
 }
 
-TEST_F(EntryTests, GermanLocaleReadsTheCommaButTheLeadingNumberThePoint) {
+TEST_F(EntryTests, GermanLocaleReadsTheComma) {
   UseLocale(QLocale::German, QLocale::Germany);
   ExpectEntries({
       {"1,5", true, true},
       {"-1,5", true, false},
-      {"-0,5", true, true},  // the leading number, read with ".", is -0
+      {"-0,5", true, false},  // the leading number is read with the comma too
       {"1.5", false, false},
       {".", true, true},
       {",", false, false},
+      {"1,5e", true, true},
+      {"1,5e-3", true, true},
+      {"1.000", false, false},  // no group separators
   });
+}
+
+// Swedish writes its exponent "×10^" and its minus sign U+2212; the boxes keep "e"/"E"
+// and take either minus, so every text the editors show passes.
+TEST_F(EntryTests, SwedishLocaleTakesTheSameExponent) {
+  UseLocale(QLocale::Swedish, QLocale::Sweden);
+  ExpectEntries({
+      {"5e-05", true, true},
+      {"1,5e+07", true, true},
+      {"1,234568e+07", true, true},
+      {"2,5E3", true, true},
+      {"1e", true, true},
+      {"-1e-05", true, false},
+      {"\u22121,5", true, false},
+      {"1.5", false, false},
+      {"1\u00d710^5", false, false},
+  });
+  EXPECT_EQ(ui::EntryNumber("5e-05"), 5e-05);
+  EXPECT_EQ(ui::EntryNumber("1,5e+07"), 1.5e7);
+  EXPECT_EQ(ui::EntryNumber(QString::fromUtf8("\u22122,5")), -2.5);
+  EXPECT_EQ(ui::EntryNumber("1e"), std::nullopt);
 }
 
 TEST_F(EntryTests, EntryNumberFollowsTheLocale) {
@@ -80,12 +117,16 @@ TEST_F(EntryTests, EntryNumberFollowsTheLocale) {
   EXPECT_EQ(ui::EntryNumber("-1e3"), -1000.0);
   EXPECT_EQ(ui::EntryNumber("."), std::nullopt);
   EXPECT_EQ(ui::EntryNumber("-"), std::nullopt);
+  EXPECT_EQ(ui::EntryNumber("1e30"), 1e30);
+  EXPECT_EQ(ui::EntryNumber("1e-"), std::nullopt);  // passes the test, but is no number yet
+  EXPECT_EQ(ui::EntryNumber("1e-400"), 0.0);
+  EXPECT_EQ(ui::EntryNumber("1e400"), std::nullopt);
   UseLocale(QLocale::German, QLocale::Germany);
   EXPECT_EQ(ui::EntryNumber("2,5"), 2.5);
   EXPECT_EQ(ui::EntryNumber("2.5"), std::nullopt);
 }
 
-TEST(LeadingNumber, ReadsThePrefixWithAPoint) {
+TEST_F(EntryTests, LeadingNumberReadsThePrefix) {
   struct Case {
     const char* text;
     double value;
@@ -100,6 +141,9 @@ TEST(LeadingNumber, ReadsThePrefixWithAPoint) {
   for (const Case& c : cases) {
     EXPECT_EQ(ui::LeadingNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
   }
+  UseLocale(QLocale::German, QLocale::Germany);
+  EXPECT_EQ(ui::LeadingNumber("-0,5"), -0.5);
+  EXPECT_EQ(ui::LeadingNumber("2.5"), 2.0);
 }
 
 }  // namespace

@@ -229,6 +229,16 @@ TEST(HelpPages, EveryTopicTheProgramOpensHasItsPage) {
   test::Grab(*help.Window(), "help_window");
 }
 
+// A listing for the text editor is written as NAME.txt: no page sends the user looking
+// for a ".prn" file.
+TEST(HelpPages, TheEditorsFileIsNamedAsTheProgramWritesIt) {
+  const QDir folder(ProgramHelpFolder());
+  EXPECT_NE(ReadAll(folder.filePath("53.htm")).find("\"Hydraulics.txt\""), std::string::npos);
+  for (const QString& page : folder.entryList({"*.htm"}, QDir::Files)) {
+    EXPECT_EQ(ReadAll(folder.filePath(page)).find(".prn"), std::string::npos) << page.toStdString();
+  }
+}
+
 TEST(HelpPages, TheContentsLinkEveryPageAndEveryLinkLeadsToAPage) {
   const QDir folder(ProgramHelpFolder());
   const QStringList pages = folder.entryList({"*.htm"}, QDir::Files);

@@ -55,10 +55,14 @@ TEST_F(NumericBoxFilterTest, TypingEmptiesAFailingBoxAsAWhole) {
       {true, "-5", {"-", ""}},
       {true, "12a", {"1", "12", ""}},
       {true, ".5", {".", ".5"}},
-      {true, "1e5", {"1", "", "5"}},   // "1e" is no number yet
+      {true, "1e30", {"1", "1e", "1e3", "1e30"}},  // the exponent being typed stays
+      {true, "2.5E+3", {"2", "2.", "2.5", "2.5E", "2.5E+", "2.5E+3"}},
+      {true, "1ex", {"1", "1e", ""}},
       {false, "-5", {"-", "-5"}},
       {false, "-.5", {"-", "", "5"}},  // emptied, not set back to "-"
-      {false, "2.5e-3", {"2", "2.", "2.5", "", "-", "-3"}},
+      {false, "2.5e-3", {"2", "2.", "2.5", "2.5e", "2.5e-", "2.5e-3"}},
+      {false, "-1e-", {"-", "-1", "-1e", "-1e-"}},
+      {true, "-1e", {"-", "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.nonNegative ? "non-negative " : "numeric ") + c.keys);
@@ -96,6 +100,42 @@ TEST_F(NumericBoxFilterTest, LeavingAnEmptyBoxWritesZero) {
   QTest::keyClicks(&box_, "-");
   Focus(other_);
   EXPECT_EQ(box_.text(), "-");
+  EXPECT_EQ(left.count(), 2);
+}
+
+TEST_F(NumericBoxFilterTest, AnUnfinishedExponentKeepsTheFocus) {
+  ui::NumericBoxFilter& filter = ui::InstallNumericFilter(box_, true);
+  QSignalSpy left(&filter, &ui::NumericBoxFilter::boxLeft);
+  for (const char* unfinished : {"1e", "2.5E-"}) {
+    SCOPED_TRACE(unfinished);
+    Focus(box_);
+    box_.selectAll();
+    QTest::keyClicks(&box_, unfinished);
+    QTest::keyClick(&box_, Qt::Key_Tab);
+    EXPECT_TRUE(box_.hasFocus());
+    other_.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(box_.hasFocus());
+    EXPECT_FALSE(other_.hasFocus());
+    EXPECT_EQ(box_.text(), unfinished);
+    EXPECT_EQ(left.count(), 0);
+  }
+  ui::test::Grab(window_, "numeric_box_unfinished_exponent");
+
+  // Completed, the box is left as any other.
+  QTest::keyClicks(&box_, "7");
+  QTest::keyClick(&box_, Qt::Key_Tab);
+  EXPECT_TRUE(other_.hasFocus());
+  EXPECT_EQ(box_.text(), "2.5E-7");
+  EXPECT_EQ(left.count(), 1);
+
+  // Deleted back to the number, it is left as well.
+  Focus(box_);
+  box_.selectAll();
+  QTest::keyClicks(&box_, "3e");
+  QTest::keyClick(&box_, Qt::Key_Backspace);
+  QTest::keyClick(&box_, Qt::Key_Tab);
+  EXPECT_TRUE(other_.hasFocus());
+  EXPECT_EQ(box_.text(), "3");
   EXPECT_EQ(left.count(), 2);
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "sheets/model.h"
+#include "ui/sheet_cell_delegate.h"
 #include "ui/sheet_table_model.h"
 #include "grab.h"
 
@@ -253,7 +254,7 @@ TEST(WorkbookWindow, DrawsAPictureAtItsAnchorCellAtItsSize) {
   auto sheet = book->Sheet(1);
   sheet->Range("A1").SetValue("Load response");
   // Anchored past the used range: the grid grows so the picture can be scrolled to.
-  sheet->AddPicture(sheet->Range("D20"), PngBytes(40, 30), 150, 75);
+  sheet->AddPicture(sheet->Range("D40"), PngBytes(40, 30), 150, 75);
 
   WorkbookWindow window;
   window.showWorkbook(book);
@@ -264,7 +265,7 @@ TEST(WorkbookWindow, DrawsAPictureAtItsAnchorCellAtItsSize) {
   ASSERT_FALSE(picture->pixmap().isNull());
   EXPECT_EQ(picture->pixmap().width(), qRound(150 * view->logicalDpiX() / 72.0));
   EXPECT_EQ(picture->pixmap().height(), qRound(75 * view->logicalDpiY() / 72.0));
-  QModelIndex anchor = view->model()->index(19, 3);
+  QModelIndex anchor = view->model()->index(39, 3);
   ASSERT_TRUE(anchor.isValid());
   EXPECT_EQ(picture->pos(), view->visualRect(anchor).topLeft());
 
@@ -331,6 +332,64 @@ TEST(WorkbookWindow, ACellTakesATypedNumberOnlyWhenEditable) {
   ASSERT_TRUE(committed.count() > 0 || committed.wait());
   EXPECT_EQ(sheet->Range("B2").Value(), CellValue(0.125));
   EXPECT_EQ(model->data(cell).toString(), "0.13");
+}
+
+// Text wider than its cell runs on into the empty cells beside it, the way its
+// alignment points, and stops at the first cell that holds something; a number keeps
+// its whole formatted text; text that fits keeps its cell. Rows are one line high.
+TEST(WorkbookWindow, LongTextRunsOnIntoEmptyNeighboursInCompactRows) {
+  sheets::Application app;
+  auto book = app.AddWorkbook();
+  auto sheet = book->Sheet(1);
+  const std::string name = "Kestrel Reservoir, north basin below the dam";
+  sheet->Range("A1").SetValue(name);  // B..E free, F taken
+  sheet->Range("F1").SetValue(1.0);
+  sheet->Range("A2").SetValue(name);  // B taken
+  sheet->Range("B2").SetValue("x");
+  sheet->Range("F3").SetValue(name);  // right-aligned, A..E free
+  sheet->Range("F3").SetHorizontalAlignment(HorizontalAlignment::Right);
+  sheet->Range("C4").SetValue(name);  // centred, B and D free, A and E taken
+  sheet->Range("C4").SetHorizontalAlignment(HorizontalAlignment::Center);
+  sheet->Range("A4").SetValue("a");
+  sheet->Range("E4").SetValue("e");
+  sheet->Range("B5").SetValue(1234567.891);  // a number too wide for its narrow column
+  sheet->Range("B5").SetNumberFormat("0.00");
+  sheet->SetColumnWidth(2, 3);
+  sheet->Range("A6").SetValue("Seg");
+
+  WorkbookWindow window;
+  window.showWorkbook(book);
+  QTableView* view = SheetViewAt(window, 0);
+  ASSERT_NE(view, nullptr);
+  auto* delegate = dynamic_cast<SheetCellDelegate*>(view->itemDelegate());
+  ASSERT_NE(delegate, nullptr);
+  const auto cell = [&](int row, int column) { return view->visualRect(view->model()->index(row - 1, column - 1)); };
+  const auto run = [&](int row, int column) { return delegate->textRun(view->model()->index(row - 1, column - 1)); };
+  const int nameWidth = view->fontMetrics().horizontalAdvance(QString::fromStdString(name));
+  ASSERT_GT(nameWidth, cell(1, 1).width() + cell(1, 2).width());
+
+  EXPECT_EQ(run(1, 1).left(), cell(1, 1).left());
+  EXPECT_GE(run(1, 1).width(), nameWidth);
+  EXPECT_LE(run(1, 1).right(), cell(1, 5).right());
+  EXPECT_EQ(run(2, 1), cell(2, 1));
+  EXPECT_EQ(run(3, 6).right(), cell(3, 6).right());
+  EXPECT_GE(run(3, 6).width(), nameWidth);
+  EXPECT_GE(run(3, 6).left(), cell(3, 1).left());
+  EXPECT_EQ(run(4, 3), cell(4, 2).united(cell(4, 4)));
+  EXPECT_EQ(view->model()->index(4, 1).data().toString(), "1234567.89");
+  EXPECT_LT(run(5, 2).left(), cell(5, 2).left());
+  EXPECT_EQ(run(5, 2).right(), cell(5, 2).right());
+  EXPECT_EQ(run(6, 1), cell(6, 1));
+  EXPECT_EQ(view->textElideMode(), Qt::ElideNone);
+
+  // Column widths stay the sheet's; rows are about one line of the font.
+  EXPECT_LT(view->columnWidth(1), view->columnWidth(0));
+  const int line = view->fontMetrics().height();
+  for (int row = 0; row < 6; ++row) {
+    EXPECT_GE(view->rowHeight(row), line);
+    EXPECT_LE(view->rowHeight(row), line + 4);
+  }
+  test::Grab(window, "workbook_window_overflow");
 }
 
 }  // namespace

@@ -157,3 +157,21 @@ TEST(DeliverListing, AnEditorFileThatCannotBeWrittenIsReportedAndNoEditorStarts)
   EXPECT_EQ(p.tp.host.boxes, std::vector<std::string>{"File Not Saved: " + p.temp.path() + "/gone/Profiles.txt"});
   for (const auto& event : p.tp.host.events) EXPECT_EQ(event.find("text editor"), std::string::npos);
 }
+
+// Without a text editor the file stays in the run's folder, and the user is told where.
+TEST(DeliverListing, WithoutATextEditorTheMessageNamesTheFileThatStays) {
+  DeliveringProgram p;
+  p.tp.host.editorStarts = false;
+  p.List("Hydraulics", 1, Notepad);
+  const std::string path = p.temp.path() + "/Hydraulics.txt";
+  EXPECT_EQ(p.tp.host.boxes, std::vector<std::string>{NoTextEditorMessage(path)});
+  EXPECT_NE(NoTextEditorMessage(path).find(path), std::string::npos);
+  EXPECT_NE(NoTextEditorMessage(path).find("stays there until the program ends"), std::string::npos);
+  EXPECT_EQ(testsupport::ReadBytes(path), sheets::FormattedText(*p.link().WKO->Sheet("Hydraulics")));
+
+  // An editor that starts is no reason for a message.
+  p.tp.host.Clear();
+  p.tp.host.editorStarts = true;
+  p.List("Hydraulics", 2, Notepad);
+  EXPECT_TRUE(p.tp.host.boxes.empty());
+}

@@ -37,6 +37,7 @@
 #include "workbook/windows/frm_box.h"
 #include "workbook/worksheet_edit.h"
 #include "workbook/windows/output_destination_group.h"
+#include "workbook/windows/workbook_window_connection.h"
 
 namespace app {
 
@@ -193,9 +194,7 @@ void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) 
   host.formUpdate = [this] { FormUpdate(); };
   host.showVersion = [this](const std::string& version) { ShowVersion(version); };
   host.showTextWindow = [this](const std::string& caption, const std::string& text) { ShowTextWindow(caption, text); };
-  host.showWorkbookWindow = [this, &workbookWindow] {
-    workbookWindow.showWorkbook(workbook::OutputWorkbook(program_));
-  };
+  workbook::ConnectWorkbookWindow(program_, host, workbookWindow);
   workbookWindow_ = &workbookWindow;
 }
 

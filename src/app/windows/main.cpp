@@ -8,6 +8,7 @@
 #include "app/command_line.h"
 #include "app/startup.h"
 #include "app/windows/program_windows.h"
+#include "case/edit_backup.h"
 #include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/launcher.h"
@@ -36,7 +37,7 @@ int main(int argc, char** argv) {
 
   casemodel::Program program;
   program.run.tempDirectory = app::MakeRunFolder();
-  program.run.stateDirectory = app::StateFolder();
+  program.run.stateDirectory = casemodel::EditBackupFolder(app::StateFolder(), program.run.tempDirectory);
 
   ui::QtPrompts prompts;
   ui::SystemLauncher launcher;

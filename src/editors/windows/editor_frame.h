@@ -45,7 +45,7 @@ class Prompts;
 
 namespace editors {
 
-// The user's locale for box texts: ui::EntryNumber reads them under the locale rule of
+// The user's locale for box texts: ui::EntryNumber reads them in the box syntax of
 // ui/entry_tests.h, and shows use the decimal separator of QLocale() as it is now.
 BoxLocale UserBoxLocale();
 

@@ -5,11 +5,17 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -90,6 +96,55 @@ frmGlobals::frmGlobals(casemodel::Program& program, ui::Prompts& prompts, std::f
   BuildControls();
   ShowBoxes(LoadGlobalValues(program, locale()));
   periodAtLoad_ = program.caseData.globalInputs[casemodel::AveragingPeriod].mean;
+  FitToTexts();
+}
+
+void frmGlobals::FitToTexts() {
+  const int margin = DefinitionLabel()->x();
+  QLineEdit* title = boxes_[GlobalTitleBox];
+  // A line edit's frame and inner margins, and a little room for the cursor.
+  const int titleNeeds = title->fontMetrics().horizontalAdvance(title->text()) +
+                         2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, title) + 12;
+
+  const QFontMetrics notesFont = notes_->fontMetrics();
+  int longestNote = 0;
+  for (const QString& line : notes_->toPlainText().split(QLatin1Char('\n'))) {
+    longestNote = std::max(longestNote, notesFont.horizontalAdvance(line));
+  }
+  const int notesChrome = 2 * notes_->frameWidth() + 2 * static_cast<int>(notes_->document()->documentMargin());
+  const int notesWidth = longestNote + notesChrome + notes_->verticalScrollBar()->sizeHint().width() + 4;
+  const int notesHeight = casemodel::NoteLines * notesFont.lineSpacing() + notesChrome +
+                          notes_->horizontalScrollBar()->sizeHint().height() + 4;
+
+  int wantedWidth = std::max({width(), title->x() + titleNeeds + margin, notes_->x() + notesWidth + margin});
+  int wantedHeight = std::max(height(), notes_->y() + notesHeight + margin);
+  if (const QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen()) {
+    // Room for the window's frame, which the window system adds around it.
+    const QRect free = screen->availableGeometry();
+    wantedWidth = std::min(wantedWidth, free.width() - 16);
+    wantedHeight = std::min(wantedHeight, free.height() - 48);
+  }
+  resize(std::max(wantedWidth, minimumWidth()), std::max(wantedHeight, minimumHeight()));
+}
+
+void frmGlobals::KeepOnScreen() {
+  const QScreen* screen = this->screen();
+  if (!screen) return;
+  const QRect free = screen->availableGeometry();
+  const QRect frame = frameGeometry();
+  QPoint at = frame.topLeft();
+  if (frame.right() > free.right()) at.setX(free.right() - frame.width() + 1);
+  if (frame.bottom() > free.bottom()) at.setY(free.bottom() - frame.height() + 1);
+  at.setX(std::max(at.x(), free.left()));
+  at.setY(std::max(at.y(), free.top()));
+  if (at != frame.topLeft()) move(at);
+}
+
+void frmGlobals::showEvent(QShowEvent* event) {
+  EditorFrame::showEvent(event);
+  KeepOnScreen();
+  // The window system places the window and adds its frame only once it is shown.
+  QTimer::singleShot(0, this, &frmGlobals::KeepOnScreen);
 }
 
 void frmGlobals::BuildControls() {

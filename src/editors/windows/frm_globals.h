@@ -27,9 +27,15 @@ class frmGlobals final : public EditorFrame {
   void commandClicked(const QString& caption) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildControls();
+  // The opening size: wide enough for the title and the longest note line, high enough
+  // for the ten note lines, within the screen's free area.
+  void FitToTexts();
+  // Moves the window, frame included, into the free area of its screen.
+  void KeepOnScreen();
   void ShowBoxes(const BoxTexts& texts);
   BoxTexts Boxes() const;
   // The OK and Cancel question of a changed period; true for OK.

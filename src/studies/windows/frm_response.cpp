@@ -221,7 +221,9 @@ void frmResponse::scaleEdited(int box) {
 }
 
 bool frmResponse::scaleLeft(int box) {
-  const bool allowed = !txtScale_[box]->text().isEmpty();
+  // An unfinished exponent ("1e") holds the box as an empty one does.
+  const QString text = txtScale_[box]->text();
+  const bool allowed = !text.isEmpty() && !ui::IsUnfinishedExponent(text);
   ClearIt();
   return allowed;
 }

@@ -53,7 +53,7 @@ class frmResponse : public QDialog {
   void ClearIt();
   void listChosen();
   void scaleEdited(int box);
-  // Leaving scale box box: refused while it is empty.
+  // Leaving scale box box: refused while it is empty or holds an unfinished exponent.
   bool scaleLeft(int box);
   void toolbarClicked(QAction* button);
   ResponseChoices Choices() const;

@@ -743,4 +743,60 @@ TEST(CaseCommands, ReadSpreadsheetFailures) {
   }
 }
 
+// Save As finds an existing file as the default case is found, without regard to letter
+// case: "DEFAULT.LVC" beside "Default.lvc" asks first and then replaces that file, rather
+// than adding a second one that Read Default would prefer.
+TEST(CaseCommands, SaveAsMatchesAnExistingNameWithoutRegardToLetterCase) {
+  struct Row {
+    const char* label;
+    bool programFolder;
+    ui::Answer overwrite;
+  };
+  const std::vector<Row> rows = {
+      {"the default case, no", true, ui::Answer::No},
+      {"the default case, yes", true, ui::Answer::Yes},
+      {"a user's case, yes", false, ui::Answer::Yes},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.label);
+    Commands c;
+    const std::string existing = row.programFolder ? c.root + "Default.lvc" : c.File("Lake.lvc");
+    if (!row.programFolder) WriteBytes(existing, "an older file\r\n");
+    const std::string typed = row.programFolder ? c.root + "DEFAULT.LVC" : c.File("LAKE.LVC");
+    const std::string oldBytes = ReadBytes(existing);
+    c.program.caseData.title = "Saved Over";
+    c.prompts.ExpectSaveFile("Save Case File", typed)
+        .ExpectMessage("File: " + existing + " already exists, overwrite?", row.overwrite);
+    const bool yes = row.overwrite == ui::Answer::Yes;
+    c.prompts.ExpectMessage(yes ? existing + " saved" : "File Not Saved: " + typed);
+    c.Run("mnuSaveAs");
+    EXPECT_FALSE(fs::exists(typed));
+    EXPECT_EQ(ReadBytes(existing), yes ? casemodel::FormatCaseFile(c.program) : oldBytes);
+    if (yes) {
+      EXPECT_EQ(c.program.run.caseFile, existing);
+    }
+  }
+}
+
+// What the editors store is what the file holds; a name read from elsewhere (a
+// worksheet) may still hold what the file cannot, and the save says so.
+TEST(CaseCommands, ASaveThatReplacesCharactersOfANameSaysSo) {
+  Commands c;
+  c.program.caseData.segments[1].name = "\xce\xa9mega \"Arm\"";
+  const std::string path = c.File("greek.lvc");
+  const std::string note =
+      "\n\nNames, title or notes held characters that a case file cannot hold: a double quote in a name was "
+      "saved as a single quote, any other such character as \"?\".";
+  c.prompts.ExpectSaveFile("Save Case File", path).ExpectMessage(path + " saved" + note);
+  c.Run("mnuSaveAs");
+  c.prompts.ExpectMessage(path + " saved" + note);
+  c.Run("mnuSave");
+
+  casemodel::readlvc(c.program, path);
+  EXPECT_EQ(c.program.caseData.segments[1].name, "?mega 'Arm'");
+  const std::size_t messages = c.prompts.Transcript().size();
+  c.Run("mnuSave");  // nothing left to replace: no message, as for any save
+  EXPECT_EQ(c.prompts.Transcript().size(), messages);
+}
+
 }  // namespace

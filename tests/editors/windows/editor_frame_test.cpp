@@ -112,7 +112,8 @@ TEST(EditorFrame, TypedInputIsFilteredAndAnEmptyBoxBecomesZeroOnLeaving) {
       {"nonNegative", "-", "-", "-"},
       {"nonNegative", "-5", "", "0"},
       {"nonNegative", "12a", "", "0"},
-      {"nonNegative", "1e5", "5", "5"},  // "1e" empties the box, then "5" is typed
+      {"nonNegative", "1e30", "1e30", "1e30"},  // "1e" stands while the exponent is typed
+      {"nonNegative", "1ea", "", "0"},
       {"nonNegative", ".5", ".5", ".5"},
       {"numeric", "-5", "-5", "-5"},
       {"numeric", "-.", "", "0"},

@@ -5,10 +5,11 @@
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -136,6 +137,40 @@ TEST(frmGlobals, ShowsTheCaseWithItsCaptionsAndTips) {
 
   w.Click("Help");
   EXPECT_EQ(w.helpTopics, std::vector<int>{2});
+}
+
+// The window opens wide enough for the title and the longest note line and high enough
+// for the ten note lines; where the screen is too small for that, it fills the screen's
+// free area and no more; either way it lies on screen.
+TEST(frmGlobals, OpensAtASizeThatShowsTitleAndNotesOnScreen) {
+  struct Case {
+    const char* label;
+    int noteLength;
+    bool fits;
+  };
+  for (const Case& c : {Case{"short notes", 30, true}, Case{"a note too long for any screen", 400, false}}) {
+    SCOPED_TRACE(c.label);
+    GlobalsWindow w([&](casemodel::Program& program) {
+      program.caseData.title = "Kestrel Valley Reservoir - Default Case (Average Year)";
+      for (int n = 1; n <= casemodel::NoteLines; ++n) program.caseData.notes[n] = std::string(c.noteLength, 'M');
+    });
+    QTest::qWait(20);
+    const QRect free = w.window->screen()->availableGeometry();
+    EXPECT_TRUE(free.contains(w.window->frameGeometry())) << w.window->frameGeometry().width();
+    QLineEdit* title = w.Box(17);
+    EXPECT_GE(title->width(), title->fontMetrics().horizontalAdvance(title->text()));
+    const QFontMetrics font = w.Notes()->fontMetrics();
+    const QWidget* page = w.Notes()->viewport();
+    EXPECT_GE(page->height(), casemodel::NoteLines * font.lineSpacing());
+    const int noteWidth = font.horizontalAdvance(QString(c.noteLength, 'M'));
+    if (c.fits) {
+      EXPECT_GE(page->width(), noteWidth);
+      ui::test::Grab(*w.window, "frmGlobals_opening_size");
+    } else {
+      EXPECT_LT(page->width(), noteWidth);
+      EXPECT_GE(w.window->width(), free.width() - 40);
+    }
+  }
 }
 
 TEST(frmGlobals, TheMouseOverABoxOrTheNotesShowsItsDefinition) {

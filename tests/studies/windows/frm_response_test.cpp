@@ -289,6 +289,24 @@ TEST(frmResponse, AnEmptyScaleBoxKeepsTheFocus) {
   EXPECT_NEAR(workbook::TemplateWorkbook(*w.tp)->Sheet("Load Response")->Range("A11").AsReal(), 0.5, 1e-6);
 }
 
+// An exponent being typed stands in the box and holds the focus like an empty box.
+TEST(frmResponse, AScaleWithAnUnfinishedExponentKeepsTheFocus) {
+  ResponseWindow w;
+  QLineEdit* high = w.Scale(1);
+  auto* trib = w.Child<QComboBox>("cmbTrib");
+  w.Focus(high);
+  QTRY_VERIFY(high->hasFocus());
+  high->selectAll();
+  QTest::keyClicks(high, "2e");
+  ASSERT_EQ(high->text(), "2e");
+  trib->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(high->hasFocus());
+  QTest::keyClicks(high, "0");
+  EXPECT_EQ(high->text(), "2e0");
+  trib->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(trib->hasFocus());
+}
+
 TEST(frmResponse, MetamodelAsksAndCollects) {
   ResponseWindow w(5);
   w.window->show();

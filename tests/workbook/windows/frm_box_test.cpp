@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QWindow>
 #include <QTest>
 #include <QToolBar>
 
@@ -14,6 +17,9 @@
 #include "grab.h"
 #include "temporary_folder.h"
 #include "scripted_prompts.h"
+#include "ui/help_facility.h"
+#include "ui/help_window.h"
+#include "ui/qt_prompts.h"
 #include "ui/twips.h"
 
 using workbook::frmBox;
@@ -102,4 +108,44 @@ TEST(frmBox, CopyHelpAndClose) {
   b.Click("Close");
   EXPECT_FALSE(b.box.isVisible());
   EXPECT_EQ(b.box.result(), QDialog::Accepted);
+}
+
+// The text window's Help under the real modal loop: the help window comes in front of
+// the text window, and its links work while the text window waits.
+TEST(frmBox, HelpOpensInFrontAndUsableWhileTheWindowIsModal) {
+  QWidget main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+  ui::QtPrompts prompts(&main);
+  ui::HelpFacility help(prompts);
+  help.CHMFile = std::string(LIMNOVA_PROGRAM_DIR) + "/help/";
+  frmBox box(prompts, [&help](int topic) { help.ShowHelp(topic); }, 196, &main);
+  box.ShowText("Error Messages", "Segment 2: no outflow\n");
+
+  bool ranInside = false;
+  const auto inside = [&] {
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    for (QAction* action : box.findChild<QToolBar*>("Toolbar1")->actions()) {
+      if (action->text() == "Help") action->trigger();
+    }
+    ui::HelpWindow* window = help.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->page().fileName(), "196.htm");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
+    window->findChild<QTextBrowser*>("helpBrowser")->setFocus();
+    const QUrl before = window->page();
+    QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+    QTest::keyClick(window->windowHandle(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->page() != before; }));
+  };
+  QTimer::singleShot(0, &box, [&] {
+    ranInside = true;
+    inside();
+    box.reject();
+  });
+  prompts.RunModal(box);
+  EXPECT_TRUE(ranInside);
+  ASSERT_NE(help.Window(), nullptr);
+  EXPECT_TRUE(help.Window()->isVisible());
+  help.HHClose();
 }

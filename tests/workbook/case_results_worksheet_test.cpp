@@ -1,0 +1,117 @@
+// case_results on input worksheets: a case written into the template's "Inputs" sheet and
+// saved as .xlsx runs as its case file does, to the last digit and the exit status; a
+// workbook that Read > Spreadsheet refuses ends with exit 2 and prints nothing.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "case/case_file.h"
+#include "sheets/model.h"
+#include "sheets/xlsx.h"
+#include "temporary_folder.h"
+#include "test_program.h"
+#include "workbook/input_worksheet.h"
+#include "workbook/link.h"
+
+using testsupport::TemporaryFolder;
+using testsupport::TestProgram;
+
+namespace {
+
+struct Output {
+  int status = -1;
+  std::string text;
+};
+
+Output RunCaseResults(const std::string& path) {
+  Output out;
+  const std::string command = std::string(LIMNOVA_CASE_RESULTS) + " '" + path + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.text.append(buffer, n);
+  const int raw = pclose(pipe);
+  out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return out;
+}
+
+std::string CaseFile(const std::string& name) { return std::string(LIMNOVA_TEST_DATA) + "/" + name; }
+
+// The case of caseFile written into the installed template's "Inputs" sheet, the sheet
+// then changed by edit, and the whole template saved at path.
+void WriteWorksheet(const std::string& caseFile, const std::string& path,
+                    const std::function<void(sheets::Worksheet&)>& edit = {}) {
+  TestProgram tp;
+  casemodel::readlvc(*tp, caseFile);
+  ASSERT_EQ(tp->log.errorFlag, 0) << caseFile;
+  tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
+  workbook::CreateExcel(*tp);
+  workbook::LoadExcel(*tp);
+  const auto book = workbook::TemplateWorkbook(*tp);
+  ASSERT_TRUE(tp->log.errorFlag == 0 && book) << testing::PrintToString(tp.host.boxes);
+  const auto inputs = book->Sheet("Inputs");
+  workbook::Link(*tp).currentSheet = inputs;
+  workbook::SaveWorksheet(*tp);
+  ASSERT_EQ(tp->log.errorFlag, 0);
+  if (edit) edit(*inputs);
+  sheets::WriteXlsx(*book, path);
+}
+
+}  // namespace
+
+TEST(CaseResultsOnWorksheets, AWorksheetRunsAsItsCaseFile) {
+  TemporaryFolder folder;
+  // A chain with channels and non-point tributaries, a single basin, and a case whose run fails.
+  for (const std::string name : {"listings/chain.lvc", "engine/one_segment.lvc", "engine/no_period.lvc"}) {
+    const std::string sheet = folder.File("case.xlsx");
+    WriteWorksheet(CaseFile(name), sheet);
+    const Output fromFile = RunCaseResults(CaseFile(name));
+    const Output fromSheet = RunCaseResults(sheet);
+    ASSERT_NE(fromFile.status, 2) << name;
+    EXPECT_EQ(fromSheet.status, fromFile.status) << name;
+    EXPECT_EQ(fromSheet.text, fromFile.text) << name;
+  }
+  EXPECT_EQ(RunCaseResults(CaseFile("engine/no_period.lvc")).status, 1);
+}
+
+TEST(CaseResultsOnWorksheets, AWorkbookReadSpreadsheetRefusesExitsWithTwo) {
+  TemporaryFolder folder;
+  struct Refused {
+    const char* what;
+    std::function<void(const std::string& path)> write;
+  };
+  const auto edited = [](std::function<void(sheets::Worksheet&)> edit) {
+    return [edit](const std::string& path) { WriteWorksheet(CaseFile("listings/chain.lvc"), path, edit); };
+  };
+  const std::vector<Refused> refused = {
+      {"51 segments", edited([](sheets::Worksheet& s) { s.Range("Nseg").SetValue(51); })},
+      // Numbers given as text are read; these are not numbers.
+      {"a surface area given as the text inf",
+       edited([](sheets::Worksheet& s) { s.Range("segment_data").Offset(6, 2).SetValue("inf"); })},
+      {"a flow given as the text nan",
+       edited([](sheets::Worksheet& s) { s.Range("Tributary_data").Offset(6, 2).SetValue("nan"); })},
+      {"no sheet named Inputs", edited([](sheets::Worksheet& s) { s.SetName("Input data"); })},
+      {"bytes that are no workbook", [](const std::string& path) { testsupport::WriteBytes(path, "PK not a zip"); }},
+      {"no file", [](const std::string&) {}},
+  };
+  // The same cells holding numbers as text read.
+  WriteWorksheet(CaseFile("listings/chain.lvc"), folder.File("text.xlsx"), [](sheets::Worksheet& s) {
+    s.Range("segment_data").Offset(6, 2).SetValue("2.5");
+    s.Range("Tributary_data").Offset(6, 2).SetValue("60");
+  });
+  EXPECT_EQ(RunCaseResults(folder.File("text.xlsx")).status, 0);
+
+  for (const Refused& r : refused) {
+    const std::string path = folder.File(std::string(r.what) + ".xlsx");
+    r.write(path);
+    const Output out = RunCaseResults(path);
+    EXPECT_EQ(out.status, 2) << r.what;
+    EXPECT_EQ(out.text, "") << r.what;
+  }
+}
