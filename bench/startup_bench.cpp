@@ -9,12 +9,11 @@
 #include <filesystem>
 #include <string>
 
-#include "app/windows/frm_menu.h"
+#include "app/windows/program_windows.h"
 #include "ui/help_facility.h"
 #include "ui/launcher.h"
 #include "ui/prompts.h"
 #include "ui/qt_host.h"
-#include "ui/workbook_window.h"
 
 namespace {
 
@@ -39,9 +38,8 @@ void BM_StartUpToReady(benchmark::State& state) {
     ui::QtHost host(prompts, launcher);
     program.host = &host;
     ui::HelpFacility help(prompts);
-    ui::WorkbookWindow workbookWindow;
-    app::frmMenu menu(program, prompts, help);
-    menu.ConnectHost(host, workbookWindow, launcher);
+    app::ProgramWindows windows(program, prompts, help, launcher, host);
+    app::frmMenu& menu = windows.Menu();
     if (!menu.Load(folder + "/Default.lvc", folder)) state.SkipWithError("start-up failed");
     menu.show();
     QApplication::processEvents();

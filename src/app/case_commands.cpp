@@ -7,7 +7,6 @@
 #include <optional>
 #include <system_error>
 
-#include "app/edit_guard.h"
 #include "case/case_file.h"
 #include "case/field_stream.h"
 #include "case/helpers.h"
@@ -41,9 +40,6 @@ constexpr const char* ReadSheetTitle = "Read Spreadsheet";
 constexpr const char* TranslateTitle = "Translate Version 5 Case";
 constexpr const char* SaveCaseTitle = "Save Case File";
 
-constexpr const char* CommandNames[] = {"mnuReadCase", "mnuReadSheet", "mnuTranslate",  "mnuSave",
-                                        "mnuSaveAs",   "mnuNew",       "mnuReadDefault"};
-
 void Status(Program& program, const std::string& text) { program.host->ShowStatus(text); }
 
 void Box(ui::Prompts& prompts, const std::string& text) {
@@ -54,12 +50,13 @@ bool Yes(ui::Prompts& prompts, const std::string& question, const std::string& t
   return prompts.Message(question, ui::Buttons::YesNo, ui::Icon::None, title) == ui::Answer::Yes;
 }
 
-// Every dialog opens in the folder of the case at hand and on its first filter entry.
+// Every dialog opens in the folder of the case at hand (the home for the program
+// folder's) and on its first filter entry.
 ui::FileDialog Dialog(const Program& program, const char* title, const std::string& fileName, const char* filter) {
   ui::FileDialog dialog;
   dialog.title = title;
   dialog.fileName = fileName;
-  dialog.folder = program.run.caseFolder;
+  dialog.folder = casemodel::DialogFolder(program.run.caseFolder, program.run.rootDirectory);
   dialog.filter = filter;
   dialog.filterIndex = 1;
   dialog.helpTopic = program.run.helpTopic;
@@ -123,39 +120,20 @@ std::optional<int> WholeNumber(const std::optional<std::string>& answer) {
   return value;
 }
 
-void ReadCase(Program& program, ui::Prompts& prompts) {
-  program.run.helpTopic = CaseHelpId;
-  const auto chosen = prompts.OpenFile(Dialog(program, ReadCaseTitle, "*.lvc", CaseFilter));
-  if (chosen) {
-    if (casemodel::FileExists(*chosen) && casemodel::IsValidCaseFileName(*chosen)) {
-      Status(program, "Reading Case File...");
-      casemodel::readlvc(program, *chosen);
-      if (program.log.errorFlag == 0) return;
-    }
-    Box(prompts, "File Not Read: " + *chosen);
+// The count asked for by "Number of " & what & "?": Cancel, a blank answer and one of 0
+// or less end the command silently; letters, fractions and counts above limit say what
+// is allowed before it ends.
+std::optional<int> AskCount(ui::Prompts& prompts, const std::string& what, int limit) {
+  const auto answer = prompts.Input("Number of " + what + "?", "", "");
+  if (!answer || answer->find_first_not_of(" \t") == std::string::npos) return std::nullopt;
+  const auto count = WholeNumber(answer);
+  if (count && *count < 1) return std::nullopt;
+  if (!count || *count > limit) {
+    prompts.Message("Number of " + what + " Must Be a Whole Number from 1 to " + std::to_string(limit),
+                    ui::Buttons::Ok, ui::Icon::Exclamation, "");
+    return std::nullopt;
   }
-  Status(program, "Ready");
-  program.run.resultsValid = 0;
-  program.host->FormUpdate();
-}
-
-void ReadSheet(Program& program, ui::Prompts& prompts) {
-  program.run.helpTopic = CaseHelpId;
-  const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
-  bool read = false;
-  if (casemodel::FileExists(path)) {
-    Status(program, "Opening Worksheet");
-    read = workbook::ReadInputWorkbook(program, path);
-    // The case now comes from a workbook, not from a case file a Save could write back.
-    if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
-  }
-  if (!read) {
-    Box(prompts, "Unable to Read Worksheet: ' " + path +
-                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
-  }
-  Status(program, "Ready");
-  program.run.resultsValid = 0;
-  program.host->FormUpdate();
+  return count;
 }
 
 // Translate up to its end: true when the translated case was written and read back,
@@ -216,6 +194,43 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   return failed();
 }
 
+}  // namespace
+
+void ReadCase(Program& program, ui::Prompts& prompts) {
+  program.run.helpTopic = CaseHelpId;
+  const auto chosen = prompts.OpenFile(Dialog(program, ReadCaseTitle, "*.lvc", CaseFilter));
+  if (chosen) {
+    if (casemodel::FileExists(*chosen) && casemodel::IsValidCaseFileName(*chosen)) {
+      Status(program, "Reading Case File...");
+      casemodel::readlvc(program, *chosen);
+      if (program.log.errorFlag == 0) return;
+    }
+    Box(prompts, "File Not Read: " + *chosen);
+  }
+  Status(program, "Ready");
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
+}
+
+void ReadSheet(Program& program, ui::Prompts& prompts) {
+  program.run.helpTopic = CaseHelpId;
+  const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
+  bool read = false;
+  if (casemodel::FileExists(path)) {
+    Status(program, "Opening Worksheet");
+    read = workbook::ReadInputWorkbook(program, path);
+    // The case now comes from a workbook, not from a case file a Save could write back.
+    if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
+  }
+  if (!read) {
+    Box(prompts, "Unable to Read Worksheet: ' " + path +
+                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
+  }
+  Status(program, "Ready");
+  program.run.resultsValid = 0;
+  program.host->FormUpdate();
+}
+
 void Translate(Program& program, ui::Prompts& prompts, ui::Launcher& launcher) {
   program.log.errorFlag = 0;
   program.run.helpTopic = CaseHelpId;
@@ -274,10 +289,10 @@ void Save(Program& program, ui::Prompts& prompts) {
 
 void NewCase(Program& program, ui::Prompts& prompts) {
   if (!Yes(prompts, "Create New Case ?")) return;
-  const auto segments = WholeNumber(prompts.Input("Number of Segments?", "", ""));
-  if (!segments || *segments < 1 || *segments > casemodel::MaxSegments) return;
-  const auto tributaries = WholeNumber(prompts.Input("Number of Tributaries?", "", ""));
-  if (!tributaries || *tributaries < 1 || *tributaries > casemodel::MaxTributaries) return;
+  const auto segments = AskCount(prompts, "Segments", casemodel::MaxSegments);
+  if (!segments) return;
+  const auto tributaries = AskCount(prompts, "Tributaries", casemodel::MaxTributaries);
+  if (!tributaries) return;
   const std::string title = prompts.Input("Title?", "", "").value_or("");
 
   casemodel::ResetCase(program);
@@ -307,31 +322,6 @@ void ReadDefault(Program& program) {
   std::string path = casemodel::FindFileNoCase(root, DefaultCaseName);
   if (path.empty()) path = root + DefaultCaseName;
   casemodel::readlvc(program, path);
-}
-
-}  // namespace
-
-bool IsCaseCommand(const std::string& itemName) {
-  return std::find(std::begin(CommandNames), std::end(CommandNames), itemName) != std::end(CommandNames);
-}
-
-void RunCaseCommand(Program& program, ui::Prompts& prompts, ui::Launcher& launcher, const std::string& itemName) {
-  if (!IsCaseCommand(itemName) || RefusedWhileEditPending(program)) return;
-  if (itemName == "mnuReadCase") {
-    ReadCase(program, prompts);
-  } else if (itemName == "mnuReadSheet") {
-    ReadSheet(program, prompts);
-  } else if (itemName == "mnuTranslate") {
-    Translate(program, prompts, launcher);
-  } else if (itemName == "mnuSave") {
-    Save(program, prompts);
-  } else if (itemName == "mnuSaveAs") {
-    SaveAs(program, prompts);
-  } else if (itemName == "mnuNew") {
-    NewCase(program, prompts);
-  } else if (itemName == "mnuReadDefault") {
-    ReadDefault(program);
-  }
 }
 
 }  // namespace app

@@ -3,8 +3,7 @@
 // save as, new case and read the default case. Each command runs its dialogs and boxes
 // through the prompts and leaves the case, its file name and the results valid or not
 // as the menu promises; the status line and the refresh go through the program's host.
-
-#include <string>
+// The menu table refuses them while a worksheet edit is pending.
 
 #include "case/program.h"
 #include "ui/launcher.h"
@@ -12,12 +11,13 @@
 
 namespace app {
 
-// Whether the menu item names a Case command of this program.
-bool IsCaseCommand(const std::string& itemName);
-
-// Runs the Case command of the menu item; refused while a worksheet edit is pending.
-// Translate starts the converter through launcher and waits for it.
-void RunCaseCommand(casemodel::Program& program, ui::Prompts& prompts, ui::Launcher& launcher,
-                    const std::string& itemName);
+void ReadCase(casemodel::Program& program, ui::Prompts& prompts);
+void ReadSheet(casemodel::Program& program, ui::Prompts& prompts);
+// Starts the converter through launcher and waits for it.
+void Translate(casemodel::Program& program, ui::Prompts& prompts, ui::Launcher& launcher);
+void Save(casemodel::Program& program, ui::Prompts& prompts);
+void SaveAs(casemodel::Program& program, ui::Prompts& prompts);
+void NewCase(casemodel::Program& program, ui::Prompts& prompts);
+void ReadDefault(casemodel::Program& program);
 
 }  // namespace app

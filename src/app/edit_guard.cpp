@@ -2,6 +2,10 @@
 
 namespace app {
 
-bool RefusedWhileEditPending(casemodel::Program& program) { return program.run.editPending != 0; }
+bool GuardedWhileEditPending(const MenuEntry& entry) { return entry.editGuarded; }
+
+bool RefusedWhileEditPending(const casemodel::Program& program, const MenuEntry& entry) {
+  return program.run.editPending != 0 && GuardedWhileEditPending(entry);
+}
 
 }  // namespace app

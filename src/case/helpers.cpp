@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -120,6 +121,27 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name) {
     if (found.empty() || entry < found) found = entry;
   }
   return found.empty() ? std::string() : folder + found;
+}
+
+namespace {
+
+// Two spellings of one folder ("..", links, a trailing "/") compare equal; empty when it
+// cannot be resolved.
+std::filesystem::path ResolvedFolder(const std::string& folder) {
+  std::error_code ec;
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::path(folder), ec);
+  if (ec) return {};
+  if (!resolved.has_filename() && resolved.has_relative_path()) resolved = resolved.parent_path();
+  return resolved;
+}
+
+}  // namespace
+
+std::string DialogFolder(const std::string& caseFolder, const std::string& rootDirectory) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home || caseFolder.empty() || rootDirectory.empty()) return caseFolder;
+  const std::filesystem::path folder = ResolvedFolder(caseFolder);
+  return !folder.empty() && folder == ResolvedFolder(rootDirectory) ? std::string(home) : caseFolder;
 }
 
 }  // namespace casemodel

@@ -34,4 +34,9 @@ bool EqualsNoCase(const std::string& a, const std::string& b);
 // depend on the order of the directory. "" when no file matches.
 std::string FindFileNoCase(const std::string& folder, const std::string& name);
 
+// The folder a file dialog of the program proposes: the case's folder, except that the
+// program folder (rootDirectory), where the default case lives and which may be
+// read-only, gives way to the user's home ($HOME) when there is one.
+std::string DialogFolder(const std::string& caseFolder, const std::string& rootDirectory);
+
 }  // namespace casemodel

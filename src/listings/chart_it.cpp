@@ -88,7 +88,7 @@ float WriteRows(Program& program, const sheets::Range& origin, const PlotChoices
         if (auto bar = MultiplicativeBar(P, cvp, choices.barWidth)) {
           PutNumber(row.Offset(0, 7), bar->lower, nullptr);
           PutNumber(row.Offset(0, 8), bar->upper, nullptr);
-          lowest = std::min(lowest, bar->low);
+          if (bar->low > 0) lowest = std::min(lowest, bar->low);
         }
       }
     }
@@ -104,7 +104,7 @@ float WriteRows(Program& program, const sheets::Range& origin, const PlotChoices
         if (auto bar = MultiplicativeBar(O, observed.cv, choices.barWidth)) {
           PutNumber(row.Offset(0, 9), bar->lower, nullptr);
           PutNumber(row.Offset(0, 10), bar->upper, nullptr);
-          lowest = std::min(lowest, bar->low);
+          if (bar->low > 0) lowest = std::min(lowest, bar->low);
         }
       }
     }
@@ -134,9 +134,12 @@ std::optional<ErrorBar> MultiplicativeBar(float x, float cv, float width) {
   bar.low = ToSingle(x / static_cast<double>(bar.f));
   bar.lower = ToSingle((1.0 - 1.0 / bar.f) * x);
   bar.upper = ToSingle((static_cast<double>(bar.f) - 1.0) * x);
-  const bool finite = std::isfinite(bar.f) && std::isfinite(bar.low) && std::isfinite(bar.lower) &&
-                      std::isfinite(bar.upper);
-  if (!finite || !(bar.low > 0)) return std::nullopt;
+  if (!(bar.f > 0) || !std::isfinite(bar.lower) || std::isnan(bar.upper)) return std::nullopt;
+  if (!std::isfinite(bar.upper)) bar.upper = std::numeric_limits<float>::max();
+  if (!(bar.low > 0)) {
+    bar.low = 0;
+    bar.lower = x;
+  }
   return bar;
 }
 

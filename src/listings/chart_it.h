@@ -30,12 +30,18 @@ struct ErrorBar {
   float upper = 0;  // (f - 1) * x
 };
 
-// Nothing when f, an extent or the lower end is not finite, or the lower end is not
-// above 0: such a bar is not drawn and does not lower the log axis.
+// A bar beyond single precision is drawn to the edge of the value axis: when f or the
+// upper extent overflows, the upper extent is the single-precision maximum, which the
+// chart draws to the top of the axis (a cell holds no infinity); when the lower end
+// x / f underflows to 0, the lower extent is x, so the bar reaches 0 (the axis's edge).
+// Nothing when f is not a number or not above 0, or the lower extent is not finite
+// (no CV, 0 times an infinite width, a negative CV beyond range).
 std::optional<ErrorBar> MultiplicativeBar(float x, float cv, float width);
 
 // The log axis minimum for the lowest plotted value L: 10 ^ Int(ln L / 2.303), the
-// divisor as the chart has always used it. Always above 0.
+// divisor as the chart has always used it. Always above 0. L takes a bar's lower end
+// only when it is above 0: a bar that runs to the edge leaves the minimum to the
+// values and the finite bars, and runs down to it.
 double LogAxisMinimum(float lowest);
 
 // The lowest plotted value before any data lowers it.

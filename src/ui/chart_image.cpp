@@ -25,6 +25,11 @@ namespace {
 // Values beyond these are not drawn: the axis arithmetic needs room around them.
 constexpr double kLargestValue = 1e150;
 constexpr double kSmallestLogValue = 1e-150;
+// An error-bar extent at the single-precision maximum (or the shortest decimal of it, just
+// above) stands for a bar beyond that range (the plot writes it for a factor that
+// overflowed): it runs to the top of the axis and leaves the axis's extents to the
+// other values and bars.
+constexpr double kToTheEdge = std::numeric_limits<float>::max();
 // Points beyond this many categories are not drawn.
 constexpr size_t kMostCategories = 1000;
 constexpr int kMostTicks = 12;
@@ -57,7 +62,8 @@ double NiceStep(double span) {
   return 10 * power;
 }
 
-// One point with its error-bar ends; an end equal to the value draws no bar that way.
+// One point with its error-bar ends; an end equal to the value draws no bar that way,
+// a top of +infinity runs to the axis's top edge.
 struct Point {
   double x;
   double y;
@@ -85,7 +91,11 @@ std::vector<PlottedSeries> CollectSeries(const sheets::Chart& chart, bool logSca
       Point point{static_cast<double>(j) + offset, y, y, y};
       const double plus = j < series.errorPlus.size() ? series.errorPlus[j] : 0;
       const double minus = j < series.errorMinus.size() ? series.errorMinus[j] : 0;
-      if (plus > 0 && Drawable(y + plus, logScale)) point.top = y + plus;
+      if (plus >= kToTheEdge) {
+        point.top = std::numeric_limits<double>::infinity();
+      } else if (plus > 0 && Drawable(y + plus, logScale)) {
+        point.top = y + plus;
+      }
       // A bar reaching 0 or below on a log axis ends at the axis.
       if (minus > 0 && Drawable(y - minus, false)) point.bottom = y - minus;
       one.points.push_back(point);
@@ -101,7 +111,7 @@ AxisRange RangeOf(const std::vector<PlottedSeries>& plotted, const sheets::Value
   double highest = -std::numeric_limits<double>::infinity();
   for (const PlottedSeries& series : plotted) {
     for (const Point& point : series.points) {
-      highest = std::max(highest, point.top);
+      highest = std::max(highest, std::isfinite(point.top) ? point.top : point.y);
       if (!logScale || point.bottom > 0) lowest = std::min(lowest, point.bottom);
       lowest = std::min(lowest, point.y);
     }

@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QWindow>
 
 namespace ui {
@@ -21,6 +24,22 @@ QMessageBox::Icon QtIcon(Icon icon) {
     case Icon::None: break;
   }
   return QMessageBox::NoIcon;
+}
+
+// A box sized to a short text ("Quit?") is narrower than its title, which the window
+// manager then cuts: the box is made wide enough for the title in a title bar's font
+// (often larger and bold) and for the bar's icon and buttons.
+void WidenForTitle(QMessageBox& box) {
+  if (box.windowTitle().isEmpty()) return;
+  QFont font = box.font();
+  font.setBold(true);
+  font.setPointSizeF(font.pointSizeF() * 1.25);
+  const int decoration = 8 * QFontMetrics(box.font()).height();
+  const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + decoration;
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
 }
 
 }  // namespace
@@ -71,6 +90,7 @@ int QtPrompts::Exec(QDialog& dialog) const {
 Answer QtPrompts::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
   QMessageBox box(QtIcon(icon), Q(title), Q(text), QMessageBox::NoButton, Owner());
   box.setTextFormat(Qt::PlainText);
+  WidenForTitle(box);
   if (buttons == Buttons::Ok) {
     box.setStandardButtons(QMessageBox::Ok);
     Exec(box);

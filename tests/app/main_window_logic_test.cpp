@@ -1,4 +1,5 @@
 #include "app/main_window_logic.h"
+#include "app/menu_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -56,19 +57,61 @@ TEST(MenuTree, StandardModeDisablesTheTenAdvancedItems) {
                                           "&Calibration Statistics"};
   std::set<std::string> disabled;
   for (const MenuEntry& entry : MenuTree()) {
-    const bool standard = MenuItemEnabled(entry, true, true);
-    const bool advancedMode = MenuItemEnabled(entry, true, false);
+    const bool standard = MenuItemEnabled(entry, true, false);
+    const bool advancedMode = MenuItemEnabled(entry, false, false);
     if (advancedMode && !standard) disabled.insert(entry.caption);
   }
   EXPECT_EQ(disabled, advanced);
   const MenuEntry* errors = FindMenuEntry("mnuVerify");
   ASSERT_TRUE(errors);
   EXPECT_TRUE(errors->hidden);
-  EXPECT_FALSE(MenuItemEnabled(*errors, true, false));
-  EXPECT_FALSE(MenuItemEnabled(*FindMenuEntry("mnuDebug"), true, false));
-  EXPECT_FALSE(MenuItemEnabled(*FindMenuEntry("mnuPlot"), false, false));  // no command yet
+  EXPECT_FALSE(MenuItemEnabled(*errors, false, false));
+  EXPECT_FALSE(MenuItemEnabled(*FindMenuEntry("mnuDebug"), false, false));
+  EXPECT_FALSE(FindMenuEntry("mnuDebug")->handler);
   EXPECT_EQ(FindMenuEntry("mnuReadSheet")->caption, "Spreadsheet (.xlsx)");
   EXPECT_EQ(FindMenuEntry("mnuLoadResponse")->helpId, 1009);
+}
+
+// A pending worksheet edit disables what would change the case or the output workbook,
+// and nothing else; the menus themselves stay open, so that what is left can be reached.
+TEST(MenuTree, APendingWorksheetEditDisablesWhatChangesTheCaseOrTheOutput) {
+  const std::set<std::string> open = {"mnuErrorMessages", "mnuwarnings0", "mnuwarnings1", "mnuUser0",
+                                      "mnuUser1",         "mnuHelpContents", "mnuAbout", "mnuQuit"};
+  for (const MenuEntry& entry : MenuTree()) {
+    SCOPED_TRACE(entry.name);
+    const bool before = MenuItemEnabled(entry, false, false);
+    const bool pending = MenuItemEnabled(entry, false, true);
+    if (IsSubmenu(entry)) {
+      EXPECT_TRUE(pending);
+    } else if (entry.hidden || entry.alwaysDisabled) {
+      EXPECT_FALSE(pending);
+    } else {
+      EXPECT_TRUE(before);
+      EXPECT_EQ(pending, open.count(entry.name) > 0);
+    }
+  }
+}
+
+// Every leaf item has a command, the guard the menu promises and, for the result
+// listings, the plot and the studies, a valid run first.
+TEST(MenuTree, GuardsAndCommands) {
+  const std::set<std::string> validRun = {
+      "mnuSensitivity", "mnuLoadResponse", "mnuCalibration",  "mnuListHydraulics",   "mnuOverall", "mnuBySegment",
+      "mnuSummary",     "mnuVerify",       "mnuDiagnostics0", "mnuDiagnostics1",     "mnuProfiles", "mnuTTests",
+      "mnuCalibrationStats", "mnuListAll", "mnuPlot"};
+  for (const MenuEntry& entry : MenuTree()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EQ(entry.name.rfind("mnu", 0), 0u);
+    if (IsSubmenu(entry)) {
+      EXPECT_FALSE(entry.handler);
+      continue;
+    }
+    EXPECT_EQ(entry.handler != nullptr, entry.name != "mnuDebug");
+    const RunGuard expected = validRun.count(entry.name)       ? RunGuard::ValidRun
+                              : entry.name == "mnuListInputs" ? RunGuard::RebuiltOutput
+                                                              : RunGuard::None;
+    EXPECT_EQ(entry.guard, expected);
+  }
 }
 
 TEST(StatList, WithoutAValidRunRefusesAndLeavesTheOutputAlone) {

@@ -122,3 +122,40 @@ TEST(Helpers, FindFileNoCase) {
   EXPECT_EQ(FindFileNoCase(folder + "absent/", "Default.lvc"), "");
   std::filesystem::remove_all(dir);
 }
+
+// The dialogs propose the user's home in place of the program folder, however the two
+// are spelled, and any other case folder as it is.
+TEST(Helpers, DialogFolderProposesTheHomeForTheProgramFolder) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "limnova_dialog_folder_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "program");
+  std::filesystem::create_directories(dir / "cases");
+  const std::string program = (dir / "program").string();
+  const std::string cases = (dir / "cases").string();
+  const char* saved = std::getenv("HOME");
+  const std::string oldHome = saved ? saved : "";
+  setenv("HOME", "/home/someone", 1);
+
+  struct Case {
+    std::string caseFolder;
+    std::string root;
+    std::string proposed;
+  };
+  const std::vector<Case> cases_ = {
+      {program, program + "/", "/home/someone"},
+      {program + "/", program + "/", "/home/someone"},
+      {cases + "/../program", program + "/", "/home/someone"},
+      {cases, program + "/", cases},
+      {"", program + "/", ""},  // no case folder: the dialog's own choice
+      {cases, "", cases},
+  };
+  for (const Case& c : cases_) {
+    SCOPED_TRACE(c.caseFolder + " in " + c.root);
+    EXPECT_EQ(DialogFolder(c.caseFolder, c.root), c.proposed);
+  }
+  unsetenv("HOME");
+  EXPECT_EQ(DialogFolder(program, program + "/"), program);  // no home to propose
+
+  if (saved) setenv("HOME", oldHome.c_str(), 1);
+  std::filesystem::remove_all(dir);
+}

@@ -20,6 +20,7 @@ using listings::ChartResult;
 using listings::PlotChoices;
 
 constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float Top = std::numeric_limits<float>::max();
 
 sheets::Worksheet& PlotSheet(Program& program) { return *workbook::TemplateWorkbook(program)->Sheet("Plot"); }
 sheets::Worksheet& ChartSheet(Program& program) { return *workbook::TemplateWorkbook(program)->Sheet("plot_plot"); }
@@ -111,21 +112,37 @@ TEST(MultiplicativeBar, RunsFromXOverFToXTimesF) {
 }
 
 // Single-precision factors and extents overflow long before the arithmetic does: such a
-// bar is no bar.
-TEST(MultiplicativeBar, NoBarWhenTheFactorOrAnExtentIsNotFinite) {
+// bar runs to the edge of the axis (an upper extent at the single-precision maximum, a
+// lower extent of x, so it reaches 0); a factor that is no number gives no bar.
+TEST(MultiplicativeBar, BeyondSinglePrecisionTheBarRunsToTheEdge) {
   struct Case {
     float x, cv, width;
     const char* why;
+    bool drawn;
+    float lower, upper;  // expected extents of a drawn bar; upper Top for the top edge
   };
   const Case cases[] = {
-      {10, 0.5f, 200, "f = e^100 beyond single precision"},
-      {1e30f, 1, 60, "f finite, the upper extent not"},
-      {1e-30f, 1, 80, "the lower end underflows to 0"},
-      {10, 0.2f, Inf, "infinite width"},
-      {10, 0, Inf, "0 times an infinite width"},
-      {10, std::numeric_limits<float>::quiet_NaN(), 1, "no CV"},
+      {10, 0.5f, 200, "f = e^100 beyond single precision", true, 10, Top},
+      {25, 1, 500, "a bar width of 500", true, 25, Top},
+      {1e30f, 1, 60, "f finite, the upper extent not", true, 1e30f * (1 - std::exp(-60.f)), Top},
+      {10, 0.2f, Inf, "infinite width", true, 10, Top},
+      {10, 0, Inf, "0 times an infinite width", false, 0, 0},
+      {10, std::numeric_limits<float>::quiet_NaN(), 1, "no CV", false, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_FALSE(listings::MultiplicativeBar(c.x, c.cv, c.width)) << c.why;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const auto bar = listings::MultiplicativeBar(c.x, c.cv, c.width);
+    ASSERT_EQ(bar.has_value(), c.drawn);
+    if (!bar) continue;
+    EXPECT_FLOAT_EQ(bar->lower, c.lower);
+    EXPECT_EQ(bar->upper, c.upper);
+  }
+  // The lower end underflows while the upper stays finite: down to 0, up to x * f.
+  const auto low = listings::MultiplicativeBar(1e-30f, 1, 80);
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->low, 0);
+  EXPECT_EQ(low->lower, 1e-30f);
+  EXPECT_FLOAT_EQ(low->upper, 1e-30f * (std::exp(80.f) - 1));
 }
 
 TEST(LogAxisMinimum, PowerOfTenBelowTheLowestValue) {
@@ -242,6 +259,7 @@ TEST_F(PlotTest, LogAxisStartsAtThePowerOfTenBelowTheLowestValue) {
       {"observed bars lower it", {{15, 15, 15}, {}, {20, 0, 0}, {2, 0, 0}}, 2, true, 0.1},
       {"observed bars unplotted do not", {{15, 15, 15}, {}, {20, 0, 0}, {2, 0, 0}}, 2, false, 10},
       {"a bar beyond single precision does not", {{15, 15, 15}, {0.5f, 0.5f, 0.5f}, {}, {}}, 1e30f, true, 10},
+      {"a width of 500 beyond it for one segment only", {{15, 15, 15}, {0.5f, 0.004f, 0.004f}, {}, {}}, 500, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -262,14 +280,22 @@ TEST_F(PlotTest, LogAxisStartsAtThePowerOfTenBelowTheLowestValue) {
   EXPECT_EQ(linear.minorTickMark, sheets::kTickMarkNone);
 }
 
-TEST_F(PlotTest, AHugeWidthDrawsNoBarsAndKeepsTheAxisAboveZero) {
-  for (float width : {1e30f, std::numeric_limits<float>::max(), 300.f}) {
+// Every factor beyond single precision: each bar runs from 0 to the top edge, and the log
+// axis starts below the lowest value as if there were no bars.
+TEST_F(PlotTest, AHugeWidthDrawsBarsToTheEdgeAndKeepsTheAxisAboveZero) {
+  for (float width : {1e30f, std::numeric_limits<float>::max(), 300.f, 500.f}) {
     SCOPED_TRACE(width);
     Fill(*tp, Uniform(3, 8, 0.4f));
     ASSERT_EQ(Chart(Choices(width, true, true)), ChartResult::Drawn);
+    ASSERT_GE(drawer.chart.series.size(), 2u);
     for (const sheets::Series& series : drawer.chart.series) {
-      for (double extent : series.errorPlus) EXPECT_TRUE(std::isnan(extent));
-      for (double extent : series.errorMinus) EXPECT_TRUE(std::isnan(extent));
+      ASSERT_GE(series.errorPlus.size(), series.values.size());
+      ASSERT_GE(series.errorMinus.size(), series.values.size());
+      for (size_t k = 0; k < series.values.size(); ++k) {
+        // The cell holds the float's shortest decimal, at or just above its maximum.
+        EXPECT_GE(series.errorPlus[k], static_cast<double>(Top));
+        EXPECT_EQ(series.errorMinus[k], series.values[k]);
+      }
     }
     ASSERT_TRUE(drawer.chart.valueAxis.minimum);
     EXPECT_DOUBLE_EQ(*drawer.chart.valueAxis.minimum, 1);

@@ -147,6 +147,31 @@ TEST(ValueAxisRange, FromTheChartsMinimumOrTheData) {
   }
 }
 
+// A bar whose factor overflowed comes with an upper extent at the single-precision
+// maximum and a lower one equal to its value: it runs to both edges of the axis and
+// leaves the extents to the rest.
+TEST(ValueAxisRange, ABarToTheEdgeLeavesTheExtentsToTheOthers) {
+  for (const bool log : {false, true}) {
+    SCOPED_TRACE(log ? "log" : "linear");
+    sheets::Chart chart = PlotLike(log);
+    if (log) {
+      chart.valueAxis.minimum = 1.0;
+      chart.valueAxis.crossesAt = 1.0;
+    }
+    const ui::AxisRange finite = ui::ValueAxisRange(chart);
+    chart.series[0].errorMinus[2] = chart.series[0].values[2];
+    chart.series[0].errorPlus[2] = std::numeric_limits<float>::max();
+    const ui::AxisRange range = ui::ValueAxisRange(chart);
+    EXPECT_DOUBLE_EQ(range.low, finite.low);
+    // The bar's own finite end (55 + 18.1) is gone from the extents; the others hold them.
+    EXPECT_LE(range.high, finite.high);
+    EXPECT_GT(range.high, 72.2);
+    const QImage image = ui::DrawChart(chart, QSize(640, 400));
+    ASSERT_FALSE(image.isNull());
+    SaveForEyes(image, log ? "chart_bar_to_the_edge_log" : "chart_bar_to_the_edge");
+  }
+}
+
 TEST(PngBytes, ReadBackAsTheSameImage) {
   const QImage image = ui::DrawChart(PlotLike(true), QSize(320, 200));
   const std::vector<unsigned char> bytes = ui::PngBytes(image);

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -107,6 +108,26 @@ TEST(QtPrompts, MessageBoxButtonsIconsAndAnswers) {
     });
     EXPECT_EQ(prompts.Message("File: <a>.lvc already exists, overwrite?", c.buttons, c.icon, "Limnova"), c.expected);
   }
+}
+
+// The Quit question's box leaves room for its title in a larger bold title-bar font and
+// for the bar's icon and three buttons, so no window manager cuts it.
+TEST(QtPrompts, MessageBoxIsWideEnoughForItsTitle) {
+  ui::QtPrompts prompts;
+  int width = 0;
+  int needed = 0;
+  OnNextModal([&](QWidget& window) {
+    QFont title = window.font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.25);
+    needed = QFontMetrics(title).horizontalAdvance("End Program") + 7 * QFontMetrics(window.font()).height();
+    width = window.width();
+    ui::test::Grab(window, "message_box_quit");
+    QTest::keyClick(&window, Qt::Key_Escape);
+  });
+  EXPECT_EQ(prompts.Message("Quit?", ui::Buttons::YesNo, ui::Icon::Question, "End Program"), ui::Answer::No);
+  EXPECT_GT(needed, 0);
+  EXPECT_GE(width, needed);
 }
 
 TEST(QtPrompts, InputBoxGivesTheTextOrNothing) {

@@ -12,10 +12,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include "app/case_commands.h"
 #include "app/command_line.h"
-#include "app/list_commands.h"
 #include "app/main_window_logic.h"
+#include "app/menu_registry.h"
 #include "app/windows/frm_about.h"
 #include "engine/run_driver.h"
 #include "editors/windows/frm_channels.h"
@@ -61,50 +60,37 @@ void SetPoints(QWidget& widget, double points, bool bold = false) {
 
 }  // namespace
 
-frmMenu::frmMenu(Program& program, ui::Prompts& prompts, ui::HelpFacility& help, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+frmMenu::frmMenu(Program& program, ui::Prompts& prompts, ui::HelpFacility& help, ui::Launcher& launcher,
+                 QWidget* parent)
+    // Minimise and close, no maximise: the window has a fixed size.
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                              Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       program_(program),
       prompts_(prompts),
-      help_(help) {
+      help_(help),
+      launcher_(launcher) {
   setObjectName("frmMenu");
   BuildMenus();
   BuildControls();
+  ApplyMenuState();
 }
 
 frmMenu::~frmMenu() { EndProgram(program_, this); }
 
 void frmMenu::BuildMenus() {
-  // The commands that exist in this program so far; every other item stays disabled.
-  for (const char* name : {"mnuRunModel", "mnuErrorMessages", "mnuwarnings0", "mnuwarnings1", "mnuUser0",
-                           "mnuUser1", "mnuHelpContents", "mnuAbout", "mnuQuit", "mnuWorksheet", "mnuPlot", "mnuModels",
-                           "mnuGlobals", "mnuSegments", "mnuTribs", "mnuLandUse", "mnuChannels", "mnuCoefficients",
-                           "mnuCalibration", "mnuLoadResponse"}) {
-    commands_[name] = true;
-  }
-  for (const MenuEntry& entry : MenuTree()) {
-    if (IsListCommand(entry.name) || IsCaseCommand(entry.name)) commands_[entry.name] = true;
-  }
   std::map<std::string, QMenu*> menus;
-  auto isParent = [](const std::string& name) {
-    for (const MenuEntry& other : MenuTree()) {
-      if (other.parent == name) return true;
-    }
-    return false;
-  };
   for (const MenuEntry& entry : MenuTree()) {
     QAction* action = nullptr;
     const QString caption = QString::fromStdString(entry.caption);
-    if (isParent(entry.name)) {
+    if (IsSubmenu(entry)) {
       QMenu* menu = entry.parent.empty() ? menuBar()->addMenu(caption) : menus.at(entry.parent)->addMenu(caption);
       menu->setObjectName(QString::fromStdString(entry.name));
       menus[entry.name] = menu;
       action = menu->menuAction();
     } else {
       action = entry.parent.empty() ? menuBar()->addAction(caption) : menus.at(entry.parent)->addAction(caption);
-      const std::string name = entry.name;
-      connect(action, &QAction::triggered, this, [this, name] { menuTriggered(name); });
-      action->setEnabled(MenuItemEnabled(entry, commands_.count(name) > 0, false));
+      connect(action, &QAction::triggered, this, [this, &entry] { RunMenuItem(*this, entry); });
     }
     action->setObjectName(QString::fromStdString(entry.name));
     action->setVisible(!entry.hidden);
@@ -160,7 +146,7 @@ void frmMenu::BuildControls() {
   SetPoints(*btnErrorMessages_, kControlPoints);
   ui::PlaceTwips(*btnErrorMessages_, 3120, 773, 1095, 495);
   btnErrorMessages_->hide();
-  connect(btnErrorMessages_, &QPushButton::clicked, this, &frmMenu::ShowErrorMessages);
+  connect(btnErrorMessages_, &QPushButton::clicked, this, &frmMenu::errorsClicked);
 
   continueBtn_ = new QPushButton("Continue", central);
   continueBtn_->setObjectName("ContinueBtn");
@@ -200,8 +186,7 @@ void frmMenu::BuildControls() {
   setFixedSize(client.width(), client.height() + menuBar()->sizeHint().height());
 }
 
-void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow, ui::Launcher& launcher) {
-  launcher_ = &launcher;
+void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) {
   host.showStatus = [this](const std::string& text) { ShowStatus(text); };
   host.clearOutput = [this] { workbook::ClearOutput(program_); };
   host.checkOutputDest = [this] { outputGroup_->Check_OutputDest(); };
@@ -232,10 +217,9 @@ bool frmMenu::Load(const std::string& commandLine, const std::string& executable
 
 void frmMenu::AutoLoadResponse() {
   if (StatList(program_)) {
-    program_.run.helpTopic = 1009;
+    program_.run.helpTopic = static_cast<casemodel::Int>(FindMenuEntry("mnuLoadResponse")->helpId);
     // In batch mode the window starts its metamodel batch as it opens.
-    studies::frmResponse window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
-    prompts_.RunModal(window);
+    OpenLoadResponse();
     FormUpdate();
   }
   ShowStatus("Ready");
@@ -264,12 +248,7 @@ void frmMenu::SetUserMode(int index) {
   actions_["mnuUser0"]->setChecked(standard);
   actions_["mnuUser1"]->setChecked(!standard);
   program_.run.standardMode = standard;
-  const bool pending = program_.run.editPending != 0;
-  for (const MenuEntry& entry : MenuTree()) {
-    if (!entry.advanced) continue;
-    const bool guarded = pending && GuardedWhileEditPending(entry);
-    actions_[entry.name]->setEnabled(!guarded && MenuItemEnabled(entry, commands_.count(entry.name) > 0, standard));
-  }
+  ApplyMenuState();
 }
 
 void frmMenu::FormUpdate() {
@@ -335,91 +314,45 @@ void frmMenu::userModeChosen(int index) {
   txtReport_->setFocus();
 }
 
-void frmMenu::runClicked() {
+void frmMenu::runClicked() { RunModel(); }
+
+void frmMenu::errorsClicked() { ShowErrorMessages(); }
+
+void frmMenu::RunModel() {
   engine::CalCon(program_);
   FormUpdate();
 }
 
-void frmMenu::menuTriggered(const std::string& name) {
-  if (const MenuEntry* entry = FindMenuEntry(name); !entry || !MenuItemEnabled(*entry, commands_.count(name) > 0,
-                                                                                 program_.run.standardMode)) {
-    return;
-  }
-  if (IsListCommand(name)) {
-    RunListCommand(program_, name);
-  } else if (IsCaseCommand(name)) {
-    if (launcher_) RunCaseCommand(program_, prompts_, *launcher_, name);
-    FormUpdate();
-  } else if (name == "mnuRunModel") {
-    runClicked();
-  } else if (name == "mnuErrorMessages") {
-    ShowErrorMessages();
-  } else if (name == "mnuwarnings0" || name == "mnuwarnings1") {
-    program_.log.showWarnings = name == "mnuwarnings0";
-    CheckWarnings();
-  } else if (name == "mnuUser0" || name == "mnuUser1") {
-    SetUserMode(name == "mnuUser0" ? 0 : 1);
-    FormUpdate();
-  } else if (name == "mnuHelpContents") {
-    ShowHelp(0);
-  } else if (name == "mnuAbout") {
-    showAbout();
-  } else if (name == "mnuQuit") {
-    quitChosen();
-  } else if (name == "mnuModels" || name == "mnuGlobals" || name == "mnuSegments" || name == "mnuTribs" ||
-             name == "mnuLandUse" || name == "mnuChannels" || name == "mnuCoefficients") {
-    editCase(name);
-  } else if (name == "mnuCalibration") {
-    if (StatList(program_)) {
-      studies::frmCalibration window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
-      prompts_.RunModal(window);
-      FormUpdate();
-    }
-  } else if (name == "mnuLoadResponse") {
-    if (StatList(program_)) {
-      program_.run.helpTopic = 1009;
-      studies::frmResponse window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
-      prompts_.RunModal(window);
-      FormUpdate();
-    }
-    ShowStatus("Ready");
-  } else if (name == "mnuPlot") {
-    if (StatList(program_)) {
-      if (!plot_) plot_ = std::make_unique<listings::frmPlot>(program_, [this](int topic) { ShowHelp(topic); }, this);
-      plot_->Open();
-    }
-    ShowStatus("Ready");
-  } else if (name == "mnuWorksheet") {
-    program_.run.helpTopic = 308;
-    editWorksheet();
-  }
-}
-
-void frmMenu::editCase(const std::string& name) {
+void frmMenu::OpenEditor(Editor editor) {
   auto help = [this](int topic) { ShowHelp(topic); };
-  auto run = [&](auto&& editor) { prompts_.RunModal(editor); };
-  if (name == "mnuModels") {
-    // The choice of models invalidates the results whatever the editor ends with.
-    program_.run.resultsValid = 0;
-    run(editors::frmModels(program_, prompts_, help, this));
-  } else if (name == "mnuGlobals") {
-    run(editors::frmGlobals(program_, prompts_, help, this));
-  } else if (name == "mnuSegments") {
-    run(editors::frmSegments(program_, prompts_, help, this));
-  } else if (name == "mnuTribs") {
-    run(editors::frmTribs(program_, prompts_, help, this));
-  } else if (name == "mnuLandUse") {
-    run(editors::frmLandUse(program_, prompts_, help, this));
-  } else if (name == "mnuChannels") {
-    run(editors::frmChannels(program_, prompts_, help, this));
-    program_.run.resultsValid = 0;
-  } else if (name == "mnuCoefficients") {
-    run(editors::frmCoefficients(program_, prompts_, help, this));
+  auto run = [&](auto&& window) { prompts_.RunModal(window); };
+  switch (editor) {
+    case Editor::Models: return run(editors::frmModels(program_, prompts_, help, this));
+    case Editor::Globals: return run(editors::frmGlobals(program_, prompts_, help, this));
+    case Editor::Segments: return run(editors::frmSegments(program_, prompts_, help, this));
+    case Editor::Tributaries: return run(editors::frmTribs(program_, prompts_, help, this));
+    case Editor::LandUse: return run(editors::frmLandUse(program_, prompts_, help, this));
+    case Editor::Channels: return run(editors::frmChannels(program_, prompts_, help, this));
+    case Editor::Coefficients: return run(editors::frmCoefficients(program_, prompts_, help, this));
   }
-  FormUpdate();
 }
 
-void frmMenu::editWorksheet() {
+void frmMenu::OpenCalibration() {
+  studies::frmCalibration window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+  prompts_.RunModal(window);
+}
+
+void frmMenu::OpenLoadResponse() {
+  studies::frmResponse window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+  prompts_.RunModal(window);
+}
+
+void frmMenu::OpenPlot() {
+  if (!plot_) plot_ = std::make_unique<listings::frmPlot>(program_, [this](int topic) { ShowHelp(topic); }, this);
+  plot_->Open();
+}
+
+void frmMenu::EditWorksheet() {
   if (program_.run.editPending) return;
   if (!workbook::BeginWorksheetEdit(program_)) {
     FormUpdate();
@@ -433,7 +366,7 @@ void frmMenu::editWorksheet() {
   }
   // No loop waits here: Continue finishes the edit, and the window stays usable meanwhile.
   program_.run.editPending = 1;
-  ApplyEditPending();
+  ApplyMenuState();
   if (workbookWindow_) {
     workbookWindow_->setEditableSheet("Inputs");
     workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
@@ -454,20 +387,20 @@ void frmMenu::continueClicked() {
     workbookWindow_->setEditableSheet("");
     if (workbookWindow_->isVisible()) workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
   }
-  ApplyEditPending();
+  ApplyMenuState();
   FormUpdate();
   ShowStatus("Ready");
 }
 
-void frmMenu::ApplyEditPending() {
+void frmMenu::ApplyMenuState() {
+  const bool standard = program_.run.standardMode != 0;
   const bool pending = program_.run.editPending != 0;
   for (const MenuEntry& entry : MenuTree()) {
-    QAction* action = actions_[entry.name];
-    if (!action || !GuardedWhileEditPending(entry)) continue;
-    action->setEnabled(!pending && MenuItemEnabled(entry, commands_.count(entry.name) > 0, program_.run.standardMode));
+    if (QAction* action = Action(entry.name)) action->setEnabled(MenuItemEnabled(entry, standard, pending));
   }
-  btnRun_->setEnabled(!pending);
-  outputGroup_->SetChangesEnabled(!pending);
+  // The Run button is Run > Model.
+  if (btnRun_) btnRun_->setEnabled(MenuItemEnabled(*FindMenuEntry("mnuRunModel"), standard, pending));
+  if (outputGroup_) outputGroup_->SetChangesEnabled(!pending);
 }
 
 bool frmMenu::eventFilter(QObject* watched, QEvent* event) {
@@ -475,7 +408,7 @@ bool frmMenu::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void frmMenu::showAbout() {
+void frmMenu::ShowAbout() {
   frmAbout about([this](int topic) { ShowHelp(topic); }, this);
   about.SetVersionTitle(QString("Limnova for Windows Version ") + casemodel::ProgramVersion);
   prompts_.RunModal(about);
@@ -487,7 +420,7 @@ bool frmMenu::EditPendingRefusal() {
   return true;
 }
 
-void frmMenu::quitChosen() {
+void frmMenu::Quit() {
   if (prompts_.Message("Quit?", ui::Buttons::YesNo, ui::Icon::Question, "End Program") != ui::Answer::Yes) return;
   if (EditPendingRefusal()) return;
   EndProgram(program_, this);
@@ -501,6 +434,9 @@ void frmMenu::closeEvent(QCloseEvent* event) {
   }
   EndProgram(program_, this);
   event->accept();
+  // The program ends with this window, whatever else is open.
+  if (plot_) plot_->close();
+  if (workbookWindow_) workbookWindow_->close();
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/menu_registry.h"
 #include "app/startup.h"
 #include "case/program.h"
 
@@ -35,11 +36,13 @@ class frmPlot;
 
 namespace app {
 
-class frmMenu : public QMainWindow, public StartupWindow {
+class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow {
   Q_OBJECT
 
  public:
-  frmMenu(casemodel::Program& program, ui::Prompts& prompts, ui::HelpFacility& help, QWidget* parent = nullptr);
+  // The launcher starts the version-5 converter.
+  frmMenu(casemodel::Program& program, ui::Prompts& prompts, ui::HelpFacility& help, ui::Launcher& launcher,
+          QWidget* parent = nullptr);
   ~frmMenu() override;
 
   // The window's load: the command line, the caption, start-up. True when the window
@@ -55,16 +58,30 @@ class frmMenu : public QMainWindow, public StartupWindow {
   void SetHelpFolder(const std::string& folder) override;
   void CloseHelp() override;
 
-  void ShowStatus(const std::string& text);
-  void ShowErrorMessages();
+  // What the menu's commands ask of the window (MenuWindow).
+  casemodel::Program& MenuProgram() override { return program_; }
+  ui::Prompts& MenuPrompts() override { return prompts_; }
+  ui::Launcher& MenuLauncher() override { return launcher_; }
+  void ShowStatus(const std::string& text) override;
+  void ShowErrorMessages() override;
+  void CheckWarnings() override;
+  void ShowHelp(int topic) override;
+  void RunModel() override;
+  void ShowAbout() override;
+  // "Quit?", then the window's close, which ends the program.
+  void Quit() override;
+  void OpenEditor(Editor editor) override;
+  void OpenCalibration() override;
+  void OpenLoadResponse() override;
+  void OpenPlot() override;
+  // Edit > Worksheet up to the wait for Continue; Continue does the rest.
+  void EditWorksheet() override;
+
   void ShowTextWindow(const std::string& caption, const std::string& text);
   void ShowVersion(const std::string& version);
-  void CheckWarnings();
-  void ShowHelp(int topic);
 
   // Routes the Qt-free code's callbacks to this window and the workbook window.
-  // The launcher starts the version-5 converter.
-  void ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow, ui::Launcher& launcher);
+  void ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow);
 
   workbook::OutputDestinationGroup& OutputGroup() { return *outputGroup_; }
   QAction* Action(const std::string& name) const;
@@ -78,26 +95,20 @@ class frmMenu : public QMainWindow, public StartupWindow {
   void ShowCaseSummary();
   // Refuses while a worksheet edit waits for Continue; true when refused.
   bool EditPendingRefusal();
-  void menuTriggered(const std::string& name);
   void userModeChosen(int index);
   void runClicked();
-  void quitChosen();
-  void showAbout();
-  // Edit > Worksheet up to the wait for Continue, and what Continue does.
-  void editWorksheet();
-  // The Edit menu's editors, modal, with the invalidation each command promises.
-  void editCase(const std::string& name);
+  void errorsClicked();
   void continueClicked();
-  // Disables every command that would change the case or the output workbook while a
-  // worksheet edit is pending, and enables them again.
-  void ApplyEditPending();
+  // Every item and the Run button enabled as the menu table, the user mode and a pending
+  // worksheet edit say; the output controls wait for the edit too.
+  void ApplyMenuState();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   casemodel::Program& program_;
   ui::Prompts& prompts_;
   ui::HelpFacility& help_;
+  ui::Launcher& launcher_;
   std::map<std::string, QAction*> actions_;
-  std::map<std::string, bool> commands_;  // the items whose command exists
   QLabel* lblStatus_ = nullptr;
   QComboBox* cmbUserMode_ = nullptr;
   QPushButton* btnRun_ = nullptr;
@@ -107,7 +118,6 @@ class frmMenu : public QMainWindow, public StartupWindow {
   QLabel* versionOfExcel_ = nullptr;
   workbook::OutputDestinationGroup* outputGroup_ = nullptr;
   ui::WorkbookWindow* workbookWindow_ = nullptr;
-  ui::Launcher* launcher_ = nullptr;
   std::unique_ptr<listings::frmPlot> plot_;  // modeless, made at its first use
 };
 

@@ -7,14 +7,13 @@
 
 #include "app/command_line.h"
 #include "app/startup.h"
-#include "app/windows/frm_menu.h"
+#include "app/windows/program_windows.h"
 #include "case/edit_backup.h"
 #include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/launcher.h"
 #include "ui/qt_host.h"
 #include "ui/qt_prompts.h"
-#include "ui/workbook_window.h"
 
 namespace {
 
@@ -48,20 +47,8 @@ int main(int argc, char** argv) {
   ui::HelpKeyFilter helpKey(help);
   application.installEventFilter(&helpKey);
 
-  app::frmMenu menu(program, prompts, help);
-  prompts.SetParentWindow(&menu);
-  ui::WorkbookWindow workbookWindow;
-
-  menu.ConnectHost(host, workbookWindow, launcher);
-
-  if (!menu.Load(app::JoinArguments(arguments), QCoreApplication::applicationDirPath().toStdString())) {
-    program.DebugBox("DEBUG 01 @ Unload Required 0");
-    return 1;
-  }
-  program.DebugBox("DEBUG 02 End of Load 0");
-  menu.show();
-  if (program.run.batchMode) menu.AutoLoadResponse();
-  const int result = application.exec();
-  app::EndProgram(program, &menu);
-  return result;
+  app::ProgramWindows windows(program, prompts, help, launcher, host);
+  prompts.SetParentWindow(&windows.Menu());
+  return app::RunProgram(windows, program, app::JoinArguments(arguments),
+                         QCoreApplication::applicationDirPath().toStdString());
 }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "case/helpers.h"
 #include "ui/prompts.h"
 #include "ui/twips.h"
 #include "workbook/link.h"
@@ -141,7 +142,7 @@ void OutputDestinationGroup::SaveOutput() {
   ui::FileDialog dialog;
   dialog.title = "Save Output";
   dialog.fileName = output ? output->Name() : std::string();
-  dialog.folder = program_.run.caseFolder;
+  dialog.folder = casemodel::DialogFolder(program_.run.caseFolder, program_.run.rootDirectory);
   dialog.filter = "Excel Files (*.xlsx)|*.xlsx|";
   dialog.filterIndex = 1;
   dialog.helpTopic = saveHelpTopic;

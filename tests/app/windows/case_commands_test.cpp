@@ -1,4 +1,5 @@
 #include "app/case_commands.h"
+#include "app/menu_registry.h"
 
 #include <gtest/gtest.h>
 
@@ -45,8 +46,10 @@ struct NoWindow final : app::StartupWindow {
 
 // A started program over a program folder of its own, a copy of the installed one, with
 // a second folder for the user's files. Prompts are scripted; the status line and the
-// refreshes are recorded.
-struct Commands {
+// refreshes are recorded. The items run through the menu table, as their clicks do;
+// the window's own refresh after each is left out of the record, and any other window
+// command fails the test.
+struct Commands final : app::MenuWindow {
   TemporaryFolder programFolder;
   TemporaryFolder user;
   std::string root = programFolder.path() + "/";
@@ -73,9 +76,29 @@ struct Commands {
   }
   std::string File(const std::string& name) const { return user.File(name); }
   void Run(const std::string& item) {
-    app::RunCaseCommand(program, prompts, *launcher, item);
+    const app::MenuEntry* entry = app::FindMenuEntry(item);
+    ASSERT_TRUE(entry) << item;
+    app::RunMenuItem(*this, *entry);
     prompts.Verify();
   }
+  casemodel::Program& MenuProgram() override { return program; }
+  ui::Prompts& MenuPrompts() override { return prompts; }
+  ui::Launcher& MenuLauncher() override { return *launcher; }
+  void FormUpdate() override {}
+  void ShowStatus(const std::string& text) override { host.ShowStatus(text); }
+  void SetUserMode(int) override { Unexpected("SetUserMode"); }
+  void CheckWarnings() override { Unexpected("CheckWarnings"); }
+  void RunModel() override { Unexpected("RunModel"); }
+  void ShowErrorMessages() override { Unexpected("ShowErrorMessages"); }
+  void ShowHelp(int) override { Unexpected("ShowHelp"); }
+  void ShowAbout() override { Unexpected("ShowAbout"); }
+  void Quit() override { Unexpected("Quit"); }
+  void OpenEditor(app::Editor) override { Unexpected("OpenEditor"); }
+  void OpenCalibration() override { Unexpected("OpenCalibration"); }
+  void OpenLoadResponse() override { Unexpected("OpenLoadResponse"); }
+  void OpenPlot() override { Unexpected("OpenPlot"); }
+  void EditWorksheet() override { Unexpected("EditWorksheet"); }
+  static void Unexpected(const char* what) { ADD_FAILURE() << "a case command asked the window for " << what; }
   std::string LastStatus() const {
     for (auto it = events.rbegin(); it != events.rend(); ++it) {
       if (it->rfind("status: ", 0) == 0) return it->substr(8);
@@ -121,13 +144,12 @@ std::string RecordingConverter(const std::string& root, const std::string& befor
 }
 
 TEST(CaseCommands, AreTheSevenCaseItems) {
-  for (const char* item : {"mnuReadCase", "mnuReadSheet", "mnuTranslate", "mnuSave", "mnuSaveAs", "mnuNew",
-                           "mnuReadDefault"}) {
-    EXPECT_TRUE(app::IsCaseCommand(item)) << item;
+  std::vector<std::string> commands;
+  for (const app::MenuEntry& entry : app::MenuTree()) {
+    if ((entry.parent == "mnuCase" || entry.parent == "mnuRead") && entry.handler) commands.push_back(entry.name);
   }
-  for (const char* item : {"mnuCase", "mnuRead", "mnuRunModel", "mnuListInputs", ""}) {
-    EXPECT_FALSE(app::IsCaseCommand(item)) << item;
-  }
+  EXPECT_EQ(commands, (std::vector<std::string>{"mnuReadCase", "mnuReadSheet", "mnuTranslate", "mnuSave", "mnuSaveAs",
+                                                "mnuNew", "mnuReadDefault"}));
 }
 
 TEST(CaseCommands, RefusedWhileAWorksheetEditIsPending) {
@@ -151,7 +173,7 @@ TEST(CaseCommands, CancelInTheFirstDialog) {
     const char* item;
     bool save;           // a save dialog, else an open dialog
     const char* title;
-    const char* dialog;  // its transcript line without the answer; "%" for the case folder
+    const char* dialog;  // its transcript line without the answer; "%" for the folder
     std::vector<std::string> boxes;
     int resultsValid;
   };
@@ -183,8 +205,10 @@ TEST(CaseCommands, CancelInTheFirstDialog) {
     }
     for (const std::string& box : row.boxes) c.prompts.ExpectMessage(box);
     c.Run(row.item);
+    // Started on the program folder's default case: the dialogs propose the home.
     std::string dialog = row.dialog;
-    dialog.replace(dialog.find('%'), 1, c.program.run.caseFolder);
+    const char* home = std::getenv("HOME");
+    dialog.replace(dialog.find('%'), 1, home && *home ? home : c.program.run.caseFolder);
     ASSERT_FALSE(c.prompts.Transcript().empty()) << row.item;
     EXPECT_EQ(c.prompts.Transcript().front(), dialog + " -> cancel");
     EXPECT_EQ(c.program.caseData, before) << row.item;
@@ -455,16 +479,22 @@ TEST(CaseCommands, NewAtTheLimitsIsSavedAndReadsBack) {
   EXPECT_EQ(c.program.caseData.title, "");
 }
 
-// An answer that is no count within the data model ends New with the case as it was.
+// An answer that is no count within the data model ends New with the case as it was:
+// Cancel, a blank and 0 or less silently, anything else after saying what is allowed.
 TEST(CaseCommands, NewRefusesAnswersThatAreNoCount) {
+  const std::string segmentsAllowed = "Number of Segments Must Be a Whole Number from 1 to 50";
+  const std::string tributariesAllowed = "Number of Tributaries Must Be a Whole Number from 1 to 100";
   struct Row {
     std::optional<std::string> segments;
     std::optional<std::string> tributaries;  // not asked when segments is refused
+    bool told;                               // the allowed range is shown
   };
   const std::vector<Row> rows = {
-      {"0", {}},   {"", {}},     {std::nullopt, {}}, {"abc", {}},  {"51", {}},   {"2.7", {}},
-      {"0.4", {}}, {"-3", {}},   {"3 4", {}},        {"99999999999", {}},
-      {"3", "0"},  {"3", "101"}, {"3", "2.7"},       {"3", "0.4"}, {"3", "x"},  {"3", std::nullopt},
+      {"0", {}, false},           {"", {}, false},       {"  ", {}, false},    {std::nullopt, {}, false},
+      {"-3", {}, false},          {"abc", {}, true},     {"51", {}, true},     {"999", {}, true},
+      {"2.7", {}, true},          {"0.4", {}, true},     {"3 4", {}, true},    {"99999999999", {}, true},
+      {"3", "0", false},          {"3", std::nullopt, false}, {"3", "-1", false}, {"3", "101", true},
+      {"3", "2.7", true},         {"3", "0.4", true},    {"3", "x", true},
   };
   for (const Row& row : rows) {
     Commands c;
@@ -473,6 +503,7 @@ TEST(CaseCommands, NewRefusesAnswersThatAreNoCount) {
     const std::string label = row.segments.value_or("(cancel)") + " / " + row.tributaries.value_or("-");
     c.prompts.ExpectMessage("Create New Case ?", ui::Answer::Yes).ExpectInput("Number of Segments?", row.segments);
     if (row.segments == "3") c.prompts.ExpectInput("Number of Tributaries?", row.tributaries);
+    if (row.told) c.prompts.ExpectMessage(row.segments == "3" ? tributariesAllowed : segmentsAllowed);
     c.Run("mnuNew");
     EXPECT_EQ(c.program.caseData, before) << label;
     EXPECT_EQ(c.program.run.caseFile, caseFile) << label;

@@ -1,4 +1,5 @@
 #include "app/windows/frm_menu.h"
+#include "app/windows/program_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <set>
 
 #include "app/main_window_logic.h"
+#include "app/menu_registry.h"
 #include "case/case_file.h"
 #include "case/program.h"
 #include "engine/run_driver.h"
@@ -27,11 +31,26 @@
 #include "ui/help_window.h"
 #include "ui/qt_host.h"
 #include "ui/workbook_window.h"
+#include "workbook/delivery.h"
 #include "workbook/link.h"
 
 using app::frmMenu;
 
 namespace {
+
+// The title-bar buttons a window asks the window manager for.
+struct TitleButtons {
+  bool minimise;
+  bool maximise;
+  bool close;
+  bool operator==(const TitleButtons&) const = default;
+};
+TitleButtons ButtonsOf(const QWidget& window) {
+  const Qt::WindowFlags flags = window.windowFlags();
+  return {flags.testFlag(Qt::WindowMinimizeButtonHint), flags.testFlag(Qt::WindowMaximizeButtonHint),
+          flags.testFlag(Qt::WindowCloseButtonHint)};
+}
+constexpr TitleButtons CloseOnly{false, false, true};
 
 namespace fs = std::filesystem;
 
@@ -45,17 +64,18 @@ struct RunningProgram {
   ui::test::RecordingLauncher launcher;
   ui::QtHost host{prompts, launcher};
   ui::HelpFacility help{prompts};
-  ui::WorkbookWindow workbookWindow;
-  std::unique_ptr<frmMenu> menu;
+  std::unique_ptr<app::ProgramWindows> windows;
+  frmMenu* menu = nullptr;
 
   RunningProgram() {
     program.host = &host;
     program.run.tempDirectory = temp.path() + "/run/";
     fs::create_directory(program.run.tempDirectory);
     program.run.stateDirectory = temp.path() + "/";
-    menu = std::make_unique<frmMenu>(program, prompts, help);
-    menu->ConnectHost(host, workbookWindow, launcher);
+    windows = std::make_unique<app::ProgramWindows>(program, prompts, help, launcher, host);
+    menu = &windows->Menu();
   }
+  ui::WorkbookWindow& WorkbookWindow() { return windows->Workbook(); }
   // A normal start: the splash first, closed with OK.
   bool Start(const std::string& commandLine = "") {
     if (commandLine.empty()) {
@@ -93,6 +113,9 @@ TEST(frmMenu, StartsOnTheDefaultCaseWithItsPredictions) {
   EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbOutputDest")->currentIndex(), p.program.caseData.modelOptions[12]);
   EXPECT_FALSE(p.menu->findChild<QLabel*>("VersionofExcel")->text().isEmpty());
   EXPECT_FALSE(p.Action("mnuVerify")->isVisible());
+  // A fixed size: minimise and close, no maximise.
+  EXPECT_EQ(ButtonsOf(*p.menu), (TitleButtons{true, false, true}));
+  EXPECT_EQ(p.menu->minimumSize(), p.menu->maximumSize());
   ui::test::Grab(*p.menu, "frmMenu");
 }
 
@@ -137,6 +160,7 @@ TEST(frmMenu, ErrorsShowInTheTextWindowAndTheWarningsSwitch) {
 
   for (const std::string& box : dry.host.boxes) p.prompts.ExpectMessage(box);
   p.prompts.ExpectModal("Error Messages", [](QDialog& box) {
+    EXPECT_EQ(ButtonsOf(box), CloseOnly);
     ui::test::Grab(box, "error_messages");
     return 1;
   });
@@ -210,6 +234,7 @@ TEST(frmMenu, AboutBoxAndHelp) {
   ASSERT_TRUE(p.Start());
   p.prompts.ExpectModal("Program Information", [](QDialog& about) {
     EXPECT_EQ(about.findChild<QLabel*>("lblTitle0")->text(), "Limnova for Windows Version 6.20 (03/06/2014)");
+    EXPECT_EQ(ButtonsOf(about), CloseOnly);
     about.findChild<QPushButton*>("Command2")->click();
     QTest::keyClick(&about, Qt::Key_Escape);
     return about.result();
@@ -240,10 +265,10 @@ TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
     EXPECT_TRUE(p.Action("mnuErrorMessages")->isEnabled());
     EXPECT_TRUE(p.Action("mnuHelpContents")->isEnabled());
     EXPECT_FALSE(p.menu->findChild<QPushButton*>("btnRun")->isEnabled());
-    ASSERT_TRUE(p.workbookWindow.isVisible());
+    ASSERT_TRUE(p.WorkbookWindow().isVisible());
     auto copy = workbook::OutputWorkbook(p.program)->Sheet(1);
     EXPECT_EQ(copy->Name(), "Inputs");
-    if (first) ui::test::Grab(p.workbookWindow, "workbook_window_worksheet_edit");
+    if (first) ui::test::Grab(p.WorkbookWindow(), "workbook_window_worksheet_edit");
     copy->Range("title").SetValue(newTitle);
 
     p.prompts.ExpectMessage("Keep Edits ?", keep);
@@ -275,19 +300,25 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
     const char* item;
     const char* title;
     bool validAfter;  // with a valid run before, the window closed unused
+    bool closeOnly;   // the studies' windows, like the about box: neither minimise nor maximise
   };
   const std::vector<Case> cases = {
-      {"mnuModels", "Select Models", false},  // invalid whatever the editor ends with
-      {"mnuGlobals", "Edit Inputs Applying to All Segments", true},
-      {"mnuCoefficients", "Edit Model Coefficients", true},
-      {"mnuCalibration", "Calibration", true},
-      {"mnuLoadResponse", "Load Response", true},
+      {"mnuModels", "Select Models", false, false},  // invalid whatever the editor ends with
+      {"mnuGlobals", "Edit Inputs Applying to All Segments", true, false},
+      {"mnuCoefficients", "Edit Model Coefficients", true, false},
+      {"mnuCalibration", "Calibration", true, true},
+      {"mnuLoadResponse", "Load Response", true, true},
   };
   for (const Case& c : cases) {
     RunningProgram p;
     ASSERT_TRUE(p.Start());
     ASSERT_TRUE(p.Action(c.item)->isEnabled()) << c.item;
-    p.prompts.ExpectModal(c.title, [](QDialog&) { return 0; });
+    p.prompts.ExpectModal(c.title, [&](QDialog& window) {
+      if (c.closeOnly) {
+        EXPECT_EQ(ButtonsOf(window), CloseOnly) << c.item;
+      }
+      return 0;
+    });
     p.Action(c.item)->trigger();
     p.prompts.Verify();
     EXPECT_EQ(p.program.run.resultsValid != 0, c.validAfter) << c.item;
@@ -299,4 +330,135 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
   p.prompts.ExpectMessage("You Must Run the Model First");
   p.Action("mnuCalibration")->trigger();
   p.prompts.Verify();
+}
+
+// After a worksheet edit every item is as the menu and the user mode say, in either mode
+// and whatever the answer to "Keep Edits ?": each item and every menu above it. The
+// expected states are written out here, apart from the menu table.
+TEST(frmMenu, EveryItemComesBackAfterAWorksheetEdit) {
+  const std::set<std::string> advancedItems = {"mnuChannels",    "mnuCoefficients", "mnuWorksheet",
+                                               "mnuSensitivity", "mnuLoadResponse", "mnuCalibration",
+                                               "mnuSummary",     "mnuProfiles",     "mnuTTests",
+                                               "mnuCalibrationStats"};
+  struct Row {
+    bool standard;
+    ui::Answer keep;
+  };
+  for (const Row& row : {Row{false, ui::Answer::Yes}, Row{false, ui::Answer::No}, Row{true, ui::Answer::Yes},
+                         Row{true, ui::Answer::No}}) {
+    SCOPED_TRACE(std::string(row.standard ? "Standard" : "Advanced") + (row.keep == ui::Answer::Yes ? ", Yes" : ", No"));
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    p.prompts.ExpectMessage(app::WorksheetEditInstructions);
+    p.Action("mnuWorksheet")->trigger();
+    ASSERT_EQ(p.program.run.editPending, 1);
+    // The mode may be chosen while the edit waits; the list does it as the user would.
+    p.menu->findChild<QComboBox*>("cmbUserMode")->setCurrentIndex(row.standard ? 0 : 1);
+    p.prompts.ExpectMessage("Keep Edits ?", row.keep);
+    QTest::mouseClick(p.menu->findChild<QPushButton*>("ContinueBtn"), Qt::LeftButton);
+    p.prompts.Verify();
+    ASSERT_EQ(p.program.run.editPending, 0);
+
+    for (const app::MenuEntry& entry : app::MenuTree()) {
+      SCOPED_TRACE(entry.name);
+      QAction* action = p.Action(entry.name.c_str());
+      ASSERT_TRUE(action);
+      const bool never = entry.name == "mnuVerify" || entry.name == "mnuDebug";
+      const bool expected = !never && !(row.standard && advancedItems.count(entry.name));
+      EXPECT_EQ(action->isEnabled(), expected);
+      EXPECT_EQ(action->isVisible(), entry.name != "mnuVerify");
+      for (const app::MenuEntry* above = app::FindMenuEntry(entry.parent); above;
+           above = app::FindMenuEntry(above->parent)) {
+        EXPECT_TRUE(p.Action(above->name.c_str())->isEnabled()) << "above: " << above->name;
+      }
+    }
+    EXPECT_TRUE(p.menu->findChild<QPushButton*>("btnRun")->isEnabled());
+    EXPECT_TRUE(p.menu->findChild<QComboBox*>("cmbOutputDest")->isEnabled());
+
+    // Case > Save is within reach through the keyboard: the default case asks first.
+    p.prompts.ExpectMessage("THIS OVERWRITES THE DEFAULT CASE, PROCEED ANYWAY", ui::Answer::No);
+    QMenu* caseMenu = p.menu->findChild<QMenu*>("mnuCase");
+    ASSERT_TRUE(caseMenu);
+    p.menu->menuBar()->setActiveAction(caseMenu->menuAction());
+    QTRY_VERIFY(caseMenu->isVisible());
+    QTest::keyClick(caseMenu, Qt::Key_S);
+    p.prompts.Verify();
+    EXPECT_EQ(p.Status(), "Saving File...");
+  }
+}
+
+// main's own wiring and run: the event loop ends when the main window closes, by Quit or
+// by its close box, with the workbook window open beside it.
+TEST(frmMenu, TheProgramEndsWithItsMainWindowWhileTheWorkbookWindowIsOpen) {
+  for (const bool byQuit : {true, false}) {
+    SCOPED_TRACE(byQuit ? "Quit" : "close box");
+    RunningProgram p;
+    p.prompts.ExpectModal("Program Information", [](QDialog& about) {
+      about.findChild<QPushButton*>("cmdOK")->click();
+      return about.result();
+    });
+    bool workbookShown = false;
+    QTimer::singleShot(0, p.menu, [&] {
+      p.program.caseData.modelOptions[casemodel::OutputDestinationOption] = workbook::ExcelWorkbook;
+      p.Action("mnuListNetwork")->trigger();
+      workbookShown = p.WorkbookWindow().isVisible();
+      if (byQuit) {
+        p.prompts.ExpectMessage("Quit?", ui::Answer::Yes);
+        p.Action("mnuQuit")->trigger();
+      } else {
+        p.menu->close();
+      }
+    });
+    // Only against a hang: a loop that does not end is stopped and fails the test.
+    bool stopped = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+      stopped = true;
+      QCoreApplication::exit(1);
+    });
+    guard.start(60000);
+    const int status = app::RunProgram(*p.windows, p.program, "", Folder);
+    guard.stop();
+    p.prompts.Verify();
+    EXPECT_TRUE(workbookShown);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(p.menu->isVisible());
+    EXPECT_FALSE(p.WorkbookWindow().isVisible());
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+  }
+}
+
+// Save Output and the case commands' dialogs propose the case's folder, but the user's
+// home while the case is the program folder's default case.
+TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  testsupport::TemporaryFolder home;
+  testsupport::TemporaryFolder cases;
+  const QByteArray oldHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.path()));
+  auto proposed = [&](const char* click, const char* title) {
+    p.prompts.ExpectSaveFile(title, std::nullopt);
+    if (std::string(click) == "mnuSaveAs") p.prompts.ExpectMessage("File Not Saved: ");
+    if (std::string(click) == "btnSaveOutput") {
+      QTest::mouseClick(p.menu->findChild<QPushButton*>(click), Qt::LeftButton);
+    } else {
+      p.Action(click)->trigger();
+    }
+    p.prompts.Verify();
+    std::string line;
+    for (const std::string& said : p.prompts.Transcript()) {
+      if (said.rfind("save file", 0) == 0) line = said;
+    }
+    const auto at = line.find("folder \"");
+    return at == std::string::npos ? std::string() : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+  };
+  EXPECT_EQ(proposed("btnSaveOutput", "Save Output"), home.path());
+  EXPECT_EQ(proposed("mnuSaveAs", "Save Case File"), home.path());
+  p.program.run.caseFolder = cases.path();
+  EXPECT_EQ(proposed("btnSaveOutput", "Save Output"), cases.path());
+  EXPECT_EQ(proposed("mnuSaveAs", "Save Case File"), cases.path());
+  qputenv("HOME", oldHome);
 }

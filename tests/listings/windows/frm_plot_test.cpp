@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,11 +149,17 @@ TEST(frmPlot, EachChangeRedrawsWithWhatTheControlsSay) {
   EXPECT_EQ(p.Draws(), 5);
   EXPECT_TRUE(p.tp.host.boxes.empty());
 
-  // A width beyond single precision draws the values without bars.
+  // A width beyond single precision draws each bar to the edge of the value axis: its
+  // upper extent stands at the single-precision maximum.
   p.Child<QLineEdit>("txtBarWidth")->setText("1e300");
   p.Button("Plot")->trigger();
   EXPECT_FALSE(p.window->Picture().isNull());
-  EXPECT_FALSE(p.ChartHasBars());
+  EXPECT_TRUE(p.ChartHasBars());
+  const sheets::Series& predicted = p.Chart().series.at(0);
+  for (size_t k = 0; k < predicted.values.size() && k < predicted.errorPlus.size(); ++k) {
+    if (std::isnan(predicted.errorPlus[k])) continue;
+    EXPECT_GE(predicted.errorPlus[k], static_cast<double>(std::numeric_limits<float>::max())) << k;
+  }
 }
 
 TEST(frmPlot, AFailingWidthEmptiesTheBoxAndLeavingItRedraws) {
