@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "case/case_file.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {

@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {

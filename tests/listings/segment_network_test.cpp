@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "case/case_file.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {

@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {

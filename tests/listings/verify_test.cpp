@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include "case/case_file.h"
 #include "engine/balance_tables.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
