@@ -108,6 +108,8 @@ ReplaceResult ReplaceFileWith(const std::string& path, std::string_view bytes) {
   });
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes) { return static_cast<bool>(ReplaceFileWith(path, bytes)); }
+bool ReplaceFile(const std::string& path, std::string_view bytes) {
+  return static_cast<bool>(ReplaceFileWith(path, bytes));
+}
 
 }  // namespace files

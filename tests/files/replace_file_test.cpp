@@ -102,7 +102,8 @@ TEST(ReplaceFile, TheRulesOfAReplace) {
     TemporaryFolder folder;
     c.setUp(folder);
     const std::string path = folder.File(c.path);
-    const files::ReplaceResult result = c.write ? files::ReplaceFileWith(path, c.write) : files::ReplaceFileWith(path, "new");
+    const files::ReplaceResult result =
+        c.write ? files::ReplaceFileWith(path, c.write) : files::ReplaceFileWith(path, "new");
     EXPECT_EQ(result.failed, c.failed);
     EXPECT_EQ(static_cast<bool>(result), c.failed == ReplaceStep::None);
     EXPECT_EQ(FolderEntries(folder.path()), c.entries);
