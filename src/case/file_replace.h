@@ -1,11 +1,12 @@
 #pragma once
 // Whole-file reading and writing for the case files. A write never leaves a half-written
-// file at its path: it goes to a new file beside the target that is renamed over it
-// once complete, so a failure leaves the old file as it was.
+// file at its path (files/replace_file.h).
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "files/replace_file.h"
 
 namespace casemodel {
 
@@ -15,9 +16,7 @@ constexpr std::size_t MaxCaseFileBytes = 64u << 20;
 // False when the file cannot be opened or read, or is larger than maxBytes.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes = MaxCaseFileBytes);
 
-// Writes bytes to a temporary file in the target's folder and renames it over the
-// target, which takes the old file's permissions. False when any step fails; the
-// temporary file is then removed and the target is untouched.
-bool ReplaceFile(const std::string& path, std::string_view bytes);
+// Writes through a temporary file renamed over the target; false when any step fails.
+using files::ReplaceFile;
 
 }  // namespace casemodel

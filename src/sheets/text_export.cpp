@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
+#include "files/replace_file.h"
 #include "sheets/errors.h"
 #include "sheets/number_format.h"
+#include "sheets/replace_error.h"
 
 namespace sheets {
 
@@ -107,24 +107,8 @@ std::string FormattedText(Worksheet& sheet) {
 }
 
 void WriteFormattedText(Worksheet& sheet, const std::string& path) {
-  std::string text = FormattedText(sheet);
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-    if (!file) throw FileError("Cannot write " + path);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
-      std::remove(temporary.c_str());
-      throw FileError("Cannot write " + path);
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw FileError("Cannot write " + path + ": " + error.message());
-  }
+  const files::ReplaceResult replaced = files::ReplaceFileWith(path, FormattedText(sheet));
+  if (!replaced) throw ReplaceError(path, replaced);
 }
 
 }  // namespace sheets

@@ -18,7 +18,8 @@ namespace sheets {
 
 std::string FormattedText(Worksheet& sheet);
 
-// Writes FormattedText to a temporary file beside path and renames it; FileError.
+// Writes FormattedText to a temporary file beside path and renames it over the file
+// there (files/replace_file.h: a link is followed, a read-only file refused); FileError.
 void WriteFormattedText(Worksheet& sheet, const std::string& path);
 
 }  // namespace sheets

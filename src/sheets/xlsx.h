@@ -28,7 +28,8 @@ inline constexpr std::size_t kMaxWorkbookTextBytes = std::size_t{32} << 20;
 inline constexpr int kMaxSheets = 1000;        // each new sheet's name is checked against all
 inline constexpr int kMaxDefinedNames = 1000;  // each name is checked against all before it
 
-// Writes workbook to a temporary file beside path and renames it into place.
+// Writes workbook to a temporary file beside path and renames it into place
+// (files/replace_file.h: a link is followed, a read-only file refused).
 void WriteXlsx(const Workbook& workbook, const std::string& path);
 
 // Reads a whole .xlsx file.

@@ -6,12 +6,13 @@
 #include <cctype>
 #include <cstdio>
 #include <locale.h>
-#include <filesystem>
 #include <map>
 #include <tuple>
 
+#include "files/replace_file.h"
 #include "sheets/errors.h"
 #include "sheets/number_format.h"
+#include "sheets/replace_error.h"
 #include "sheets/xlsx.h"
 
 namespace sheets {
@@ -181,22 +182,14 @@ class Writer {
 }  // namespace
 
 void WriteXlsx(const Workbook& workbook, const std::string& path) {
-  std::string temporary = path + ".part";
-  try {
+  const files::ReplaceResult replaced = files::ReplaceFileWith(path, [&](const std::string& temporary) {
     CLocaleScope cLocale;  // outlives the writer, whose destructor may still close
     Writer writer(workbook, temporary);
     writer.Write();
     writer.Close(path);
-  } catch (...) {
-    std::remove(temporary.c_str());
-    throw;
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, path, error);
-  if (error) {
-    std::remove(temporary.c_str());
-    throw FileError("Cannot write " + path + ": " + error.message());
-  }
+    return true;
+  });
+  if (!replaced) throw ReplaceError(path, replaced);
 }
 
 }  // namespace sheets

@@ -5,27 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "case/case_file.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
 
 using casemodel::Program;
 
-// The heading blocks as tall as the listing needs them: the top block ends on the
-// segment headings, the record blocks are three rows, the last names 17 coefficients.
-const std::vector<listingtest::Block>& MarkerBlocks() {
-  static const std::vector<listingtest::Block> blocks = {
-      {"header_in_top", 29, 20},  {"header_in_obswq", 3, 19},     {"header_in_calibfactors", 3, 19},
-      {"header_in_tribs", 3, 18}, {"header_in_areas", 3, 11},     {"header_in_transport", 3, 9},
-      {"header_in_export", 3, 15}, {"header_in_last", 18, 5},
-  };
-  return blocks;
-}
-
-void LinkMarkers(Program& program) { listingtest::LinkTestTemplate(program, {"Case Data"}, MarkerBlocks()); }
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Case Data"); }
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
@@ -105,34 +92,6 @@ TEST(CaseDataListing, DistinctCaseOverMarkerBlocks) {
   ASSERT_TRUE(listings::ListCaseData(*tp));
   EXPECT_EQ(Sheet(*tp).Name(), "Case Data");
   listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "case_data_distinct_markers.txt");
-}
-
-TEST(CaseDataListing, ChainOverMarkerBlocks) {
-  testsupport::TestProgram tp;
-  LinkMarkers(*tp);
-  listingtest::ReadFixtureCase(*tp, "chain.lvc");
-  tp->run.caseFile = "chain.lvc";
-  ASSERT_TRUE(listings::ListCaseData(*tp));
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "case_data_chain_markers.txt");
-}
-
-TEST(CaseDataListing, OneSegmentOverInstalledBlocks) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  listingtest::ReadFixtureCase(*tp, "chain_one.lvc");
-  tp->run.caseFile = "chain_one.lvc";
-  ASSERT_TRUE(listings::ListCaseData(*tp));
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "case_data_chain_one.txt");
-}
-
-TEST(CaseDataListing, DefaultCaseAsText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  casemodel::readlvc(*tp, std::string(LIMNOVA_PROGRAM_DIR) + "/Default.lvc");
-  ASSERT_EQ(tp->log.errorFlag, 0);
-  tp->run.caseFile = "Default.lvc";
-  ASSERT_TRUE(listings::ListCaseData(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "case_data_default.txt");
 }
 
 // Each block starts two rows below the last row written; a block without records ends
@@ -246,6 +205,6 @@ TEST(CaseDataListing, SegmentsFollowTheOptions) {
 
 TEST(CaseDataListing, NothingWithoutItsTemplateSheet) {
   testsupport::TestProgram tp;
-  listingtest::LinkTestTemplate(*tp, {"Segment Network"}, MarkerBlocks());
+  listingtest::LinkTestTemplate(*tp, {"Segment Network"}, listingtest::MarkerBlocks("Case Data"));
   EXPECT_FALSE(listings::ListCaseData(*tp));
 }

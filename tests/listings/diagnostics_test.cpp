@@ -7,10 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "case/case_file.h"
-#include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -19,38 +16,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"Diagnostics"}, {{"Header_diag", 3, 7}, {"header_diag_0", 3, 4}});
-}
-
-// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
-void RunFixture(testsupport::TestProgram& tp, const std::string& caseName) {
-  listingtest::ReadFixtureCase(*tp, caseName);
-  tp->run.caseFile = caseName;
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
-  tp.host.Clear();
-}
-
-// What the listing told the status line, then its cells.
-std::string Recorded(testsupport::TestProgram& tp) {
-  std::string out;
-  for (const std::string& event : tp.host.events) out += event + "\n";
-  return out + "\n" + listingtest::Dump(Sheet(*tp));
-}
-
-void SetStats(Program& program, int v, Real geometricMean, Real logSd) {
-  program.dictionary.variableStats[v].geometricMean = geometricMean;
-  program.dictionary.variableStats[v].logSd = logSd;
-}
-
-// Reference statistics for total P (40, 0.8), chlorophyll-a (10, 0.5) and Secchi depth
-// (1.5, 0.6), so that values placed z standard deviations off rank at Φ(z).
-void SetReferenceStats(Program& program) {
-  SetStats(program, TotalPConc, 40, 0.8f);
-  SetStats(program, ChlorophyllA, 10, 0.5f);
-  SetStats(program, SecchiDepth, 1.5f, 0.6f);
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Diagnostics"); }
 
 Real AtDeviate(double geometricMean, double logSd, double z) {
   return static_cast<Real>(geometricMean * std::exp(z * logSd));
@@ -61,7 +27,7 @@ Real AtDeviate(double geometricMean, double logSd, double z) {
 // and its index (ranked 100% - 2.5%). Observed: chlorophyll-a at its mean, Secchi depth
 // at z = 3 (99.9%, its index 0.1%), and an oxygen depletion that nothing predicts.
 void HandBuiltPool(Program& program) {
-  SetReferenceStats(program);
+  listingtest::SetReferenceStats(program);
   CaseData& data = program.caseData;
   data.title = "Hand built";
   program.run.caseFile = "hand.lvc";
@@ -125,7 +91,7 @@ TEST(Diagnostics, PredictedAndObservedLines) {
   LinkMarkers(*tp);
   HandBuiltPool(*tp);
   ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
-  EXPECT_EQ(Recorded(tp),
+  EXPECT_EQ(listingtest::Recorded(tp),
             "status: Diagnostics\n"
             "status: Predicted & Observed\n"
             "\n"
@@ -154,7 +120,7 @@ TEST(Diagnostics, PredictedLinesOnly) {
   LinkMarkers(*tp);
   HandBuiltPool(*tp);
   ASSERT_TRUE(listings::ListDiagnostics(*tp, 0));
-  EXPECT_EQ(Recorded(tp),
+  EXPECT_EQ(listingtest::Recorded(tp),
             "status: Diagnostics\n"
             "status: Predicted\n"
             "\n"
@@ -247,30 +213,10 @@ TEST(Diagnostics, WholeWaterBodyFirstOnlyWithSeveralSegments) {
     SCOPED_TRACE(c.caseName);
     testsupport::TestProgram tp;
     LinkMarkers(*tp);
-    RunFixture(tp, c.caseName);
+    listingtest::RunFixtureCase(tp, c.caseName);
     ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
     EXPECT_EQ(Blocks(*tp), c.blocks);
   }
-}
-
-TEST(Diagnostics, MarkerTemplateChain) {
-  testsupport::TestProgram tp;
-  LinkMarkers(*tp);
-  RunFixture(tp, "chain.lvc");
-  SetReferenceStats(*tp);
-  ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
-  listingtest::ExpectGolden(Recorded(tp), "diagnostics_chain_markers.txt");
-}
-
-TEST(Diagnostics, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "diagnostics_default.txt");
 }
 
 TEST(Diagnostics, MissingSheetStartsNothing) {

@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -16,47 +14,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"Hydraulics"}, {{"Header_Hydrau", 4, 10}, {"Header_Morpho", 3, 9}});
-}
-
-// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
-void RunFixture(Program& program, const std::string& caseName) {
-  listingtest::ReadFixtureCase(program, caseName);
-  program.run.caseFile = caseName;
-  engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
-}
-
-TEST(Hydraulics, MarkerTemplateChain) {
-  testsupport::TestProgram tp;
-  LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
-  ASSERT_TRUE(listings::ListHydraulics(*tp));
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "hydraulics_chain_markers.txt");
-}
-
-TEST(Hydraulics, InstalledTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    listingtest::LinkInstalledTemplate(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListHydraulics(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "hydraulics_" + std::string(name) + ".txt");
-  }
-}
-
-TEST(Hydraulics, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListHydraulics(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "hydraulics_default.txt");
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Hydraulics"); }
 
 // Three segments set by hand after a water balance: "Pool" flows (inflow 50 over a
 // cross-section of 12.5: velocity 4, travel time 1), "Stagnant" has no inflow (travel

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "case/case_file.h"
+#include "engine/run_driver.h"
 #include "workbook/link.h"
 
 namespace listingtest {
@@ -35,6 +37,36 @@ void LinkTestTemplate(casemodel::Program& program, const std::vector<std::string
   ASSERT_EQ(program.log.errorFlag, 0);
 }
 
+const std::vector<Block>& MarkerBlocks(const std::string& sheetName) {
+  static const std::map<std::string, std::vector<Block>> blocks = {
+      // The case data blocks: the top block ends on the segment headings, the record blocks
+      // are three rows, the last names 17 coefficients.
+      {"Case Data",
+       {{"header_in_top", 29, 20},
+        {"header_in_obswq", 3, 19},
+        {"header_in_calibfactors", 3, 19},
+        {"header_in_tribs", 3, 18},
+        {"header_in_areas", 3, 11},
+        {"header_in_transport", 3, 9},
+        {"header_in_export", 3, 15},
+        {"header_in_last", 18, 5}}},
+      {"Diagnostics", {{"Header_diag", 3, 7}, {"header_diag_0", 3, 4}}},
+      {"Hydraulics", {{"Header_Hydrau", 4, 10}, {"Header_Morpho", 3, 9}}},
+      {"Overall Balances", {{"Header_gwbal", 5, 9}, {"Header_Gross", 4, 11}}},
+      {"Profiles", {}},
+      {"Segment Balances", {{"Header_segbal", 3, 8}}},
+      {"Segment Network", {}},
+      {"Summary Balances", {{"Header_Wbal", 3, 10}, {"Header_Mbal", 3, 10}}},
+      {"T tests", {{"Header_ttest1", 3, 9}, {"Header_ttest2", 3, 9}}},
+      {"verify", {{"header_verify", 3, 9}}},
+  };
+  return blocks.at(sheetName);
+}
+
+void LinkMarkerTemplate(casemodel::Program& program, const std::string& sheetName) {
+  LinkTestTemplate(program, {sheetName}, MarkerBlocks(sheetName));
+}
+
 void LinkInstalledTemplate(casemodel::Program& program) {
   program.run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
   workbook::CreateExcel(program);
@@ -61,6 +93,36 @@ std::string Dump(sheets::Worksheet& sheet) {
 void ReadFixtureCase(casemodel::Program& program, const std::string& name) {
   casemodel::readlvc(program, std::string(LIMNOVA_TEST_DATA) + "/listings/" + name);
   ASSERT_EQ(program.log.errorFlag, 0) << name;
+}
+
+void RunFixtureCase(testsupport::TestProgram& tp, const std::string& name) {
+  ReadFixtureCase(*tp, name);
+  tp->run.caseFile = name;
+  engine::RunModel(*tp);
+  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  tp.host.Clear();
+}
+
+void ReadDefaultCase(casemodel::Program& program) {
+  casemodel::readlvc(program, std::string(LIMNOVA_PROGRAM_DIR) + "/Default.lvc");
+  ASSERT_EQ(program.log.errorFlag, 0);
+  program.run.caseFile = "Default.lvc";
+}
+
+void SetReferenceStats(casemodel::Program& program) {
+  const auto set = [&](int v, casemodel::Real geometricMean, casemodel::Real logSd) {
+    program.dictionary.variableStats[v].geometricMean = geometricMean;
+    program.dictionary.variableStats[v].logSd = logSd;
+  };
+  set(casemodel::TotalPConc, 40, 0.8f);
+  set(casemodel::ChlorophyllA, 10, 0.5f);
+  set(casemodel::SecchiDepth, 1.5f, 0.6f);
+}
+
+std::string Recorded(testsupport::TestProgram& tp) {
+  std::string out;
+  for (const std::string& event : tp.host.events) out += event + "\n";
+  return out + "\n" + Dump(*workbook::Link(*tp).currentSheet);
 }
 
 void ExpectGolden(const std::string& text, const std::string& name) {

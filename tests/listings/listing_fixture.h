@@ -24,6 +24,13 @@ struct Block {
 void LinkTestTemplate(casemodel::Program& program, const std::vector<std::string>& sheetNames,
                       const std::vector<Block>& blocks);
 
+// The marker blocks a listing sheet is tested over: each as tall and wide as that listing
+// needs it (none for the sheets that paste no heading).
+const std::vector<Block>& MarkerBlocks(const std::string& sheetName);
+
+// LinkTestTemplate with that one sheet and its marker blocks.
+void LinkMarkerTemplate(casemodel::Program& program, const std::string& sheetName);
+
 // Links the installed template of the program folder, as start-up does.
 void LinkInstalledTemplate(casemodel::Program& program);
 
@@ -36,6 +43,20 @@ std::string Dump(sheets::Worksheet& sheet);
 // The case file of tests/data/listings/ read into the program (a test failure when it
 // does not read).
 void ReadFixtureCase(casemodel::Program& program, const std::string& name);
+
+// The fixture case read and run (a test failure when it does not run), its file shown by
+// name alone so that listings do not hold the tree's path; the host's record cleared.
+void RunFixtureCase(testsupport::TestProgram& tp, const std::string& name);
+
+// The program folder's Default.lvc read, shown as "Default.lvc".
+void ReadDefaultCase(casemodel::Program& program);
+
+// Reference statistics for total P (40, 0.8), chlorophyll-a (10, 0.5) and Secchi depth
+// (1.5, 0.6), so that values placed z standard deviations off rank at Φ(z).
+void SetReferenceStats(casemodel::Program& program);
+
+// What the listing told the status line, then the cells of the current sheet.
+std::string Recorded(testsupport::TestProgram& tp);
 
 // Compares text with the file tests/data/listings/<name> (a test failure when they
 // differ). With LIMNOVA_UPDATE_GOLDEN=1 in the environment the file is written instead.

@@ -7,10 +7,8 @@
 #include <variant>
 #include <vector>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -19,16 +17,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"Overall Balances"}, {{"Header_gwbal", 5, 9}, {"Header_Gross", 4, 11}});
-}
-
-void RunFixture(Program& program, const std::string& caseName) {
-  listingtest::ReadFixtureCase(program, caseName);
-  program.run.caseFile = caseName;  // the sheet's file line, whatever the checkout
-  engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Overall Balances"); }
 
 // The cell at anchor A4 offset by (row, column).
 sheets::Range At(Program& program, int row, int column) { return Sheet(program).Range("A4").Offset(row, column); }
@@ -77,39 +66,6 @@ double TermValue(Program& program, const Part& part, const std::string& term, in
   return row < 0 ? 0.0 : Number(program, row, column);
 }
 
-TEST(OverallBalances, MarkerTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    LinkMarkers(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListOverallBalances(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "overall_balances_" + std::string(name) + "_markers.txt");
-  }
-}
-
-TEST(OverallBalances, InstalledTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    listingtest::LinkInstalledTemplate(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListOverallBalances(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "overall_balances_" + std::string(name) + ".txt");
-  }
-}
-
-TEST(OverallBalances, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListOverallBalances(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "overall_balances_default.txt");
-}
-
 }  // namespace
 
 // Over each substance part: the inflow terms add up to the total inflow, which is the
@@ -117,7 +73,7 @@ TEST(OverallBalances, DefaultCaseText) {
 TEST(OverallBalances, InflowSharesAddUp) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   ASSERT_TRUE(listings::ListOverallBalances(*tp));
   const char* inflows[] = {"PRECIPITATION", "INTERNAL LOAD", "TRIBUTARY INFLOW", "NONPOINT INFLOW",
                            "POINT-SOURCE INFLOW", "NET DIFFUSIVE INFLOW"};
@@ -154,7 +110,7 @@ TEST(OverallBalances, WaterRetentionIsNearZero) {
     SCOPED_TRACE(name);
     testsupport::TestProgram tp;
     LinkMarkers(*tp);
-    RunFixture(*tp, name);
+    listingtest::RunFixtureCase(tp, name);
     ASSERT_TRUE(listings::ListOverallBalances(*tp));
     const Part part = WaterPart(*tp);
     const double inflow = TermValue(*tp, part, "***TOTAL INFLOW", 5);
@@ -172,7 +128,7 @@ TEST(OverallBalances, WaterRetentionIsNearZero) {
 TEST(OverallBalances, CapsTermCvsButNotTributaryCvs) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   auto& results = tp->results;
   const float gauged = results.overallBalance[WaterFlow][GaugedOutflow];
   results.overallBalanceVariance[WaterFlow][GaugedOutflow] = (12 * gauged) * (12 * gauged);
@@ -232,7 +188,7 @@ TEST(OverallBalances, ConcentrationLabelByCode) {
   } cases[] = {{0, "Observed"}, {1, "Predicted"}, {2, ""}, {3, ""}, {-1, ""}};
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.code);
@@ -250,7 +206,7 @@ TEST(OverallBalances, ConcentrationLabelByCode) {
 TEST(OverallBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   auto sheet = workbook::Link(*tp).wkB->FindSheet("Overall Balances");
   ASSERT_TRUE(sheet);
   sheet->Range("C3").SetValue("left from before");

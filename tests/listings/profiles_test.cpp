@@ -4,10 +4,8 @@
 
 #include <string>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -16,23 +14,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkSheet(Program& program) { listingtest::LinkTestTemplate(program, {"Profiles"}, {}); }
-
-// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
-void RunFixture(testsupport::TestProgram& tp, const std::string& caseName) {
-  listingtest::ReadFixtureCase(*tp, caseName);
-  tp->run.caseFile = caseName;
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
-  tp.host.Clear();
-}
-
-// What the listing told the status line, then its cells.
-std::string Recorded(testsupport::TestProgram& tp) {
-  std::string out;
-  for (const std::string& event : tp.host.events) out += event + "\n";
-  return out + "\n" + listingtest::Dump(Sheet(*tp));
-}
+void LinkSheet(Program& program) { listingtest::LinkMarkerTemplate(program, "Profiles"); }
 
 // Two segments and the whole water body set by hand, no run, cut to the first Nseg.
 // Total P everywhere but observed in Upper and the whole water body only, without CV in
@@ -75,7 +57,7 @@ TEST(Profiles, SeveralSegments) {
   LinkSheet(*tp);
   HandBuilt(*tp, 2);
   ASSERT_TRUE(listings::ListProfiles(*tp));
-  EXPECT_EQ(Recorded(tp),
+  EXPECT_EQ(listingtest::Recorded(tp),
             "status: Profiles\n"
             "\n"
             "A1 | Hand built | bold\n"
@@ -155,28 +137,6 @@ TEST(Profiles, NoErrorAnalysisLeavesTheLastTableEmpty) {
   EXPECT_EQ(sheet.Cells(last - 1, 1).Text(), "PREDICTED STANDARD ERRORS");
   EXPECT_EQ(sheet.Cells(last, 1).Text(), "Variable  Segment-->");
   EXPECT_EQ(sheet.Cells(last, 6).Text(), "Mean");
-}
-
-TEST(Profiles, Chain) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    LinkSheet(*tp);
-    RunFixture(tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListProfiles(*tp));
-    listingtest::ExpectGolden(Recorded(tp), "profiles_" + std::string(name) + ".txt");
-  }
-}
-
-TEST(Profiles, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListProfiles(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "profiles_default.txt");
 }
 
 }  // namespace

@@ -4,10 +4,7 @@
 
 #include <string>
 
-#include "case/case_file.h"
-#include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -16,17 +13,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"Segment Balances"}, {{"Header_segbal", 3, 8}});
-}
-
-// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
-void RunFixture(Program& program, const std::string& caseName) {
-  listingtest::ReadFixtureCase(program, caseName);
-  program.run.caseFile = caseName;
-  engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Segment Balances"); }
 
 // The shown text of the cell at anchor A4 offset by (row, column).
 std::string Shown(Program& program, int row, int column) {
@@ -49,36 +36,6 @@ int BlockRow(Program& program, const std::string& substance, const std::string& 
   return -1;
 }
 
-TEST(SegmentBalances, MarkerTemplateChain) {
-  testsupport::TestProgram tp;
-  LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
-  ASSERT_TRUE(listings::ListSegmentBalances(*tp));
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "segment_balances_chain_markers.txt");
-}
-
-TEST(SegmentBalances, InstalledTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    listingtest::LinkInstalledTemplate(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListSegmentBalances(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "segment_balances_" + std::string(name) + ".txt");
-  }
-}
-
-TEST(SegmentBalances, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListSegmentBalances(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "segment_balances_default.txt");
-}
-
 // The withdrawal "Town Intake" of Dam Basin has its own total P of 50 mg/m3, the basin
 // an observed 35. Its line shows the concentration of the water it draws; the balance
 // lets that water leave at the withdrawal's own concentration unless the balances take
@@ -96,7 +53,7 @@ TEST(SegmentBalances, WithdrawalLineTakesTheSegmentConcentration) {
     SCOPED_TRACE(c.option);
     testsupport::TestProgram tp;
     LinkMarkers(*tp);
-    RunFixture(*tp, "chain.lvc");
+    listingtest::RunFixtureCase(tp, "chain.lvc");
     tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.option);
     ASSERT_TRUE(listings::ListSegmentBalances(*tp));
 
@@ -133,7 +90,7 @@ TEST(SegmentBalances, TitleNamesTheBalanceConcentration) {
   };
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain_one.lvc");
+  listingtest::RunFixtureCase(tp, "chain_one.lvc");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.code);
@@ -146,7 +103,7 @@ TEST(SegmentBalances, TitleNamesTheBalanceConcentration) {
 TEST(SegmentBalances, NoSubstanceModelledLeavesTheTitleOnly) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   for (int m = Conservative; m <= Nitrogen; ++m) tp->caseData.modelOptions[m] = 0;
   ASSERT_TRUE(listings::ListSegmentBalances(*tp));
   EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
@@ -162,7 +119,7 @@ TEST(SegmentBalances, NoSubstanceModelledLeavesTheTitleOnly) {
 TEST(SegmentBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain_one.lvc");
+  listingtest::RunFixtureCase(tp, "chain_one.lvc");
   auto sheet = workbook::Link(*tp).wkB->Sheet("Segment Balances");
   sheet->Range("C9").SetValue("left over");
   tp->caseData.Ntrib = 0;

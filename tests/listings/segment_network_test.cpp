@@ -6,9 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "case/case_file.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -19,7 +17,7 @@ casemodel::Int I(int value) { return static_cast<casemodel::Int>(value); }
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkNetworkSheet(Program& program) { listingtest::LinkTestTemplate(program, {"Segment Network"}, {}); }
+void LinkNetworkSheet(Program& program) { listingtest::LinkMarkerTemplate(program, "Segment Network"); }
 
 void SetTributary(casemodel::Tributary& trib, const char* name, int segment, int type) {
   trib.name = name;
@@ -188,25 +186,6 @@ TEST(SegmentNetworkListing, TributaryTypeNamesOnlyForNamedCodes) {
     EXPECT_EQ(Sheet(*tp).Range("D8").Text(), "Type:");
     EXPECT_EQ(Sheet(*tp).Range("E8").Text(), c.name);
   }
-}
-
-TEST(SegmentNetworkListing, ChainFixture) {
-  testsupport::TestProgram tp;
-  LinkNetworkSheet(*tp);
-  listingtest::ReadFixtureCase(*tp, "chain.lvc");
-  tp->run.caseFile = "chain.lvc";
-  ASSERT_TRUE(listings::ListSegmentNetwork(*tp));
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "segment_network_chain.txt");
-}
-
-TEST(SegmentNetworkListing, DefaultCaseAsText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  casemodel::readlvc(*tp, std::string(LIMNOVA_PROGRAM_DIR) + "/Default.lvc");
-  ASSERT_EQ(tp->log.errorFlag, 0);
-  tp->run.caseFile = "Default.lvc";
-  ASSERT_TRUE(listings::ListSegmentNetwork(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "segment_network_default.txt");
 }
 
 TEST(SegmentNetworkListing, NothingWithoutItsTemplateSheet) {

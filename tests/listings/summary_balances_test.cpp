@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -18,16 +16,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"Summary Balances"}, {{"Header_Wbal", 3, 10}, {"Header_Mbal", 3, 10}});
-}
-
-void RunFixture(Program& program, const std::string& caseName) {
-  listingtest::ReadFixtureCase(program, caseName);
-  program.run.caseFile = caseName;  // the sheet's file line, whatever the checkout
-  engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Summary Balances"); }
 
 // The cell at anchor A3 offset by (row, column).
 sheets::Range At(Program& program, int row, int column) { return Sheet(program).Range("A3").Offset(row, column); }
@@ -42,39 +31,6 @@ std::vector<int> BlockRows(Program& program, const std::string& marker) {
   return rows;
 }
 
-TEST(SummaryBalances, MarkerTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    LinkMarkers(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListSummaryBalances(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "summary_balances_" + std::string(name) + "_markers.txt");
-  }
-}
-
-TEST(SummaryBalances, InstalledTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    listingtest::LinkInstalledTemplate(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListSummaryBalances(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "summary_balances_" + std::string(name) + ".txt");
-  }
-}
-
-TEST(SummaryBalances, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListSummaryBalances(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "summary_balances_default.txt");
-}
-
 // The "Net" line of each table: sums of the segment lines, with the advective outflow
 // only of segments that drain out of the water body, and no advective inflow or
 // exchange, which stay between segments.
@@ -83,7 +39,7 @@ TEST(SummaryBalances, NetLineSumsWhatCrossesTheWaterBodyBoundary) {
     SCOPED_TRACE(name);
     testsupport::TestProgram tp;
     LinkMarkers(*tp);
-    RunFixture(*tp, name);
+    listingtest::RunFixtureCase(tp, name);
     ASSERT_TRUE(listings::ListSummaryBalances(*tp));
     const int nseg = tp->caseData.Nseg;
     std::vector<int> tops = BlockRows(*tp, "<Header_Wbal>");
@@ -145,7 +101,7 @@ TEST(SummaryBalances, ConcentrationLabelByCode) {
   } cases[] = {{0, "Observed"}, {1, "Predicted"}, {2, ""}, {-1, ""}};
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.code);
@@ -157,7 +113,7 @@ TEST(SummaryBalances, ConcentrationLabelByCode) {
 TEST(SummaryBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   auto sheet = workbook::Link(*tp).wkB->FindSheet("Summary Balances");
   ASSERT_TRUE(sheet);
   sheet->Range("C3").SetValue("left from before");

@@ -4,10 +4,7 @@
 
 #include <string>
 
-#include "case/case_file.h"
-#include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -16,25 +13,7 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"T tests"}, {{"Header_ttest1", 3, 9}, {"Header_ttest2", 3, 9}});
-}
-
-// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
-void RunFixture(testsupport::TestProgram& tp, const std::string& caseName) {
-  listingtest::ReadFixtureCase(*tp, caseName);
-  tp->run.caseFile = caseName;
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
-  tp.host.Clear();
-}
-
-// What the listing told the status line, then its cells.
-std::string Recorded(testsupport::TestProgram& tp) {
-  std::string out;
-  for (const std::string& event : tp.host.events) out += event + "\n";
-  return out + "\n" + listingtest::Dump(Sheet(*tp));
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "T tests"); }
 
 // Segments set by hand, no run; the names as the run would leave them.
 void HandBuilt(Program& program, int Nseg) {
@@ -111,7 +90,7 @@ TEST(TTests, LinesAndBlocks) {
   Pair(*tp, 2, TotalNConc, 500, 0.1f, 0, 0);
   Pair(*tp, 3, TotalPConc, 10, 0.1f, 20, 0);
   ASSERT_TRUE(listings::ListTTests(*tp));
-  EXPECT_EQ(Recorded(tp),
+  EXPECT_EQ(listingtest::Recorded(tp),
             "status: T tests\n"
             "\n"
             "A1 | Hand built | bold\n"
@@ -141,7 +120,7 @@ TEST(TTests, LinesAndBlocks) {
 TEST(TTests, OneSegmentHasNoWholeWaterBodyBlock) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(tp, "chain_one.lvc");
+  listingtest::RunFixtureCase(tp, "chain_one.lvc");
   ASSERT_TRUE(listings::ListTTests(*tp));
   sheets::Worksheet& sheet = Sheet(*tp);
   EXPECT_EQ(sheet.Range("A9").Text(), "<Header_ttest2>");
@@ -149,26 +128,6 @@ TEST(TTests, OneSegmentHasNoWholeWaterBodyBlock) {
   EXPECT_EQ(sheet.Range("C9").Text(), "Whole Lake");
   const std::string dump = listingtest::Dump(sheet);
   EXPECT_EQ(dump.find("<Header_ttest2>"), dump.rfind("<Header_ttest2>"));
-}
-
-TEST(TTests, MarkerTemplateChain) {
-  testsupport::TestProgram tp;
-  LinkMarkers(*tp);
-  RunFixture(tp, "chain.lvc");
-  for (int v = 1; v <= 13; ++v) tp->dictionary.variableStats[v].modelErrorCv = 0.3f;
-  ASSERT_TRUE(listings::ListTTests(*tp));
-  listingtest::ExpectGolden(Recorded(tp), "t_tests_chain_markers.txt");
-}
-
-TEST(TTests, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListTTests(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "t_tests_default.txt");
 }
 
 }  // namespace

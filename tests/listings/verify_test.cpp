@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include "case/case_file.h"
 #include "engine/balance_tables.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
-#include "sheets/text_export.h"
 #include "workbook/link.h"
 
 namespace {
@@ -17,54 +15,14 @@ using namespace casemodel;
 
 sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
 
-void LinkMarkers(Program& program) {
-  listingtest::LinkTestTemplate(program, {"verify"}, {{"header_verify", 3, 9}});
-}
-
-// The case read and run; its file shown by name alone, so dumps do not hold the tree's path.
-void RunFixture(Program& program, const std::string& caseName) {
-  listingtest::ReadFixtureCase(program, caseName);
-  program.run.caseFile = caseName;
-  engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
-}
-
-TEST(Verify, MarkerTemplateChain) {
-  testsupport::TestProgram tp;
-  LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
-  ASSERT_TRUE(listings::ListVerify(*tp));
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "verify_chain_markers.txt");
-}
-
-TEST(Verify, InstalledTemplate) {
-  for (const char* name : {"chain", "chain_one"}) {
-    SCOPED_TRACE(name);
-    testsupport::TestProgram tp;
-    listingtest::LinkInstalledTemplate(*tp);
-    RunFixture(*tp, std::string(name) + ".lvc");
-    ASSERT_TRUE(listings::ListVerify(*tp));
-    listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "verify_" + std::string(name) + ".txt");
-  }
-}
-
-TEST(Verify, DefaultCaseText) {
-  testsupport::TestProgram tp;
-  listingtest::LinkInstalledTemplate(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  tp->run.caseFile = "Default.lvc";
-  engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
-  ASSERT_TRUE(listings::ListVerify(*tp));
-  listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "verify_default.txt");
-}
+void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "verify"); }
 
 // The check is of the solution: Upper Arm's observed concentrations, which the chain's
 // balance tables would take under code 0, change nothing.
 TEST(Verify, TakesPredictionsWhateverTheBalanceTablesOption) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   ASSERT_EQ(tp->caseData.modelOptions[BalanceTablesOption], 0);
   ASSERT_GT(tp->caseData.segments[1].observed[ConservativeConc].mean, 0);
   ASSERT_TRUE(listings::ListVerify(*tp));
@@ -79,7 +37,7 @@ TEST(Verify, TakesPredictionsWhateverTheBalanceTablesOption) {
 TEST(Verify, ChecksPhosphorusWithoutTheConservativeSubstance) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  RunFixture(*tp, "chain.lvc");
+  listingtest::RunFixtureCase(tp, "chain.lvc");
   tp->caseData.modelOptions[ConservativeOption] = 0;
   ASSERT_TRUE(listings::ListVerify(*tp));
   sheets::Worksheet& sheet = Sheet(*tp);

@@ -391,7 +391,9 @@ TEST(Xlsx, SaveFailureLeavesTheOldFileInPlace) {
   book->Sheet(1)->Range("A1").SetValue(std::string(40000, 'x'));  // longer than a cell holds
   EXPECT_THROW(book->Save(), FileError);
   EXPECT_EQ(ReadFileBytes(path), before);
-  EXPECT_FALSE(fs::exists(path + ".part"));
+  for (const auto& entry : fs::directory_iterator(fs::path(path).parent_path())) {
+    EXPECT_NE(entry.path().filename().string().rfind("kept.xlsx.", 0), 0u) << "left behind: " << entry.path();
+  }
   EXPECT_THROW(book->SaveAs("/nonexistent-folder/out.xlsx"), FileError);
 }
 
