@@ -1,11 +1,14 @@
 #include "workbook/windows/frm_box.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QToolBar>
 
 #include "case/helpers.h"
@@ -63,8 +66,20 @@ void frmBox::textChanged() {
   const TwipsSize box = TextBoxSize(TextDim(Text()), txtBox_->font().pointSize());
   const TwipsSize window = TextWindowSize(box);
   ui::PlaceTwips(*txtBox_, 120, 720, box.width, box.height);
-  toolbar_->setGeometry(0, 0, ui::TwipsToPixelsX(window.width, this), toolbar_->sizeHint().height());
-  setFixedSize(ui::TwipsToPixelsX(window.width, this), ui::TwipsToPixelsY(window.height, this));
+  int width = ui::TwipsToPixelsX(window.width, this);
+  int height = ui::TwipsToPixelsY(window.height, this);
+  // A wide listing would push the window and its close box off the screen; the text
+  // box scrolls, so both shrink by what does not fit.
+  if (const QScreen* screen = this->screen()) {
+    const QRect free = screen->availableGeometry();
+    const int overWidth = std::max(0, width - free.width());
+    const int overHeight = std::max(0, height - free.height());
+    width -= overWidth;
+    height -= overHeight;
+    txtBox_->resize(txtBox_->width() - overWidth, txtBox_->height() - overHeight);
+  }
+  toolbar_->setGeometry(0, 0, width, toolbar_->sizeHint().height());
+  setFixedSize(width, height);
 }
 
 void frmBox::toolbarClicked(QAction* button) {

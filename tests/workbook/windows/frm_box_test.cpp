@@ -67,6 +67,30 @@ TEST(frmBox, SizesItselfToItsTextAndKeepsTheCaption) {
   EXPECT_EQ(b.text()->width(), width);
 }
 
+TEST(frmBox, StaysOnTheScreenWithAWideOrLongListing) {
+  Box b;
+  const QRect free = b.box.screen()->availableGeometry();
+  // Lines of 200 characters measure 201 wide: wider than the screen.
+  std::string wide;
+  for (int i = 0; i < 9; ++i) wide += std::string(200, 'w') + "\n";
+  b.box.ShowText("MetaModels", wide);
+  ASSERT_GT(ui::TwipsToPixelsX(201 * 14 * 9 + 500, &b.box), free.width());
+  EXPECT_EQ(b.box.width(), free.width());
+  // The text box gives up what the window did and scrolls instead.
+  const int overWidth = ui::TwipsToPixelsX(201 * 14 * 9 + 500, &b.box) - free.width();
+  // (Pixels of a sum and sums of pixels may differ by one.)
+  EXPECT_NEAR(b.text()->width(), ui::TwipsToPixelsX(201 * 14 * 9, b.text()) - overWidth, 1);
+  EXPECT_LE(b.text()->geometry().right(), b.box.width());
+
+  // Fifty lines of 9 pt are taller than the screen.
+  std::string tall;
+  for (int i = 0; i < 80; ++i) tall += "t\n";
+  b.box.ShowText("Messages", tall);
+  ASSERT_GT(ui::TwipsToPixelsY(50 * 32 * 9 + 1200, &b.box), free.height());
+  EXPECT_EQ(b.box.height(), free.height());
+  EXPECT_LE(b.text()->geometry().bottom(), b.box.height());
+}
+
 TEST(frmBox, SaveAsksBeforeOverwritingAndReportsWhatHappened) {
   testsupport::TemporaryFolder folder;
   const std::string path = folder.File("listing.txt");
