@@ -14,8 +14,8 @@ using casemodel::Program;
 
 namespace {
 
-// Any failure of a step that the text lets fail: the question is asked, the answer
-// remembered, and the operation goes on.
+// A workbook step whose failure is not fatal: an exception counts as the answer
+// "no" (false), and the caller goes on with what it has.
 template <typename Call>
 bool Answers(Call call) {
   try {

@@ -262,9 +262,14 @@ void frmMenu::FormUpdate() {
 
 void frmMenu::ShowCaseSummary() {
   txtReport_->setPlainText(QString::fromStdString(CaseSummary(program_)));
+  // Every update re-establishes the workbook link: a template that stopped answering is
+  // opened again and a missing output workbook made anew, so the name shown is the live one.
   workbook::LoadExcel(program_);
   auto output = workbook::OutputWorkbook(program_);
   outputGroup_->ShowWorkbookName(output ? output->Name() : std::string());
+  // The whole-water-body slot is Nseg + 1, so it moves with every change of Nseg (a read,
+  // New, a segment insert or delete); the summary follows each of them and names it before
+  // any run does, for the listings and the plot that show it.
   program_.caseData.segments[program_.caseData.Nseg + 1].name = "Area-Wtd Mean";
   const int mode = program_.run.standardMode ? 0 : 1;
   if (cmbUserMode_->count() > mode) cmbUserMode_->setCurrentIndex(mode);
