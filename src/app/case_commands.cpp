@@ -135,7 +135,7 @@ void ReadCase(Program& program, ui::Prompts& prompts) {
     Box(prompts, "File Not Read: " + *chosen);
   }
   Status(program, "Ready");
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 
@@ -154,7 +154,7 @@ void ReadSheet(Program& program, ui::Prompts& prompts) {
                      "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
   }
   Status(program, "Ready");
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 
@@ -180,7 +180,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   std::string step = "in Convert.exe";
   auto failed = [&] {
     Box(prompts, "File Not Translated: " + step + " " + source);
-    run.resultsValid = 0;
+    program.resultsValid = 0;
     return false;
   };
   fs::remove(converted, ec);
@@ -208,7 +208,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
     } else {
       program.log.errorFlag = 1;
     }
-    run.resultsValid = 0;
+    program.resultsValid = 0;
     if (program.log.errorFlag == 0) return true;
     // The translated case replaced the old one but is in no file: Save must ask for one.
     run.caseFile.clear();
@@ -298,7 +298,7 @@ void NewCase(Program& program, ui::Prompts& prompts) {
   // rather than write over the previous case.
   program.run.caseFile.clear();
   SaveAs(program, prompts);
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 

@@ -82,7 +82,7 @@ void RunListCommand(Program& program, const std::string& itemName) {
     if (!StatList(program)) return;
     program.run.helpTopic = 21;
     // A study whose reruns failed delivers nothing.
-    if (studies::RunSensitivity(program) && program.log.errorFlag <= 0 && program.run.resultsValid > 0) {
+    if (studies::RunSensitivity(program) && program.log.errorFlag <= 0 && program.resultsValid > 0) {
       workbook::DeliverListing(program, "Sensitivity");
     }
     return;

@@ -1,10 +1,11 @@
 #pragma once
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Solves the Nseg x Nseg system held in solutionMatrix in place: column Nseg + 1
 // holds the right-hand side on entry and the solution on return. A singular

@@ -28,7 +28,7 @@ void RunFixture(testsupport::TestProgram& tp, const std::string& caseName) {
   listingtest::ReadFixtureCase(*tp, caseName);
   tp->run.caseFile = caseName;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   tp.host.Clear();
 }
 
@@ -268,7 +268,7 @@ TEST(Diagnostics, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "diagnostics_default.txt");
 }

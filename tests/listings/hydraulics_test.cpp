@@ -25,7 +25,7 @@ void RunFixture(Program& program, const std::string& caseName) {
   listingtest::ReadFixtureCase(program, caseName);
   program.run.caseFile = caseName;
   engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+  ASSERT_EQ(program.resultsValid, 1) << program.log.messageText;
 }
 
 TEST(Hydraulics, MarkerTemplateChain) {
@@ -53,7 +53,7 @@ TEST(Hydraulics, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListHydraulics(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "hydraulics_default.txt");
 }
@@ -137,7 +137,7 @@ TEST(Hydraulics, CaseWithoutTributariesIsListed) {
   tp->caseData.modelOptions[ChlorophyllOption] = 0;
   tp->caseData.modelOptions[TransparencyOption] = 0;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_TRUE(listings::ListHydraulics(*tp));
   EXPECT_EQ(Sheet(*tp).Range("B8").Text(), "Whole Lake");
   EXPECT_EQ(Sheet(*tp).Range("D8").Text(), "9.0");  // 10 km2 x 0.9 m/yr

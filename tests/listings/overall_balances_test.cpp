@@ -27,7 +27,7 @@ void RunFixture(Program& program, const std::string& caseName) {
   listingtest::ReadFixtureCase(program, caseName);
   program.run.caseFile = caseName;  // the sheet's file line, whatever the checkout
   engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+  ASSERT_EQ(program.resultsValid, 1) << program.log.messageText;
 }
 
 // The cell at anchor A4 offset by (row, column).
@@ -105,7 +105,7 @@ TEST(OverallBalances, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListOverallBalances(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "overall_balances_default.txt");
 }
@@ -198,7 +198,7 @@ TEST(OverallBalances, NoErrorAnalysisLeavesVarianceSharesEmpty) {
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListOverallBalances(*tp));
 
   std::vector<Part> parts = {WaterPart(*tp)};

@@ -23,7 +23,7 @@ void RunFixture(testsupport::TestProgram& tp, const std::string& caseName) {
   listingtest::ReadFixtureCase(*tp, caseName);
   tp->run.caseFile = caseName;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   tp.host.Clear();
 }
 
@@ -148,7 +148,7 @@ TEST(Profiles, NoErrorAnalysisLeavesTheLastTableEmpty) {
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_TRUE(listings::ListProfiles(*tp));
   sheets::Worksheet& sheet = Sheet(*tp);
   const int last = sheet.UsedRange().Row() + sheet.UsedRange().RowCount() - 1;
@@ -174,7 +174,7 @@ TEST(Profiles, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListProfiles(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "profiles_default.txt");
 }

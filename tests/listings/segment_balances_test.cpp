@@ -25,7 +25,7 @@ void RunFixture(Program& program, const std::string& caseName) {
   listingtest::ReadFixtureCase(program, caseName);
   program.run.caseFile = caseName;
   engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+  ASSERT_EQ(program.resultsValid, 1) << program.log.messageText;
 }
 
 // The shown text of the cell at anchor A4 offset by (row, column).
@@ -74,7 +74,7 @@ TEST(SegmentBalances, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListSegmentBalances(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "segment_balances_default.txt");
 }

@@ -26,7 +26,7 @@ void RunFixture(Program& program, const std::string& caseName) {
   listingtest::ReadFixtureCase(program, caseName);
   program.run.caseFile = caseName;  // the sheet's file line, whatever the checkout
   engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+  ASSERT_EQ(program.resultsValid, 1) << program.log.messageText;
 }
 
 // The cell at anchor A3 offset by (row, column).
@@ -70,7 +70,7 @@ TEST(SummaryBalances, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListSummaryBalances(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "summary_balances_default.txt");
 }
@@ -120,7 +120,7 @@ TEST(SummaryBalances, WaterTableOnlyWithoutSubstances) {
   tp->caseData.modelOptions[ChlorophyllOption] = 0;
   tp->caseData.modelOptions[TransparencyOption] = 0;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   tp->labels.summaryTermOrder[8] = Retention;
   ASSERT_TRUE(listings::ListSummaryBalances(*tp));
   EXPECT_EQ(BlockRows(*tp, "<Header_Wbal>").size(), 1u);

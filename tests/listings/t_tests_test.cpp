@@ -25,7 +25,7 @@ void RunFixture(testsupport::TestProgram& tp, const std::string& caseName) {
   listingtest::ReadFixtureCase(*tp, caseName);
   tp->run.caseFile = caseName;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   tp.host.Clear();
 }
 
@@ -166,7 +166,7 @@ TEST(TTests, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListTTests(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "t_tests_default.txt");
 }

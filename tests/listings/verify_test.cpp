@@ -26,7 +26,7 @@ void RunFixture(Program& program, const std::string& caseName) {
   listingtest::ReadFixtureCase(program, caseName);
   program.run.caseFile = caseName;
   engine::RunModel(program);
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+  ASSERT_EQ(program.resultsValid, 1) << program.log.messageText;
 }
 
 TEST(Verify, MarkerTemplateChain) {
@@ -54,7 +54,7 @@ TEST(Verify, DefaultCaseText) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   tp->run.caseFile = "Default.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListVerify(*tp));
   listingtest::ExpectGolden(sheets::FormattedText(Sheet(*tp)), "verify_default.txt");
 }

@@ -275,7 +275,7 @@ void frmMenu::SetUserMode(int index) {
 void frmMenu::FormUpdate() {
   ShowCaseSummary();
   // The sheet of a pending worksheet edit stays until Continue.
-  if (program_.run.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
+  if (program_.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
   CheckWarnings();
   btnErrorMessages_->setVisible(program_.log.messageCount > 0);
   outputGroup_->SelectDestination(program_.caseData.modelOptions[12]);
@@ -400,7 +400,7 @@ void frmMenu::editCase(const std::string& name) {
   auto run = [&](auto&& editor) { prompts_.RunModal(editor); };
   if (name == "mnuModels") {
     // The choice of models invalidates the results whatever the editor ends with.
-    program_.run.resultsValid = 0;
+    program_.resultsValid = 0;
     run(editors::frmModels(program_, prompts_, help, this));
   } else if (name == "mnuGlobals") {
     run(editors::frmGlobals(program_, prompts_, help, this));
@@ -412,7 +412,7 @@ void frmMenu::editCase(const std::string& name) {
     run(editors::frmLandUse(program_, prompts_, help, this));
   } else if (name == "mnuChannels") {
     run(editors::frmChannels(program_, prompts_, help, this));
-    program_.run.resultsValid = 0;
+    program_.resultsValid = 0;
   } else if (name == "mnuCoefficients") {
     run(editors::frmCoefficients(program_, prompts_, help, this));
   }
