@@ -142,7 +142,7 @@ std::unique_ptr<Program> OneSegmentCase() {
 // A checked run first, so that the unchecked solutions start from prepared inputs.
 bool Prepare(benchmark::State& state, Program& program) {
   engine::RunModel(program);
-  if (program.log.errorFlag != 0 || program.run.resultsValid != 1) {
+  if (program.log.errorFlag != 0 || program.resultsValid != 1) {
     state.SkipWithError(("the case does not solve: " + program.log.messageText).c_str());
     return false;
   }

@@ -117,7 +117,7 @@ std::unique_ptr<Program> LargestRunCase(benchmark::State& state) {
   BuildLargestCase(program->caseData);
   program->run.caseFile = "largest.lvc";
   engine::RunModel(*program);
-  if (program->log.errorFlag != 0 || program->run.resultsValid != 1) {
+  if (program->log.errorFlag != 0 || program->resultsValid != 1) {
     state.SkipWithError(("the case does not solve: " + program->log.messageText).c_str());
     return nullptr;
   }

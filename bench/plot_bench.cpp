@@ -31,7 +31,7 @@ void FillLargestCase(Program& program) {
       if (i % 2 == 1) segment.observed[v] = {P * 1.1f, 0.15f};
     }
   }
-  program.run.resultsValid = 1;
+  program.resultsValid = 1;
 }
 
 void BM_PlotRedraw(benchmark::State& state) {

@@ -1,8 +1,9 @@
 // The metamodel batch: 24 load-response studies, each eleven solutions with the error
 // analysis and one checked run, its listing delivered into the output workbook and its
 // rows collected on "MetaModels". On the default case and on the largest case the
-// limits allow (50 segments, 100 tributaries, 10 channels). The chart pictures are the
-// window's and are not drawn here.
+// limits allow (50 segments, 100 tributaries, 10 channels), with the distinct studies
+// computed on 1 thread and on all the machine has (the argument; 0: all). The chart
+// pictures are the window's and are not drawn here.
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "case/program.h"
 #include "case/reset.h"
 #include "engine/run_driver.h"
+#include "studies/batch_compute.h"
 #include "studies/load_response.h"
 #include "studies/metamodels.h"
 #include "test_dictionary.h"
@@ -121,7 +123,7 @@ void BM_MetamodelBatch(benchmark::State& state, CaseMaker make) {
   }
   program->caseData.modelOptions[OutputDestinationOption] = ExcelWorkbook;
   engine::RunModel(*program);
-  if (program->log.errorFlag != 0 || program->run.resultsValid != 1) {
+  if (program->log.errorFlag != 0 || program->resultsValid != 1) {
     state.SkipWithError(("the case does not solve: " + program->log.messageText).c_str());
     return;
   }
@@ -130,26 +132,29 @@ void BM_MetamodelBatch(benchmark::State& state, CaseMaker make) {
   choices.segment = program->caseData.Nseg + 1;
   choices.low = 0.2f;
   choices.high = 2.0f;
-  const auto study = [&](const studies::ResponseChoices& run) {
-    return studies::RunResponseStudy(*program, run, {}, {}, studies::StudyCaller::Metamodels);
+  const auto study = [&](const studies::ResponseChoices& run, studies::ComputedStudy* computed) {
+    return studies::RunResponseStudy(*program, run, {}, {}, studies::StudyCaller::Metamodels, computed);
   };
+  studies::BatchOptions options;
+  options.threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : studies::BatchThreads();
   int blocks = 0;
   for (auto _ : state) {
     state.PauseTiming();
     workbook::EmptyOutputWorkbook(*program);
     state.ResumeTiming();
-    blocks = studies::RunMetamodels(*program, choices, [] { return true; }, study).blocksCollected;
+    blocks = studies::RunMetamodels(*program, choices, [] { return true; }, study, options).blocksCollected;
   }
   if (blocks != 24) state.SkipWithError(("collected " + std::to_string(blocks) + " of 24 blocks").c_str());
   state.counters["segments"] = program->caseData.Nseg;
   state.counters["tributaries"] = program->caseData.Ntrib;
   state.counters["inputs"] = program->results.Ninputs;
+  state.counters["threads"] = options.threads;
   state.counters["per_study"] = benchmark::Counter(24, benchmark::Counter::kIsIterationInvariantRate |
                                                          benchmark::Counter::kInvert);
 }
 
-BENCHMARK_CAPTURE(BM_MetamodelBatch, default_case, DefaultCase)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MetamodelBatch, largest_case, LargestCase)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_MetamodelBatch, default_case, DefaultCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MetamodelBatch, largest_case, LargestCase)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

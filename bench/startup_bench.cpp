@@ -43,7 +43,7 @@ void BM_StartUpToReady(benchmark::State& state) {
     if (!menu.Load(folder + "/Default.lvc", folder)) state.SkipWithError("start-up failed");
     menu.show();
     QApplication::processEvents();
-    benchmark::DoNotOptimize(program.run.resultsValid);
+    benchmark::DoNotOptimize(program.resultsValid);
   }
 }
 BENCHMARK(BM_StartUpToReady)->Unit(benchmark::kMillisecond);

@@ -111,7 +111,7 @@ void BM_SegmentCalibration(benchmark::State& state) {
     studies::Optimize(*program, objective);
     ++fits;
   }
-  if (program->run.resultsValid != 1) state.SkipWithError("the fit's final solution failed");
+  if (program->resultsValid != 1) state.SkipWithError("the fit's final solution failed");
   // Every evaluation and the optimiser's closing solution.
   state.counters["solutions_per_fit"] = static_cast<double>(objective.evaluations + fits) / static_cast<double>(fits);
   state.counters["allocations_in_objective"] =

@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (read.Nseg > MostSegments || read.Ntrib > MostTributaries) return -1;  // not worth keeping
 
   engine::CalCon(program);
-  Check(program.run.resultsValid == 0 || program.run.resultsValid == 1);
-  if (program.run.resultsValid == 1) {
+  Check(program.resultsValid == 0 || program.resultsValid == 1);
+  if (program.resultsValid == 1) {
     Check(program.log.errorFlag == 0);
     CheckValidRunIsFinite(program);
   }

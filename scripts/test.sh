@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything from nothing and runs every test: a normal tree, a tree under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a bounded time.
+# AddressSanitizer and UndefinedBehaviorSanitizer, the engine and studies tests under
+# ThreadSanitizer, then each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,6 +20,13 @@ cmake --build build-asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+echo "== build (thread sanitizer: the Qt-free engine and studies with their tests)"
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIMNOVA_TSAN=ON -DLIMNOVA_BENCH=OFF
+cmake --build build-tsan -j "$jobs" --target engine_tests studies_tests case_study
+# The threaded batch on the small cases only; the mid-size case runs in the other trees.
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$jobs" \
+  -R '^(engine|studies)_tests\.' -E 'mid_')
 
 echo "== fuzz"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLIMNOVA_FUZZ=ON \

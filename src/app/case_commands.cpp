@@ -158,7 +158,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   std::string step = "in Convert.exe";
   auto failed = [&] {
     Box(prompts, "File Not Translated: " + step + " " + source);
-    run.resultsValid = 0;
+    program.resultsValid = 0;
     return false;
   };
   fs::remove(converted, ec);
@@ -186,7 +186,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
     } else {
       program.log.errorFlag = 1;
     }
-    run.resultsValid = 0;
+    program.resultsValid = 0;
     if (program.log.errorFlag == 0) return true;
     // The translated case replaced the old one but is in no file: Save must ask for one.
     run.caseFile.clear();
@@ -208,7 +208,7 @@ void ReadCase(Program& program, ui::Prompts& prompts) {
     Box(prompts, "File Not Read: " + *chosen);
   }
   Status(program, "Ready");
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 
@@ -227,7 +227,7 @@ void ReadSheet(Program& program, ui::Prompts& prompts) {
                      "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
   }
   Status(program, "Ready");
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 
@@ -313,7 +313,7 @@ void NewCase(Program& program, ui::Prompts& prompts) {
   // rather than write over the previous case.
   program.run.caseFile.clear();
   SaveAs(program, prompts);
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 

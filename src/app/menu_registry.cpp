@@ -117,7 +117,7 @@ const std::vector<MenuEntry>& MenuTree() {
       // The choice of models invalidates the results whatever the editor ends with.
       {.name = "mnuModels", .parent = "mnuEdit", .caption = "&Model Selections", .helpId = 14, .editGuarded = true,
        .handler = [](W& w, E) {
-         w.MenuProgram().run.resultsValid = 0;
+         w.MenuProgram().resultsValid = 0;
          Editing(w, Editor::Models);
        }},
       {.name = "mnuGlobals", .parent = "mnuEdit", .caption = "&Global Variables", .helpId = 2, .editGuarded = true,
@@ -132,7 +132,7 @@ const std::vector<MenuEntry>& MenuTree() {
       {.name = "mnuChannels", .parent = "mnuEdit", .caption = "&Channels", .helpId = 8, .advanced = true,
        .editGuarded = true, .handler = [](W& w, E) {
          w.OpenEditor(Editor::Channels);
-         w.MenuProgram().run.resultsValid = 0;
+         w.MenuProgram().resultsValid = 0;
          w.FormUpdate();
        }},
       {.name = "mnuCoefficients", .parent = "mnuEdit", .caption = "Model &Coefficients", .helpId = 5, .advanced = true,

@@ -68,7 +68,7 @@ void StartProgram(Program& program, StartupWindow& window, const std::string& ex
     }
   }
 
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.log.errorFlag = 0;
   program.host->ShowStatus("Starting Up");
   try {

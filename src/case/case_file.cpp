@@ -251,7 +251,7 @@ void ReadCaseFileBytes(Program& program, std::string_view bytes, const std::stri
   Host& host = *program.host;
   run.caseFile = path;
   run.caseFolder = GetFolder(path);
-  run.resultsValid = 0;
+  program.resultsValid = 0;
   if (run.debugMode) host.MessageBox("N3: clear output from readlvc in Module1", MessageIcon::None, "");
   host.ClearOutput();
   host.CheckOutputDest();

@@ -63,7 +63,7 @@ void WriteBackup(Program& program, const std::string& path) {
 void RestoreBackup(Program& program, const std::string& path) {
   // Whatever happens below, the results no longer belong to the case: a restore that
   // does not happen leaves the edits it was to take back.
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   if (program.run.editBackupFailed || program.run.stateDirectory.empty()) {
     // After a failed write the file holds the case of an earlier editor opening.
     program.log.errorFlag = 1;
@@ -110,7 +110,7 @@ void EditBackup(Program& program, int operation) {
     if (operation == WriteEditBackup) WriteBackup(program, path);
     else RestoreBackup(program, path);
   } catch (const std::exception&) {
-    if (operation != WriteEditBackup) program.run.resultsValid = 0;
+    if (operation != WriteEditBackup) program.resultsValid = 0;
     ShowBackupError(program);
   }
 }

@@ -4,18 +4,21 @@
 
 namespace casemodel {
 
-void AddMessage(MessageLog& log, Host& host, int severity, const std::string& text) {
-  if (!log.messagesOn) return;
+bool LogMessage(MessageLog& log, int severity, const std::string& text) {
+  if (!log.messagesOn) return false;
   // The first message of a run replaces whatever an earlier run left.
   if (log.messageCount == 0) log.messageText.clear();
-  if (severity < 0) return;
+  if (severity < 0) return false;
   ++log.messageCount;
   log.messageText += text;
   log.messageText += "\r\n";
-  if (severity > 0 || (log.showWarnings && log.messageCount == 1)) {
-    host.MessageBox(text, MessageIcon::None, "");
-  }
+  const bool box = severity > 0 || (log.showWarnings && log.messageCount == 1);
   if (severity > 0) log.errorFlag = 1;
+  return box;
+}
+
+void AddMessage(MessageLog& log, Host& host, int severity, const std::string& text) {
+  if (LogMessage(log, severity, text)) host.MessageBox(text, MessageIcon::None, "");
 }
 
 }  // namespace casemodel

@@ -18,9 +18,11 @@ struct MessageLog {
   Int stepFailed = 0;       // a solution step ended early; set also while collection is off
 };
 
-// Logs one message: severity above 0 fatal, 0 a warning, below 0 ignored.
-// A fatal message, and the first message of a run while warnings are shown, is
-// also shown in a message box.
+// Logs one message: severity above 0 fatal, 0 a warning, below 0 ignored. True when
+// the message is also to be shown in a message box: a fatal one, and the first message
+// of a run while warnings are shown.
+bool LogMessage(MessageLog& log, int severity, const std::string& text);
+// LogMessage, with the box shown by host.
 void AddMessage(MessageLog& log, Host& host, int severity, const std::string& text);
 
 }  // namespace casemodel

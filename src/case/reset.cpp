@@ -56,7 +56,7 @@ void ResetCase(Program& program) {
   data.title.clear();
   program.log.messageText.clear();
   program.log.messageCount = 0;
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
 }
 
 }  // namespace casemodel

@@ -1,6 +1,6 @@
 #pragma once
-// Program state outside the case: paths, start-up and user modes, the worksheet
-// edit and whether the results belong to the case as it stands.
+// Program state outside the case and its results: paths, start-up and user modes and
+// the worksheet edit.
 
 #include <array>
 #include <string>
@@ -25,7 +25,6 @@ struct RunState {
   Int keepEdits = 0;
   Int firstEdit = 0;
   Int editBackupFailed = 0;     // the last edit backup could not be written; a restore keeps the case
-  Int resultsValid = 0;         // 1 only between a complete run and the next change
   Int listRow = 0;
   std::array<Int, 101> optionEdits{};
 };

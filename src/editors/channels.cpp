@@ -179,7 +179,7 @@ EditorOutcome ChannelEditor::Command(const std::string& caption) {
   } else if (caption == "OK") {
     Store();
     if (!CheckValues()) return EditorOutcome::Stay;
-    program_.run.resultsValid = 0;
+    program_.resultsValid = 0;
     return EditorOutcome::Accepted;
   }
   return EditorOutcome::Stay;

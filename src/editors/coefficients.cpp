@@ -92,7 +92,7 @@ BoxTexts ShowDefaultCoefficients(const Program& program, const BoxLocale& locale
 }
 
 void StoreCoefficients(Program& program, const BoxTexts& boxes, const BoxLocale& locale) {
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   const int count = std::min<int>(CoefficientBoxes, static_cast<int>(boxes.size()));
   for (int box = 0; box < count; ++box) {
     const std::optional<CoefficientField> field = CoefficientBoxField(program.dictionary, box);

@@ -155,7 +155,7 @@ EditorOutcome GlobalsOk(Program& program, const BoxTexts& boxes, Real periodAtLo
                         const std::function<bool()>& confirmPeriod, EditorPrompts& prompts, const BoxLocale& locale) {
   if (!StoreGlobalValues(program, boxes, periodAtLoad, confirmPeriod, locale)) return EditorOutcome::Stay;
   if (!CheckGlobalValues(program, prompts)) return EditorOutcome::Stay;
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   return EditorOutcome::Accepted;
 }
 

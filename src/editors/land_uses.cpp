@@ -94,7 +94,7 @@ EditorOutcome LandUseEditor::Command(const std::string& caption) {
     return EditorOutcome::Cancelled;
   } else if (caption == "OK") {
     Store();
-    program_.run.resultsValid = 0;
+    program_.resultsValid = 0;
     return EditorOutcome::Accepted;
   }
   return EditorOutcome::Stay;

@@ -72,7 +72,7 @@ void DefaultOptionEdits(Program& program) {
 
 void StoreOptionEdits(Program& program) {
   for (int o = 1; o <= OptionCount(program.dictionary); ++o) program.caseData.modelOptions[o] = program.run.optionEdits[o];
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 

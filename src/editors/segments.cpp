@@ -223,7 +223,7 @@ EditorOutcome SegmentEditor::Command(const std::string& caption) {
   } else if (caption == "OK") {
     Store();
     if (!CheckSegmentValues()) return EditorOutcome::Stay;
-    program_.run.resultsValid = 0;
+    program_.resultsValid = 0;
     return EditorOutcome::Accepted;
   }
   return EditorOutcome::Stay;

@@ -3,11 +3,12 @@
 
 #include <string>
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // The predicted value when the observed value is 0 or less or the option is 1 or
 // more; otherwise the observed value.

@@ -6,11 +6,12 @@
 
 #include "case/limits.h"
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // One segment's values by ResultVariable number; element 0 is unused.
 using DiagnosticVector = std::array<casemodel::Real, casemodel::MaxVariables + 1>;

@@ -81,7 +81,7 @@ void ForEachOutput(Program& program, Visit visit) {
 
 // A rerun counts as failed when it raised errorFlag or, silently, a step ended
 // early and the solution never completed.
-bool RerunFailed(const Program& program) { return StepFailed(program) || program.run.resultsValid == 0; }
+bool RerunFailed(const Program& program) { return StepFailed(program) || program.resultsValid == 0; }
 
 // Leaves the run marked failed for the caller, whichever way the rerun failed.
 void MarkFailed(Program& program) {

@@ -3,11 +3,12 @@
 
 #include <string>
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Raises each chosen uncertain input by 3 % in turn, solves again without checks
 // and accumulates the variances of the overall balance, the predictions and the

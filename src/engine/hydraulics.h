@@ -3,11 +3,12 @@
 
 #include "case/limits.h"
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 using casemodel::Real;
 
 // The eight values of one segment, in the order they are held in scratch 1..8.

@@ -2,11 +2,12 @@
 // The checks of a case before it is solved, and the values the solution reads that
 // are derived once per checked run.
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Validates the case, logging every problem (fatal or warning) without stopping at
 // the first, and prepares the non-point inflows, the effective loads, the segment

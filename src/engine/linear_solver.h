@@ -2,12 +2,13 @@
 
 #include "case/solve_reuse.h"
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
 using casemodel::Balance;
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Solves the Nseg x Nseg system of the given balance held in solutionMatrix in
 // place: column Nseg + 1 holds the right-hand side on entry and the solution on

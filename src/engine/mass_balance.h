@@ -4,11 +4,12 @@
 
 #include "case/results.h"
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Second index of groupSums.
 enum GroupSum : int {

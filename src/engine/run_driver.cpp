@@ -93,19 +93,19 @@ std::pair<int, int> FirstNonFiniteBalanceTerm(const Program& program) {
 
 // The Run command: status line, one checked run, the results-valid flag and, when
 // anything was logged and warnings are shown, the log in the text window.
-void CalCon(Program& program) {
+void CalCon(casemodel::Program& program) {
   Host& host = *program.host;
   host.ShowStatus("Running...");
   program.log.messageCount = 0;
   if (program.run.debugMode) host.MessageBox("DEBUG 06 @ Module1 CalCon ", MessageIcon::None, "");
   RunModel(program);
   // A run that left no valid results is a failed run, whatever set the flag.
-  if (program.log.errorFlag > 0 || program.run.resultsValid == 0) {
+  if (program.log.errorFlag > 0 || program.resultsValid == 0) {
     host.ShowStatus("Errors");
-    program.run.resultsValid = 0;
+    program.resultsValid = 0;
   } else {
     host.ShowStatus("Ready");
-    program.run.resultsValid = 1;
+    program.resultsValid = 1;
   }
   if (program.log.messageCount > 0 && program.log.showWarnings) host.ShowErrorMessages();
 }
@@ -114,7 +114,7 @@ void CalCon(Program& program) {
 // after a success, the error analysis with collection off.
 void RunModel(Program& program) {
   MessageLog& log = program.log;
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   log.errorFlag = 0;
   log.stepFailed = 0;
   log.messageCount = 0;
@@ -125,7 +125,7 @@ void RunModel(Program& program) {
   if (log.errorFlag == 0) SolveModel(program);
   if (StepFailed(program)) {
     program.AddMessage(1, "Fatal Errors Occurred...");
-    program.run.resultsValid = 0;
+    program.resultsValid = 0;
     return;
   }
 
@@ -134,24 +134,24 @@ void RunModel(Program& program) {
   // A failed error analysis ends the run as failed, and the user is told so: collection
   // comes back on for the messages that say why the results are gone. A rerun that
   // failed left its cause unlogged; variances that are not finite are named.
-  if (log.errorFlag > 0 || program.run.resultsValid == 0) {
+  if (log.errorFlag > 0 || program.resultsValid == 0) {
     log.messagesOn = 1;
-    if (program.run.resultsValid == 1) {
+    if (program.resultsValid == 1) {
       if (const std::string cause = NonFiniteVarianceMessage(program); !cause.empty()) program.AddMessage(1, cause);
     }
     program.AddMessage(1, "Fatal Errors Occurred...");
     log.errorFlag = 1;
-    program.run.resultsValid = 0;
+    program.resultsValid = 0;
     return;
   }
-  program.run.resultsValid = 1;
+  program.resultsValid = 1;
 }
 
 // One solution of a prepared case. Every step is tested right after it; the first
 // failure returns with resultsValid 0, and the arrays of later steps are left as they are.
 void SolveModel(Program& program) {
   const CaseData& data = program.caseData;
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.log.errorFlag = 0;
   program.log.stepFailed = 0;
 
@@ -191,7 +191,7 @@ void SolveModel(Program& program) {
                                    BalanceQuantityName(program, q) + ", Term " + std::to_string(term));
     }
   }
-  program.run.resultsValid = 1;
+  program.resultsValid = 1;
 }
 
 }  // namespace engine

@@ -4,14 +4,19 @@
 
 #include <string>
 
-namespace casemodel { struct Program; }
+namespace casemodel {
+struct EngineState;
+struct Program;
+}  // namespace casemodel
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Runs the model with the status line and the message log shown as the user expects.
-void CalCon(Program& program);
+// It needs the program's host.
+void CalCon(casemodel::Program& program);
 // Checks and prepares the inputs, solves, and runs the error analysis.
 void RunModel(Program& program);
 // Solves water, the enabled mass balances and the responses, without checks.

@@ -2,11 +2,12 @@
 // Sedimentation of phosphorus and nitrogen: the power law K x A x C^p x z^(q + 1)
 // (kg/yr) whose coefficients follow the model code and the regime of the group.
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 struct SedimentationCoefficients {
   double K = 0;  // rate coefficient; with q = -1 a settling velocity in m/yr

@@ -1,11 +1,12 @@
 #pragma once
 // The steady water balance of the segment network.
 
-namespace casemodel { struct Program; }
+namespace casemodel { struct EngineState; }
 
 namespace engine {
 
-using casemodel::Program;
+// The engine works on an engine state: the program's own or a copy of it.
+using Program = casemodel::EngineState;
 
 // Solves for the advective outflow of every segment (outflow, hm3/yr) and totals the
 // water that enters each segment (inflow). Without tributaries it stops before the

@@ -3,7 +3,7 @@
 // set, the ln-factor vector and its start vector, the segments left out of the fit
 // statistics, the finite-difference step, the progress listing and the line search's
 // work vectors. One instance per program, made empty on first use and never reset as a
-// whole. The load-response study borrows the two ln-factor vectors as a save area.
+// whole.
 
 #include <array>
 #include <functional>
@@ -18,7 +18,7 @@ using casemodel::Int;
 using casemodel::Real;
 
 inline constexpr int MaxParameters = 50;       // the optimiser's vectors hold 1..50
-inline constexpr int LnFactorSlots = 501;      // 0..500: room for the load-response save area
+inline constexpr int LnFactorSlots = 501;      // 0..500
 inline constexpr int LineSlots = MaxParameters + 1;
 
 struct CalibrationState {

@@ -101,12 +101,12 @@ void PrepareCalibrationListing(Program& program) {
 }
 
 void QuitCalibration(Program& program) {
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   program.host->FormUpdate();
 }
 
 bool FitUpdate(Program& program, const std::function<void(const std::string&)>& showDefinition) {
-  if (program.run.resultsValid != 1) return false;
+  if (program.resultsValid != 1) return false;
   showDefinition("Listing Results...");
   bool delivered = false;
   try {

@@ -12,7 +12,6 @@
 #include "listings/listing_kit.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
-#include "studies/calibration_state.h"
 #include "workbook/delivery.h"
 #include "workbook/link.h"
 
@@ -26,7 +25,7 @@ namespace {
 
 constexpr const char* SheetName = "Load Response";
 constexpr const char* ChartSheetName = "plot response";
-constexpr int Runs = 10;  // scaled runs after the base run 0
+constexpr int Runs = ResponseRuns;
 // The save area's second half: tributary t's non-point fields lie at t + 100.
 constexpr int NonPointSlot = 100;
 
@@ -51,11 +50,9 @@ std::string Numbered(int number, const std::string& name) {
   return std::string(digits) + " " + name;
 }
 
-int FirstSelected(const Program&, const ResponseChoices& choices) {
-  return choices.tributary == 0 ? 1 : choices.tributary;
-}
-int LastSelected(const Program& program, const ResponseChoices& choices) {
-  return choices.tributary == 0 ? program.caseData.Ntrib : choices.tributary;
+int FirstSelected(const ResponseChoices& choices) { return choices.tributary == 0 ? 1 : choices.tributary; }
+int LastSelected(const CaseData& data, const ResponseChoices& choices) {
+  return choices.tributary == 0 ? data.Ntrib : choices.tributary;
 }
 
 bool ChoicesInRange(const Program& program, const ResponseChoices& choices) {
@@ -65,52 +62,39 @@ bool ChoicesInRange(const Program& program, const ResponseChoices& choices) {
          (choices.method == VaryInflowConcs || choices.method == VaryFlows);
 }
 
-// The save area is the calibration's two 32-bit ln-factor vectors: the fields the
-// method scales, of every tributary.
-void SaveFields(const CaseData& data, CalibrationState& save, int method) {
-  for (int t = 1; t <= data.Ntrib; ++t) {
-    const Tributary& trib = data.tributaries[t];
-    if (method == VaryInflowConcs) {
-      save.lnFactors[t] = trib.inflowConc[TotalP].mean;
-      save.startLnFactors[t] = trib.inflowConc[OrthoP].mean;
-      save.lnFactors[t + NonPointSlot] = trib.nonPointConc[TotalP].mean;
-      save.startLnFactors[t + NonPointSlot] = trib.nonPointConc[OrthoP].mean;
-    } else {
-      save.lnFactors[t] = trib.flow.mean;
-      save.lnFactors[t + NonPointSlot] = trib.nonPointFlow.mean;
-    }
-  }
-}
-
 // Every scaled field of tributary t := scale x its saved value; CVs stay.
-void ScaleFields(Tributary& trib, const CalibrationState& save, int t, int method, Real scale) {
+void ScaleFields(Tributary& trib, const ResponseSave& save, int t, int method, Real scale) {
   auto scaled = [scale](Real saved) { return ToReal(static_cast<double>(scale) * saved); };
   if (method == VaryInflowConcs) {
-    trib.inflowConc[TotalP].mean = scaled(save.lnFactors[t]);
-    trib.inflowConc[OrthoP].mean = scaled(save.startLnFactors[t]);
-    trib.nonPointConc[TotalP].mean = scaled(save.lnFactors[t + NonPointSlot]);
-    trib.nonPointConc[OrthoP].mean = scaled(save.startLnFactors[t + NonPointSlot]);
+    trib.inflowConc[TotalP].mean = scaled(save.first[t]);
+    trib.inflowConc[OrthoP].mean = scaled(save.second[t]);
+    trib.nonPointConc[TotalP].mean = scaled(save.first[t + NonPointSlot]);
+    trib.nonPointConc[OrthoP].mean = scaled(save.second[t + NonPointSlot]);
   } else {
-    trib.flow.mean = scaled(save.lnFactors[t]);
-    trib.nonPointFlow.mean = scaled(save.lnFactors[t + NonPointSlot]);
+    trib.flow.mean = scaled(save.first[t]);
+    trib.nonPointFlow.mean = scaled(save.first[t + NonPointSlot]);
   }
 }
 
-void RestoreFields(Program& program, const ResponseChoices& choices, const CalibrationState& save) {
-  CaseData& data = program.caseData;
-  for (int t = FirstSelected(program, choices); t <= LastSelected(program, choices); ++t) {
+void RestoreFields(EngineState& state, const ResponseChoices& choices, const ResponseSave& save) {
+  CaseData& data = state.caseData;
+  for (int t = FirstSelected(choices); t <= LastSelected(data, choices); ++t) {
     Tributary& trib = data.tributaries[t];
     if (choices.method == VaryInflowConcs) {
-      trib.inflowConc[TotalP].mean = save.lnFactors[t];
-      trib.inflowConc[OrthoP].mean = save.startLnFactors[t];
-      trib.nonPointConc[TotalP].mean = save.lnFactors[t + NonPointSlot];
-      trib.nonPointConc[OrthoP].mean = save.startLnFactors[t + NonPointSlot];
+      trib.inflowConc[TotalP].mean = save.first[t];
+      trib.inflowConc[OrthoP].mean = save.second[t];
+      trib.nonPointConc[TotalP].mean = save.first[t + NonPointSlot];
+      trib.nonPointConc[OrthoP].mean = save.second[t + NonPointSlot];
     } else {
-      trib.flow.mean = save.lnFactors[t];
-      trib.nonPointFlow.mean = save.lnFactors[t + NonPointSlot];
+      trib.flow.mean = save.first[t];
+      trib.nonPointFlow.mean = save.first[t + NonPointSlot];
     }
   }
 }
+
+// A rerun of the scaled case without checks, as the error analysis makes them: failed
+// when errorFlag is set or the solution left no valid results.
+bool RerunFailed(const EngineState& state) { return engine::StepFailed(state) || state.resultsValid == 0; }
 
 void ListHeader(Listing& listing, const ResponseChoices& choices) {
   const Program& program = listing.program();
@@ -124,28 +108,39 @@ void ListHeader(Listing& listing, const ResponseChoices& choices) {
   name.SetHorizontalAlignment(sheets::HorizontalAlignment::Left);
 }
 
-// One run row: Q and W over the selected tributaries' own flow and inflow fields
-// (never the derived non-point ones), the prediction, its CV and the one-CV band.
-void ListRunRow(Listing& listing, const ResponseChoices& choices, int run, Real scale) {
-  const Program& program = listing.program();
-  const CaseData& data = program.caseData;
-  double q = 0;
-  double w = 0;
-  for (int t = FirstSelected(program, choices); t <= LastSelected(program, choices); ++t) {
-    const Tributary& trib = data.tributaries[t];
-    q += trib.flow.mean;
-    w += static_cast<double>(trib.inflowConc[TotalP].mean) * trib.flow.mean;  // mg/m3 x hm3/yr = kg/yr
-  }
-  const Real Q = ToReal(q);
-  const Real W = ToReal(w);
-  const Real P = program.results.predicted[choices.segment][choices.variable];
-  const double variance = program.results.predictedVariance[choices.segment][choices.variable];
+// The numbers of run's row in column order: the scale (the base run has text), Q, W and
+// their concentration, then, with a variable, its prediction, CV and one-CV band.
+int RowNumbers(const ResponseRow& row, int run, int variable, double (&numbers)[8]) {
+  const Real Q = row.flow;
+  const Real W = row.load;
+  numbers[0] = run == 0 ? 0.0 : row.scale;
+  numbers[1] = Q;
+  numbers[2] = W;
+  numbers[3] = ToReal(SafeDivide(W, Q));
+  if (variable <= 0) return 4;
+  const Real P = row.predicted[variable];
+  const double variance = row.variance[variable];
+  const Real CV = ToReal(SafeDivide(std::sqrt(variance), P));
+  numbers[4] = P;
+  numbers[5] = CV;
+  numbers[6] = ToReal(P / (1.0 + CV));
+  numbers[7] = ToReal(P * (1.0 + CV));
+  return 8;
+}
+
+// One run row: the scale (the base run says so), Q, W and their concentration, the
+// prediction, its CV and the one-CV band.
+void ListRunRow(Listing& listing, int run, const ResponseRow& row, int variable) {
+  const Real Q = row.flow;
+  const Real W = row.load;
+  const Real P = row.predicted[variable];
+  const double variance = row.variance[variable];
   const Real CV = ToReal(SafeDivide(std::sqrt(variance), P));
 
   if (run == 0) {
     listing.PutText(0, "Base:", Align::Right);
   } else {
-    listing.Put(0, scale);
+    listing.Put(0, row.scale);
   }
   listing.Put(1, Q);
   listing.Put(2, W);
@@ -157,32 +152,6 @@ void ListRunRow(Listing& listing, const ResponseChoices& choices, int run, Real 
   for (int c = 1; c <= 7; ++c) listing.Cell(c).SetNumberFormat("0.0");
   listing.Cell(0).SetNumberFormat("0.00");
   listing.Cell(5).SetNumberFormat("0.00");
-}
-
-// A rerun of the scaled case without checks, as the error analysis makes them: failed
-// when errorFlag is set or the solution left no valid results.
-bool RerunFailed(const Program& program) { return engine::StepFailed(program) || program.run.resultsValid == 0; }
-
-// The base run and the ten scaled runs, each listed; false at the first failed run.
-bool ListRuns(Program& program, Listing& listing, const ResponseChoices& choices, const CalibrationState& save) {
-  CaseData& data = program.caseData;
-  const Real low = *choices.low;
-  const Real high = *choices.high;
-  for (int run = 0; run <= Runs; ++run) {
-    const Real scale = ResponseScale(low, high, run);
-    for (int t = FirstSelected(program, choices); t <= LastSelected(program, choices); ++t) {
-      ScaleFields(data.tributaries[t], save, t, choices.method, scale);
-    }
-    program.log.messagesOn = 0;
-    engine::ApplyAvailabilityFactors(program);
-    engine::SolveModel(program);
-    if (RerunFailed(program)) return false;
-    engine::RunErrorAnalysis(program);
-    if (RerunFailed(program)) return false;
-    listing.AddRows(1);
-    ListRunRow(listing, choices, run, scale);
-  }
-  return true;
 }
 
 // The first chart of "plot response", or null.
@@ -243,8 +212,106 @@ float ResponseScale(float low, float high, int run) {
   return ToReal(low + static_cast<double>(step) * (run - 1));
 }
 
+int FirstUnlistable(const ResponseRow& row, int run, int variable) {
+  double numbers[8];
+  const int count = RowNumbers(row, run, variable, numbers);
+  for (int c = 0; c < count; ++c) {
+    if (!std::isfinite(numbers[c])) return c;
+  }
+  return -1;
+}
+
+bool Lists(const ResponseResult& result, int variable) {
+  for (int run = 0; run < result.rows; ++run) {
+    const int column = FirstUnlistable(result.row[run], run, variable);
+    // A row that fails before the variable's columns ended the runs for every variable.
+    if (column >= 4 || (column >= 0 && run != result.rows - 1)) return false;
+  }
+  return true;
+}
+
+ResponseSave SaveResponseFields(const CaseData& data, int method) {
+  ResponseSave save;
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    const Tributary& trib = data.tributaries[t];
+    if (method == VaryInflowConcs) {
+      save.first[t] = trib.inflowConc[TotalP].mean;
+      save.second[t] = trib.inflowConc[OrthoP].mean;
+      save.first[t + NonPointSlot] = trib.nonPointConc[TotalP].mean;
+      save.second[t + NonPointSlot] = trib.nonPointConc[OrthoP].mean;
+    } else {
+      save.first[t] = trib.flow.mean;
+      save.first[t + NonPointSlot] = trib.nonPointFlow.mean;
+    }
+  }
+  return save;
+}
+
+bool ComputeResponseRun(EngineState& state, const ResponseChoices& choices, const ResponseSave& save, int run,
+                        ResponseRow& row) {
+  CaseData& data = state.caseData;
+  const Real scale = ResponseScale(*choices.low, *choices.high, run);
+  for (int t = FirstSelected(choices); t <= LastSelected(data, choices); ++t) {
+    ScaleFields(data.tributaries[t], save, t, choices.method, scale);
+  }
+  state.log.messagesOn = 0;
+  engine::ApplyAvailabilityFactors(state);
+  engine::SolveModel(state);
+  if (RerunFailed(state)) return false;
+  engine::RunErrorAnalysis(state);
+  if (RerunFailed(state)) return false;
+
+  // Q and W over the selected tributaries' own flow and inflow fields, never the
+  // derived non-point ones.
+  double q = 0;
+  double w = 0;
+  for (int t = FirstSelected(choices); t <= LastSelected(data, choices); ++t) {
+    const Tributary& trib = data.tributaries[t];
+    q += trib.flow.mean;
+    w += static_cast<double>(trib.inflowConc[TotalP].mean) * trib.flow.mean;  // mg/m3 x hm3/yr = kg/yr
+  }
+  row.scale = scale;
+  row.flow = ToReal(q);
+  row.load = ToReal(w);
+  row.predicted = state.results.predicted[choices.segment];
+  row.variance = state.results.predictedVariance[choices.segment];
+  return true;
+}
+
+void FinishResponse(EngineState& state, const ResponseChoices& choices, const ResponseSave& save,
+                    ResponseResult& result) {
+  RestoreFields(state, choices, save);
+  if (result.scaledRunsDone) {
+    engine::RunModel(state);
+    // The study's result is the final run's: a failed one is a failed study.
+    result.finalRunDone = state.log.errorFlag == 0 && state.resultsValid == 1;
+  } else {
+    // The effective loads were built from scaled inputs: build them again, silently,
+    // so that the case holds exactly what it held before the study.
+    state.log.messagesOn = 0;
+    engine::ApplyAvailabilityFactors(state);
+    state.resultsValid = 0;
+  }
+  // A failed final run has left resultsValid 0 itself.
+  if (!result.finalRunDone) state.log.errorFlag = 1;
+}
+
+ResponseResult ComputeResponse(EngineState& state, const ResponseChoices& choices) {
+  const ResponseSave save = SaveResponseFields(state.caseData, choices.method);
+  ResponseResult result;
+  bool unlistable = false;
+  while (result.rows <= Runs && ComputeResponseRun(state, choices, save, result.rows, result.row[result.rows])) {
+    unlistable = FirstUnlistable(result.row[result.rows], result.rows, choices.variable) >= 0;
+    ++result.rows;
+    if (unlistable) break;
+  }
+  result.scaledRunsDone = result.rows == Runs + 1 && !unlistable;
+  FinishResponse(state, choices, save, result);
+  return result;
+}
+
 bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                     const StatusText& status) {
+                     const StatusText& status, ComputedStudy* computed) {
   if (!LegalScaleRange(choices)) {
     Message(program, IllegalRangeMessage);
     program.log.errorFlag = 1;
@@ -256,9 +323,8 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
   }
   Show(status, "Running...");
 
-  CalibrationState& save = Calibration(program);
-  SaveFields(program.caseData, save, choices.method);
-  bool scaled = false;  // fields may differ from the save area until restored
+  bool ran = false;     // the compute phase has run
+  bool listed = false;  // and its rows are on the sheet
   bool completed = false;
   try {
     std::optional<Listing> listing = Listing::Start(program, SheetName, "A3");
@@ -267,42 +333,46 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
       listing->SetRow(6);
       listing->NameRows("run row");
       listing->NameColumns({"Scale", "Flow", "P Load", "P Conc", "Predicted", "CV", "Lower Band", "Upper Band"});
-      scaled = true;
-      if (ListRuns(program, *listing, choices, save)) {
-        RestoreFields(program, choices, save);
-        scaled = false;
+      ResponseResult result;
+      if (computed && computed->await) computed->await();
+      if (computed && computed->computed && Lists(computed->result, choices.variable) &&
+          SameBits(program.engine(), *computed->start)) {
+        computed->used = true;
+        program.engine() = *computed->end;
+        for (const std::string& box : computed->boxes) Message(program, box);
+        result = computed->result;
+      } else {
+        result = ComputeResponse(program, choices);
+      }
+      ran = true;
+      for (int run = 0; run < result.rows; ++run) {
+        listing->AddRows(1);
+        ListRunRow(*listing, run, result.row[run], choices.variable);
+      }
+      listed = true;
+      if (result.scaledRunsDone) {
         workbook::ExcelLink& link = workbook::Link(program);
         if (link.EXCEL) link.EXCEL->Calculate();
-        engine::RunModel(program);
-        // The study's result is the final run's: a failed one is a failed study.
-        if (program.log.errorFlag == 0 && program.run.resultsValid == 1) {
-          PasteChart(program, listing->Sheet(), draw);
-          completed = true;
-        }
+      }
+      if (result.finalRunDone) {
+        PasteChart(program, listing->Sheet(), draw);
+        completed = true;
       }
     }
   } catch (const sheets::Error& error) {
     Message(program, error.what());
   }
 
-  if (!completed) {
-    if (scaled) {
-      RestoreFields(program, choices, save);
-      // The effective loads were built from scaled inputs: build them again, silently,
-      // so that the case holds exactly what it held before the study.
-      program.log.messagesOn = 0;
-      engine::ApplyAvailabilityFactors(program);
-      program.run.resultsValid = 0;
-    }
-    // A failed final run has left resultsValid 0 itself; a missing sheet ran nothing.
-    program.log.errorFlag = 1;
-  }
+  // A missing sheet ran nothing. Rows that could not be listed fail the study's results
+  // as a failed run would; the case has its fields back already.
+  if (ran && !listed) program.resultsValid = 0;
+  if (!completed) program.log.errorFlag = 1;
   Show(status, "Ready");
   return completed;
 }
 
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                      const StatusText& status, StudyCaller caller) {
+                      const StatusText& status, StudyCaller caller, ComputedStudy* computed) {
   MessageLog& log = program.log;
   const Int savedShowWarnings = log.showWarnings;
   log.showWarnings = 0;
@@ -317,7 +387,7 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
     };
   }
   bool shown = false;
-  if (RunLoadResponse(program, choices, drawing, status) && log.errorFlag == 0) {
+  if (RunLoadResponse(program, choices, drawing, status, computed) && log.errorFlag == 0) {
     auto book = workbook::TemplateWorkbook(program);
     auto owner = book ? book->FindSheet(ChartSheetName) : nullptr;
     const int count = owner ? static_cast<int>(owner->Charts().size()) : 0;

@@ -6,16 +6,21 @@
 // flow and load, one prediction, its CV and a one-CV band. The chart of "plot response"
 // shows the rows; its picture is drawn by the caller and stays in memory.
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "case/program.h"
 #include "listings/chart_it.h"
 
 namespace studies {
 
+using casemodel::EngineState;
 using casemodel::Program;
+using casemodel::Real;
 
 enum LoadMethod : int { VaryInflowConcs = 0, VaryFlows = 1 };
 
@@ -46,6 +51,68 @@ bool LegalScaleRange(const ResponseChoices& choices);
 // step (high - low) / 9, so that runs 1..10 run from low to high in equal steps.
 float ResponseScale(float low, float high, int run);
 
+inline constexpr int ResponseRuns = 10;  // scaled runs after the base run 0
+
+// What one listed run row shows, computed right after its run: the selected
+// tributaries' flow and load over their own fields, and the chosen segment's predictions
+// and their variances by ResultVariable, of which the listing shows its variable's.
+struct ResponseRow {
+  Real scale = 0;
+  Real flow = 0;
+  Real load = 0;
+  std::array<Real, casemodel::MaxVariables + 1> predicted{};
+  std::array<Real, casemodel::MaxVariables + 1> variance{};
+};
+
+// The runs of one study as its listing needs them.
+struct ResponseResult {
+  int rows = 0;               // rows 0..rows - 1 ran; a failed run, or a row the listing
+                              // cannot show (a number not finite), ends them
+  bool scaledRunsDone = false;
+  bool finalRunDone = false;  // the checked run of the restored case left valid results
+  std::array<ResponseRow, ResponseRuns + 1> row{};
+};
+
+// The tributary fields the method scales, of every tributary, as the study found them:
+// the study's own save area. Tributary t's non-point fields lie at t + 100.
+struct ResponseSave {
+  std::array<Real, 2 * casemodel::TributarySlots> first{};
+  std::array<Real, 2 * casemodel::TributarySlots> second{};
+};
+ResponseSave SaveResponseFields(const casemodel::CaseData& data, int method);
+
+// The compute phase of a study whose choices are legal and in range, on any engine
+// state and without a host: the base run and the ten scaled runs, each solved with its
+// error analysis and no messages; then the restored case's checked run, whose messages
+// and boxes are the state's own. A failed scaled run restores the fields, rebuilds the
+// effective loads silently and leaves resultsValid 0; any failure leaves errorFlag 1.
+// The runs stop, as failed, at a row whose listing would fail on a number that is not
+// finite; with variable 0 only the numbers that do not depend on the variable count.
+ResponseResult ComputeResponse(EngineState& state, const ResponseChoices& choices);
+// The first column of run's row that the listing of variable cannot show, or -1.
+int FirstUnlistable(const ResponseRow& row, int run, int variable);
+// A result computed with variable 0 stands for variable's when each row it lists shows.
+bool Lists(const ResponseResult& result, int variable);
+// The same in steps, so that the run 0 both methods share is made once: one run with
+// its row (false when it failed), and the end after every run or after a failed one.
+bool ComputeResponseRun(EngineState& state, const ResponseChoices& choices, const ResponseSave& save, int run,
+                        ResponseRow& row);
+void FinishResponse(EngineState& state, const ResponseChoices& choices, const ResponseSave& save,
+                    ResponseResult& result);
+
+// A study computed ahead, on a copy of the engine state, by the metamodel batch. The
+// study uses it only when the program's engine state at its start is bit for bit the
+// state the copy started from; otherwise it computes in place.
+struct ComputedStudy {
+  std::function<void()> await;  // returns once the fields below are final; unset: they are
+  bool computed = false;        // false: the computation did not complete
+  std::shared_ptr<const EngineState> start;
+  std::shared_ptr<const EngineState> end;
+  std::vector<std::string> boxes;  // the boxes its final run would have shown, in order
+  ResponseResult result;
+  bool used = false;  // set by the study that listed it
+};
+
 // Shows a status text in the window's own status label.
 using StatusText = std::function<void(const std::string&)>;
 
@@ -54,9 +121,10 @@ using StatusText = std::function<void(const std::string&)>;
 // and put back bit for bit, and the restored case is run again with its checks; then
 // every picture on the sheet is replaced, outside batch mode, by the chart that draw
 // makes (none without draw). False after a failed run: errorFlag 1, resultsValid 0,
-// the rows written so far kept and nothing pasted.
+// the rows written so far kept and nothing pasted. With computed, its runs, state, log
+// and boxes stand for the compute phase when its start state is the program's.
 bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                     const StatusText& status);
+                     const StatusText& status, ComputedStudy* computed = nullptr);
 
 enum class StudyCaller { Window, Metamodels };
 
@@ -65,6 +133,6 @@ enum class StudyCaller { Window, Metamodels };
 // of "plot response" becomes CurrentWkChart and is drawn once, in batch mode too. True
 // when the chart is there to be shown (the window's resultShown).
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                      const StatusText& status, StudyCaller caller);
+                      const StatusText& status, StudyCaller caller, ComputedStudy* computed = nullptr);
 
 }  // namespace studies

@@ -5,6 +5,7 @@
 
 #include "sheets/errors.h"
 #include "sheets/model.h"
+#include "studies/batch_compute.h"
 #include "workbook/delivery.h"
 #include "workbook/link.h"
 
@@ -127,7 +128,7 @@ std::vector<std::pair<int, int>> MetamodelStudies(int nvars) {
 }
 
 MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices, const std::function<bool()>& confirm,
-                               const RunStudy& study) {
+                               const RunStudy& study, const BatchOptions& options) {
   MetamodelOutcome outcome;
   // Checked once here rather than by each of the 24 studies.
   if (!LegalScaleRange(choices)) {
@@ -138,19 +139,32 @@ MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices,
   if (confirm && !confirm()) return outcome;
   outcome.started = true;
 
+  const auto plan = MetamodelStudies(program.dictionary.Nvars);
+  std::unique_ptr<BatchPrecompute> ahead;
+  if (options.deduplicate && study) {
+    ahead = std::make_unique<BatchPrecompute>(program, choices, plan,
+                                              options.threads > 0 ? options.threads : BatchThreads());
+  }
   try {
-    for (const auto& [listIndex, method] : MetamodelStudies(program.dictionary.Nvars)) {
+    for (int k = 0; k < static_cast<int>(plan.size()); ++k) {
+      const auto [listIndex, method] = plan[k];
       ResponseChoices run = choices;
       run.variable = listIndex + 1;
       run.method = method;
       ++outcome.studiesRun;
-      if (!study || !study(run)) continue;
+      if (!study) continue;
+      ComputedStudy* computed = ahead ? ahead->ForStudy(k) : nullptr;
+      if (computed) computed->used = false;
+      const bool shown = study(run, computed);
+      if (computed && !computed->used) ++outcome.studiesInPlace;
+      if (!shown) continue;
       if (CollectBlock(program, run)) ++outcome.blocksCollected;
     }
     FinishBatch(program, outcome.blocksCollected > 0);
   } catch (const sheets::Error& error) {
     Message(program, error.what());
   }
+  if (ahead) outcome.studiesComputed = ahead->Computed();
   return outcome;
 }
 

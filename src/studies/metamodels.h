@@ -25,14 +25,22 @@ int MetamodelListIndex(int k);
 // concentrations before flows, leaving out the indices a list of nvars entries lacks.
 std::vector<std::pair<int, int>> MetamodelStudies(int nvars);
 
-// One study with its chart for these choices, as the window runs it; true when its
-// chart is shown (resultShown), which is when the batch collects its rows.
-using RunStudy = std::function<bool(const ResponseChoices& choices)>;
+// One study with its chart for these choices, as the window runs it, given to
+// RunResponseStudy with computed (null: none); true when its chart is shown
+// (resultShown), which is when the batch collects its rows.
+using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed)>;
+
+struct BatchOptions {
+  int threads = 0;           // 0: BatchThreads()
+  bool deduplicate = true;   // false: every study computed in place, one after another
+};
 
 struct MetamodelOutcome {
   bool started = false;  // the range was legal and the question answered Yes
   int studiesRun = 0;
   int blocksCollected = 0;
+  int studiesComputed = 0;  // distinct studies computed ahead on copies
+  int studiesInPlace = 0;   // studies whose computed copy could not stand for them
 };
 
 // RunMetamodels: checks the scale range once (its message, errorFlag 1 and nothing else
@@ -42,8 +50,10 @@ struct MetamodelOutcome {
 // the rows already there (the sheet made from the template's after the first), and
 // columns I..N filled. At the end "load response" is deleted and "MetaModels"
 // activated, where they exist, and the collected sheet is delivered once by the output
-// destination (under its own name, help topic MetamodelHelpTopic).
+// destination (under its own name, help topic MetamodelHelpTopic). The studies' engine work is
+// done ahead (see batch_compute.h) unless options say otherwise; the cells, messages
+// and boxes are those of the studies run one after another.
 MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices, const std::function<bool()>& confirm,
-                               const RunStudy& study);
+                               const RunStudy& study, const BatchOptions& options = {});
 
 }  // namespace studies

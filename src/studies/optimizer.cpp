@@ -335,7 +335,7 @@ void Optimize(Program& program, Objective& objective) {
   CalibrationState& state = Calibration(program);
   state.progressCount = 0;
   if (state.parameterCount <= 0) return;
-  program.run.resultsValid = 0;
+  program.resultsValid = 0;
   Optimizer(state, objective, *program.host).Run();
 
   // The case takes the fit's result, not the last trial point the passes evaluated.

@@ -36,7 +36,7 @@ TEST(CaseSummary, ListsTheCaseAndThePredictionsOfTheModelsThatAreOn) {
     data.title = "North Basin";
     data.Nseg = 2;
     data.Ntrib = 3;
-    tp->run.resultsValid = static_cast<casemodel::Int>(c.resultsValid);
+    tp->resultsValid = static_cast<casemodel::Int>(c.resultsValid);
     tp->log.messageCount = static_cast<casemodel::Int>(c.messages);
     for (int i = 0; i < 4; ++i) data.modelOptions[i + 2] = static_cast<casemodel::Int>(c.options[i]);
     auto& whole = tp->results.predicted[3];
@@ -128,7 +128,7 @@ TEST(StatList, WithoutAValidRunRefusesAndLeavesTheOutputAlone) {
   EXPECT_EQ(workbook::Link(*tp).WKO, output);
   EXPECT_TRUE(workbook::Link(*tp).EXCEL->screenUpdating);
 
-  tp->run.resultsValid = 1;
+  tp->resultsValid = 1;
   tp.host.Clear();
   EXPECT_TRUE(StatList(*tp));
   EXPECT_TRUE(tp.host.boxes.empty());

@@ -77,7 +77,7 @@ TEST(StartProgram, ReadsTheDefaultCaseRunsItAndMakesItsOptionsTheDefaults) {
   EXPECT_EQ(s.window.calls, (std::vector<std::string>{"splash", "fill lists", "user mode 1", "form update",
                                                       "form update"}));
   EXPECT_EQ(s.tp->run.caseFile, installation.root + "Default.lvc");
-  EXPECT_EQ(s.tp->run.resultsValid, 1);
+  EXPECT_EQ(s.tp->resultsValid, 1);
   EXPECT_EQ(s.tp->run.firstEdit, 1);
   EXPECT_EQ(s.tp->log.showWarnings, 1);  // the label tables switch warnings on
   EXPECT_EQ(s.tp->dictionary.Noptions, 12);
@@ -174,7 +174,7 @@ TEST(StartProgram, ADefaultCaseWhoseRunFailsStillOpensTheWindow) {
   // Start-up went on to its end; the main window's refresh clears the run's flag.
   EXPECT_EQ(s.tp->run.firstEdit, 1);
   EXPECT_TRUE(workbook::Link(*s.tp).EXCEL);
-  EXPECT_EQ(s.tp->run.resultsValid, 0);
+  EXPECT_EQ(s.tp->resultsValid, 0);
   ASSERT_FALSE(s.tp.host.boxes.empty());
   for (const std::string& box : s.tp.host.boxes) EXPECT_EQ(box.find("Program Could Not Start"), std::string::npos);
   int shown = 0;

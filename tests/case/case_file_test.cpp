@@ -43,7 +43,7 @@ struct ProgramWithCase {
     tp->caseData.title = "The user's case";
     tp->run.caseFile = "/cases/own.lvc";
     tp->run.caseFolder = "/cases";
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     tp->log.messageText = "warning\r\n";
     tp->log.messageCount = 1;
     tp->results.predictedVariance[1][2] = 7;
@@ -56,7 +56,7 @@ struct ProgramWithCase {
     EXPECT_TRUE(tp->caseData == before);
     EXPECT_EQ(tp->run.caseFile, "/cases/own.lvc");
     EXPECT_EQ(tp->run.caseFolder, "/cases");
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     EXPECT_EQ(tp->log.messageText, "warning\r\n");
     EXPECT_EQ(tp->results.predictedVariance[1][2], 7);
     EXPECT_EQ(tp.host.events, FailEvents);
@@ -89,7 +89,7 @@ TEST(CaseFile, ReadsTheGoldenFileIntoTheSameCase) {
   BuildSampleCase(*expected);
 
   TestProgram tp;
-  tp->run.resultsValid = 1;
+  tp->resultsValid = 1;
   tp.host.Clear();
   readlvc(*tp, CaseDataPath("golden.lvc"));
   EXPECT_EQ(tp->log.errorFlag, 0);
@@ -99,7 +99,7 @@ TEST(CaseFile, ReadsTheGoldenFileIntoTheSameCase) {
   EXPECT_EQ(tp->caseData.segments[2].name, "Mittelsee \u00abB\u00bb");
   EXPECT_EQ(tp->run.caseFile, CaseDataPath("golden.lvc"));
   EXPECT_EQ(tp->run.caseFolder, std::string(LIMNOVA_TEST_DATA) + "/case");
-  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp->resultsValid, 0);
   EXPECT_EQ(tp.host.events, ReadEvents);
 }
 
@@ -331,7 +331,7 @@ TEST(CaseFile, NonFiniteNumbersFailBothReadersAndKeepTheCase) {
         EXPECT_EQ(p.tp->log.errorFlag, 1);
         EXPECT_TRUE(p.tp->caseData == p.before);
         EXPECT_EQ(p.tp->run.caseFile, "/cases/own.lvc");
-        EXPECT_EQ(p.tp->run.resultsValid, 1);
+        EXPECT_EQ(p.tp->resultsValid, 1);
         EXPECT_EQ(p.tp.host.events, std::vector<std::string>{"box: Error in Translating File "});
       } else {
         p.ExpectUnchanged(what);
@@ -472,7 +472,7 @@ TEST(CaseFile, ASuccessfulReadResetsWhatTheOldCaseLeft) {
   EXPECT_EQ(p.tp->results.predictedVariance[1][2], 0);
   EXPECT_EQ(p.tp->run.caseFile, "/cases/next.lvc");
   EXPECT_EQ(p.tp->run.caseFolder, "/cases");
-  EXPECT_EQ(p.tp->run.resultsValid, 0);
+  EXPECT_EQ(p.tp->resultsValid, 0);
 }
 
 TEST(CaseFile, AFailedWriteLeavesTheOldFile) {

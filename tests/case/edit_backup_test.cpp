@@ -33,7 +33,7 @@ struct EditingProgram {
     tp->run.stateDirectory = folder.path() + "/";
     tp->run.caseFile = "/cases/lake.lvc";
     tp->run.caseFolder = "/elsewhere";
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     tp.host.Clear();
   }
   std::string BackupPath() const { return folder.File("edit_backup.lvx"); }
@@ -47,7 +47,7 @@ TEST(EditBackup, UndoReturnsTheCaseAsItWasWhenTheEditorOpened) {
   EditBackup(*e.tp, WriteEditBackup);
   EXPECT_TRUE(e.tp.host.events.empty());
   EXPECT_EQ(ReadBytes(e.BackupPath()), FormatCaseFile(*e.tp));
-  EXPECT_EQ(e.tp->run.resultsValid, 1);
+  EXPECT_EQ(e.tp->resultsValid, 1);
 
   e.tp->caseData.segments[2].surfaceArea = 99;
   e.tp->caseData.segments[2].name = "changed";
@@ -58,7 +58,7 @@ TEST(EditBackup, UndoReturnsTheCaseAsItWasWhenTheEditorOpened) {
   EXPECT_TRUE(e.tp->caseData == atOpening);
   EXPECT_EQ(e.tp->run.caseFile, "/cases/lake.lvc");
   EXPECT_EQ(e.tp->run.caseFolder, "/cases");
-  EXPECT_EQ(e.tp->run.resultsValid, 0);
+  EXPECT_EQ(e.tp->resultsValid, 0);
   const std::vector<std::string> events = {"clear output", "check output destination", "status: Ready"};
   EXPECT_EQ(e.tp.host.events, events);
 }
@@ -88,7 +88,7 @@ TEST(EditBackup, AMissingOrDamagedBackupKeepsTheCase) {
     EXPECT_TRUE(e.tp->caseData == edited);
     EXPECT_EQ(e.tp->run.caseFile, "/cases/lake.lvc");
     EXPECT_EQ(e.tp->run.caseFolder, "/elsewhere");
-    EXPECT_EQ(e.tp->run.resultsValid, 0);  // the edits stay, so the results are stale
+    EXPECT_EQ(e.tp->resultsValid, 0);  // the edits stay, so the results are stale
     const std::vector<std::string> events = {"box: Input File Error [critical]", BackupError};
     EXPECT_EQ(e.tp.host.events, events);
   }
@@ -111,7 +111,7 @@ TEST(EditBackup, AFailedWriteIsReportedAndItsRestoreKeepsTheCase) {
   EXPECT_EQ(e.tp.host.events, std::vector<std::string>{BackupError});
   EXPECT_EQ(ReadBytes(e.BackupPath()), older);
   EXPECT_EQ(e.tp->caseData.title, "case at this opening");
-  EXPECT_EQ(e.tp->run.resultsValid, 1);
+  EXPECT_EQ(e.tp->resultsValid, 1);
 
   // Cancel must not bring back the older case.
   e.tp->caseData.segments[1].meanDepth = 42;
@@ -120,7 +120,7 @@ TEST(EditBackup, AFailedWriteIsReportedAndItsRestoreKeepsTheCase) {
   EditBackup(*e.tp, RestoreEditBackup);
   EXPECT_TRUE(e.tp->caseData == edited);
   EXPECT_EQ(e.tp->log.errorFlag, 1);
-  EXPECT_EQ(e.tp->run.resultsValid, 0);
+  EXPECT_EQ(e.tp->resultsValid, 0);
   EXPECT_EQ(e.tp.host.events, std::vector<std::string>{BackupError});
 
   // The next opening that writes its backup restores normally again.
@@ -163,7 +163,7 @@ TEST(EditBackup, WithoutAFolderFailsAndNeverWritesIntoTheWorkingDirectory) {
   EXPECT_EQ(e.tp.host.events, (std::vector<std::string>{BackupError, BackupError}));
   EXPECT_EQ(e.tp->caseData.title, "edited");
   EXPECT_EQ(e.tp->log.errorFlag, 1);
-  EXPECT_EQ(e.tp->run.resultsValid, 0);
+  EXPECT_EQ(e.tp->resultsValid, 0);
 }
 
 namespace {

@@ -49,7 +49,7 @@ TEST(ResetCase, LargeCaseBecomesTheEmptyCase) {
   p.log.messageCount = 1;
   p.log.errorFlag = 1;
   p.log.messagesOn = 1;
-  p.run.resultsValid = 1;
+  p.resultsValid = 1;
   p.run.caseFile = "/cases/big.lvc";
 
   ResetCase(p);
@@ -81,7 +81,7 @@ TEST(ResetCase, LargeCaseBecomesTheEmptyCase) {
   EXPECT_EQ(d.notes[4], "");
   EXPECT_EQ(p.log.messageText, "");
   EXPECT_EQ(p.log.messageCount, 0);
-  EXPECT_EQ(p.run.resultsValid, 0);
+  EXPECT_EQ(p.resultsValid, 0);
 
   // What the reset leaves as it was.
   EXPECT_EQ(d.atmosLoads[2], (MeanCv{30, 0.5f}));

@@ -56,7 +56,7 @@ TEST(Version5, CountsAtTheLimitRead) {
 TEST(Version5, ReadsTheFieldsIntoTheCase) {
   TestProgram tp;
   tp->run.caseFile = "/cases/own.lvc";
-  tp->run.resultsValid = 1;
+  tp->resultsValid = 1;
   tp.host.Clear();
   ReadVersion5Case(*tp, CaseDataPath("version5/bin_lvc.lvc"));
   ASSERT_EQ(tp->log.errorFlag, 0);
@@ -132,7 +132,7 @@ TEST(Version5, ReadsTheFieldsIntoTheCase) {
 
   // The import names no file and leaves the status line alone.
   EXPECT_EQ(tp->run.caseFile, "/cases/own.lvc");
-  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp->resultsValid, 0);
   for (const std::string& event : tp.host.events) EXPECT_EQ(event.rfind("box: ", 0), 0u) << event;
 }
 
@@ -234,13 +234,13 @@ TEST(Version5, AFailedImportKeepsTheCase) {
     SCOPED_TRACE(what);
     TestProgram tp;
     BuildSampleCase(*tp);
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     const CaseData before = tp->caseData;
     tp.host.Clear();
     ReadVersion5CaseBytes(*tp, bytes);
     EXPECT_EQ(tp->log.errorFlag, 1);
     EXPECT_TRUE(tp->caseData == before);
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     EXPECT_EQ(tp.host.events, std::vector<std::string>{"box: Error in Translating File "});
   }
 

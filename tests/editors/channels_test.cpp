@@ -30,7 +30,7 @@ struct ChannelsOpen {
     editortest::BuildChainCase(*p);
     editortest::SetChannelCount(*p, channels);
     if (channels > 0) p->caseData.channels[1].toSegment = static_cast<Int>(firstTo);
-    p->run.resultsValid = 1;
+    p->resultsValid = 1;
     atOpening = editortest::CaseText(*p);
     editor = std::make_unique<ChannelEditor>(*p, prompts);
     editor->Load();
@@ -60,7 +60,7 @@ TEST(ChannelEditor, EqualEndsWarnAtLoadAndTheCheckRefusesOk) {
   EXPECT_EQ(o.Pipe(1).toSegment, 2);  // the list only sets the box
   EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
   EXPECT_EQ(o.Pipe(1).toSegment, 3);
-  EXPECT_EQ(o.p->run.resultsValid, 0);
+  EXPECT_EQ(o.p->resultsValid, 0);
 }
 
 TEST(ChannelEditor, AddInACaseWithoutChannelsNeedsBothEndsBeforeLeaving) {

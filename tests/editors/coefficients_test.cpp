@@ -22,7 +22,7 @@ class CoefficientsTest : public ::testing::Test {
       data().coefficients[k] = {static_cast<float>(k), static_cast<float>(k) / 100};
       program->dictionary.coefficientDefaults[k] = {static_cast<float>(k) + 0.5f, static_cast<float>(k) / 1000};
     }
-    program->run.resultsValid = 1;
+    program->resultsValid = 1;
   }
 
   CaseData& data() { return program->caseData; }
@@ -50,7 +50,7 @@ TEST_F(CoefficientsTest, OkStoresEveryBoxAndLeavesTheCvsWithoutABox) {
   for (int k = 1; k <= 12; ++k) EXPECT_EQ(data().coefficients[k].cv, 200.0f + k + 16) << "cv " << k;
   for (int k = 13; k <= 17; ++k) EXPECT_EQ(data().coefficients[k].cv, before.coefficients[k].cv) << "cv " << k;
   for (int k = 18; k <= 20; ++k) EXPECT_EQ(data().coefficients[k], before.coefficients[k]) << "slot " << k;
-  EXPECT_EQ(program->run.resultsValid, 0);
+  EXPECT_EQ(program->resultsValid, 0);
 }
 
 TEST_F(CoefficientsTest, DefaultsShowTheDefaultsAndReachTheCaseOnlyThroughOk) {

@@ -134,7 +134,7 @@ TEST(EditorData, ARestoreThatCannotHappenLeavesTheResultsInvalid) {
         editortest::EditorProgram p;
         editortest::BuildChainCase(*p);
         if (!written) p->run.stateDirectory = p.folder.File("gone") + "/";
-        p->run.resultsValid = 1;
+        p->resultsValid = 1;
         ScriptedEditorPrompts prompts;
         auto editor = e.open(*p, prompts);
         if (written) std::filesystem::remove(p->run.stateDirectory + EditBackupFileName);
@@ -142,7 +142,7 @@ TEST(EditorData, ARestoreThatCannotHappenLeavesTheResultsInvalid) {
         editor->Store();
         p.tp.host.Clear();
         editor->Command(command);
-        EXPECT_EQ(p->run.resultsValid, 0);
+        EXPECT_EQ(p->resultsValid, 0);
         EXPECT_EQ(e.firstName(p->caseData), "Edited");
         ASSERT_FALSE(p.tp.host.boxes.empty());
         EXPECT_EQ(p.tp.host.boxes.back(), "Error Creating or Restoring Edit Backup File");
@@ -153,11 +153,11 @@ TEST(EditorData, ARestoreThatCannotHappenLeavesTheResultsInvalid) {
   editortest::EditorProgram p;
   editortest::BuildChainCase(*p);
   p->run.stateDirectory.clear();
-  p->run.resultsValid = 1;
+  p->resultsValid = 1;
   editors::LoadGlobalValues(*p);
   p->caseData.title = "Edited";
   editors::CancelGlobalValues(*p);
-  EXPECT_EQ(p->run.resultsValid, 0);
+  EXPECT_EQ(p->resultsValid, 0);
   EXPECT_EQ(p->caseData.title, "Edited");
 }
 

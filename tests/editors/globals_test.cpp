@@ -32,7 +32,7 @@ class GlobalsTest : public ::testing::Test {
   GlobalsTest() {
     program->run.stateDirectory = folder.path() + "/";
     listingtest::ReadFixtureCase(*program, "chain.lvc");
-    program->run.resultsValid = 1;
+    program->resultsValid = 1;
   }
 
   // A period question that counts its askings and answers with answer.
@@ -165,7 +165,7 @@ TEST_F(GlobalsTest, CancelAtThePeriodQuestionStoresThePeriodAndNothingElse) {
   CaseData expected = before;
   expected.globalInputs[1].mean = 2;
   EXPECT_EQ(data(), expected);
-  EXPECT_EQ(program->run.resultsValid, 1);
+  EXPECT_EQ(program->resultsValid, 1);
 
   // The question follows the period at opening, so it comes again; OK stores the rest.
   EXPECT_EQ(editors::GlobalsOk(*program, boxes, 1.0f, Question(true), prompts), EditorOutcome::Accepted);
@@ -173,7 +173,7 @@ TEST_F(GlobalsTest, CancelAtThePeriodQuestionStoresThePeriodAndNothingElse) {
   EXPECT_EQ(data().globalInputs[2].mean, 7.0f);
   EXPECT_EQ(data().title, "new title");
   EXPECT_EQ(data().notes[1], "new note");
-  EXPECT_EQ(program->run.resultsValid, 0);
+  EXPECT_EQ(program->resultsValid, 0);
   EXPECT_TRUE(prompts.said.empty());
 }
 
@@ -205,7 +205,7 @@ TEST_F(GlobalsTest, APeriodOfZeroOrLessIsRefusedAfterItIsStored) {
     EXPECT_EQ(prompts.said, std::vector<std::string>{"refuse: Averaging period must be > 0"}) << period;
     EXPECT_EQ(data().globalInputs[1].mean, 0.0f);
     EXPECT_EQ(data().globalInputs[2].mean, 3.0f) << "every field stays stored as shown";
-    EXPECT_EQ(program->run.resultsValid, 1);
+    EXPECT_EQ(program->resultsValid, 1);
   }
 }
 
@@ -214,7 +214,7 @@ TEST_F(GlobalsTest, OkWithoutAChangeStillInvalidatesTheResults) {
   const BoxTexts boxes = editors::ShowGlobalValues(*program);
   EXPECT_EQ(editors::GlobalsOk(*program, boxes, data().globalInputs[1].mean, Question(false), prompts),
             EditorOutcome::Accepted);
-  EXPECT_EQ(program->run.resultsValid, 0);
+  EXPECT_EQ(program->resultsValid, 0);
   EXPECT_EQ(data(), before);
 }
 
@@ -238,10 +238,10 @@ TEST_F(GlobalsTest, UndoAndCancelBringBackTheCaseAtOpening) {
   EXPECT_EQ(program->run.caseFile, caseFile);
 
   ASSERT_TRUE(editors::StoreGlobalValues(*program, boxes, 1.0f, Question(true)));
-  program->run.resultsValid = 1;
+  program->resultsValid = 1;
   editors::CancelGlobalValues(*program);
   EXPECT_EQ(data(), atOpening);
-  EXPECT_EQ(program->run.resultsValid, 0);
+  EXPECT_EQ(program->resultsValid, 0);
   EXPECT_TRUE(program.host.boxes.empty());
 }
 

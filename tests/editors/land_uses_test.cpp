@@ -90,11 +90,11 @@ TEST(LandUseEditor, ClearStoresAtOnceAndCancelBringsItBack) {
   o.editor->Command("Clear");
   EXPECT_EQ(o.prompts.Take(), (Lines{"ask: Clear all inputs for current land use? -> no"}));
 
-  o.p->run.resultsValid = 1;
+  o.p->resultsValid = 1;
   EXPECT_EQ(o.editor->Command("Cancel"), EditorOutcome::Cancelled);
   EXPECT_EQ(editortest::CaseText(*o.p), o.atOpening);
   EXPECT_EQ(o.Use(3).name, "Row Crops");
-  EXPECT_EQ(o.p->run.resultsValid, 0);
+  EXPECT_EQ(o.p->resultsValid, 0);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class ModelsTest : public ::testing::Test {
  protected:
   ModelsTest() {
     listingtest::ReadFixtureCase(*program, "chain.lvc");
-    program->run.resultsValid = 1;
+    program->resultsValid = 1;
     program.host.Clear();
   }
 
@@ -53,7 +53,7 @@ TEST_F(ModelsTest, ChoicesWaitInTheWorkingCopyUntilOk) {
   editors::StoreOptionEdits(*program);
   EXPECT_EQ(options()[casemodel::OutputDestinationOption], 0);
   EXPECT_EQ(options()[casemodel::DispersionOption], 3);
-  EXPECT_EQ(program->run.resultsValid, 0);
+  EXPECT_EQ(program->resultsValid, 0);
   EXPECT_EQ(program.host.events, std::vector<std::string>{"form update"});
 }
 

@@ -27,7 +27,7 @@ struct SegmentsOpen {
   explicit SegmentsOpen(int segments = 3) {
     editortest::BuildChainCase(*p);
     editortest::SetSegmentCount(*p, segments);
-    p->run.resultsValid = 1;
+    p->resultsValid = 1;
     atOpening = editortest::CaseText(*p);
     editor = std::make_unique<SegmentEditor>(*p, prompts);
     editor->Load();
@@ -226,7 +226,7 @@ TEST(SegmentEditor, AnInsertedSegmentIsRefusedUntilPositiveThenUndoBringsBackThe
   EXPECT_EQ(o.editor->CurrentRecord(), 1);
   EXPECT_EQ(o.editor->screen.records, (Lines{"01 Upper Arm", "02 Mid Basin", "03 Dam Basin"}));
   EXPECT_EQ(o.Box(1), "Upper Arm");
-  EXPECT_EQ(o.p->run.resultsValid, 0);
+  EXPECT_EQ(o.p->resultsValid, 0);
 }
 
 TEST(SegmentEditor, DeletingTheMiddleSegmentRenumbersAndUndoRestores) {
@@ -338,11 +338,11 @@ TEST(SegmentEditor, OkStoresChecksAndInvalidates) {
   EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Stay);
   EXPECT_EQ(o.prompts.Take(), (Lines{"refuse: Positive values required for area, length, & depth"}));
   EXPECT_EQ(o.Seg(1).surfaceArea, 0);  // stored although refused
-  EXPECT_EQ(o.p->run.resultsValid, 1);
+  EXPECT_EQ(o.p->resultsValid, 1);
   o.Box(4) = "12.5";
   EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
   EXPECT_EQ(o.Seg(1).surfaceArea, 12.5f);
-  EXPECT_EQ(o.p->run.resultsValid, 0);
+  EXPECT_EQ(o.p->resultsValid, 0);
   EXPECT_EQ(o.editor->Command("Unknown"), EditorOutcome::Stay);
 }
 
@@ -367,7 +367,7 @@ TEST(SegmentEditor, ACaseWithoutSegmentsClosesWithOkAndGetsSegmentOneFromAddOrIn
     EXPECT_EQ(o.editor->screen.count, "Number of Segments = 0");
     EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
     EXPECT_TRUE(o.prompts.Take().empty());
-    EXPECT_EQ(o.p->run.resultsValid, 0);
+    EXPECT_EQ(o.p->resultsValid, 0);
   }
   for (const char* command : {"Add", "Insert"}) {
     SCOPED_TRACE(command);

@@ -27,7 +27,7 @@ struct TribsOpen {
   explicit TribsOpen(int tributaries = 2) {
     editortest::BuildChainCase(*p);
     editortest::SetTributaryCount(*p, tributaries);
-    p->run.resultsValid = 1;
+    p->resultsValid = 1;
     atOpening = editortest::CaseText(*p);
     editor = std::make_unique<TributaryEditor>(*p, prompts);
     editor->Load();
@@ -183,7 +183,7 @@ TEST(TributaryEditor, OkInvalidatesAndCancelRestores) {
   o.Box(1) = "77";
   EXPECT_EQ(o.editor->Command("OK"), EditorOutcome::Accepted);
   EXPECT_EQ(o.Trib(1).flow.mean, 77);
-  EXPECT_EQ(o.p->run.resultsValid, 0);
+  EXPECT_EQ(o.p->resultsValid, 0);
   EXPECT_EQ(o.editor->Command("Cancel"), EditorOutcome::Cancelled);
   EXPECT_EQ(editortest::CaseText(*o.p), o.atOpening);
 }

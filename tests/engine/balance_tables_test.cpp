@@ -264,7 +264,7 @@ TEST(BalanceTables, CloseAfterASolvedRun) {
   trib(2, 1, ReservoirOutflow, 1, 0, 0);
   trib(3, 2, PointSource, 2, 20, 300);
   engine::RunModel(p);
-  ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+  ASSERT_EQ(p.resultsValid, 1) << p.log.messageText;
   const ModelResults& r = p.results;
   ASSERT_GT(r.dispersiveExchange[1], 0);
   ASSERT_NE(d.tributaries[1].inflowConc[EffectiveP].mean, d.tributaries[1].inflowConc[TotalP].mean);

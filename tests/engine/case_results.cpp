@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   engine::RunModel(*program);
-  const bool ok = program->log.errorFlag == 0 && program->run.resultsValid == 1;
+  const bool ok = program->log.errorFlag == 0 && program->resultsValid == 1;
   PrintResults(*program);
   return ok ? 0 : 1;
 }

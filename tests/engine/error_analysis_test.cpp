@@ -184,7 +184,7 @@ void FillOneSegment(Program& p) {
 void RunChecked(Program& p) {
   engine::RunModel(p);
   ASSERT_EQ(p.log.errorFlag, 0) << p.log.messageText;
-  ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+  ASSERT_EQ(p.resultsValid, 1) << p.log.messageText;
 }
 
 double PredictedCv(const Program& p, int s, int v) {
@@ -388,9 +388,9 @@ TEST(RunErrorAnalysis, InputsRestoredAfterSuccessAndFailure) {
     engine::RunErrorAnalysis(p);
     EXPECT_EQ(p.log.errorFlag > 0, c.fails) << c.name;
     if (c.fails) {
-      EXPECT_EQ(p.run.resultsValid, 0) << c.name;
+      EXPECT_EQ(p.resultsValid, 0) << c.name;
     } else {
-      EXPECT_EQ(p.run.resultsValid, 1) << c.name;
+      EXPECT_EQ(p.resultsValid, 1) << c.name;
     }
     EXPECT_EQ(p.log.messageCount, 0) << c.name;
     before.ExpectSame(p);
@@ -439,7 +439,7 @@ TEST(RunErrorAnalysis, FailedRerunFailsTheRun) {
   const CaseData before = p.caseData;
   engine::RunModel(p);
   EXPECT_EQ(p.log.errorFlag, 1);
-  EXPECT_EQ(p.run.resultsValid, 0);
+  EXPECT_EQ(p.resultsValid, 0);
   EXPECT_NE(p.log.messageText.find("Fatal Errors Occurred..."), std::string::npos) << p.log.messageText;
   EXPECT_EQ(p.caseData.globalInputs[EvaporationDepth].mean, 9.8f);
   EXPECT_EQ(p.caseData.tributaries[1].flow, before.tributaries[1].flow);
@@ -455,7 +455,7 @@ TEST(RunErrorAnalysis, AnInfiniteDeviationReachesOnlyTheOutputsThatDependOnIt) {
   p.caseData.tributaries[1].flow.cv = 0.1f;
   engine::RunModel(p);
   EXPECT_EQ(p.log.errorFlag, 1);
-  EXPECT_EQ(p.run.resultsValid, 0);
+  EXPECT_EQ(p.resultsValid, 0);
   EXPECT_EQ(p.log.messageText,
             "Invalid Error Analysis: Variance Not a Finite Number for CONSERVATIVE SUBST., Term 2\r\n"
             "Fatal Errors Occurred...\r\n");

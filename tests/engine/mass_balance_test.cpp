@@ -381,7 +381,7 @@ TEST(MassBalanceRun, CheckedRunSolvesTheSingleSegmentCaseForEveryModelCode) {
     SingleSegmentCase(p);
     p.caseData.modelOptions[c.m] = static_cast<Int>(c.code);
     engine::RunModel(p);
-    EXPECT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+    EXPECT_EQ(p.resultsValid, 1) << p.log.messageText;
     const double w = c.m == Phosphorus ? 20000 : 200000;
     const double expected = ClosedForm(w, 100, c.K, c.order, c.onArea ? 10 : 50);
     EXPECT_NEAR(p.results.predicted[1][c.m], expected, 1e-5 * expected);
@@ -414,11 +414,11 @@ TEST(MassBalanceRun, SilentRerunThatFailsIsNoSuccess) {
     Program& p = *tp;
     SingleSegmentCase(p);
     engine::RunModel(p);
-    ASSERT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+    ASSERT_EQ(p.resultsValid, 1) << p.log.messageText;
     const std::string log = p.log.messageText;
     c.change(p);
     engine::SolveModel(p);
-    EXPECT_EQ(p.run.resultsValid, 0);
+    EXPECT_EQ(p.resultsValid, 0);
     EXPECT_EQ(p.log.errorFlag, 0);
     EXPECT_EQ(p.log.messageText, log);
   }

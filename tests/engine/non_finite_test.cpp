@@ -96,7 +96,7 @@ TEST(CalCon, ValuesThatAreNotFiniteFailTheRunAndNameTheValue) {
     EXPECT_EQ(tp->log.messageText, std::string(c.cause) + "\r\nFatal Errors Occurred...\r\n");
     EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{c.cause, "Fatal Errors Occurred..."}));
     EXPECT_EQ(tp->log.errorFlag, 1);
-    EXPECT_EQ(tp->run.resultsValid, 0);
+    EXPECT_EQ(tp->resultsValid, 0);
     EXPECT_EQ(FormatCaseFile(*tp), before);
   }
 }
@@ -127,12 +127,12 @@ TEST(CalCon, HugeNonPointExportOverflowsOnlyTheNitrogenBalanceVariances) {
       }
     }
     if (exportConc < 2e19f) {
-      EXPECT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+      EXPECT_EQ(tp->resultsValid, 1) << tp->log.messageText;
       EXPECT_TRUE(overflowing.empty());
       EXPECT_TRUE(AllFinite(RunValues(*tp)));
     } else {
       EXPECT_EQ(overflowing, (std::vector<int>{402, 405, 409, 417}));
-      EXPECT_EQ(tp->run.resultsValid, 0);
+      EXPECT_EQ(tp->resultsValid, 0);
       EXPECT_EQ(tp->log.messageText,
                 "Invalid Error Analysis: Variance Not a Finite Number for TOTAL N, Term 2\r\n"
                 "Fatal Errors Occurred...\r\n");

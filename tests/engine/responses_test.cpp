@@ -160,7 +160,7 @@ TEST(Responses, FlushingTermOfACaseWithoutTributaries) {
   seg.observed[TotalPConc].mean = 50;
   seg.observed[TotalNConc].mean = 1000;
   engine::RunModel(p);
-  EXPECT_EQ(p.run.resultsValid, 1) << p.log.messageText;
+  EXPECT_EQ(p.resultsValid, 1) << p.log.messageText;
   // B = 50^1.37 / 4.88, G = (0.2 x 0.0042 + 0.19) x 20, chl = B / ((1 + 0.5 G) (1 + 0.025 G B)).
   EXPECT_NEAR(p.results.predicted[1][ChlorophyllA], 2.9046571, 1e-5);
 }

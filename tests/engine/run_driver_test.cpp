@@ -40,7 +40,7 @@ TEST(CalCon, FailedChecksSolveNothingAndReportTheCause) {
   tp->caseData.globalInputs[AveragingPeriod].mean = 0;
   tp->caseData.segments[1].calibrationFactors[ChlorophyllFactor].mean = -1;
   tp->results.outflow[1] = -123;  // the water balance must not run
-  tp->run.resultsValid = 1;
+  tp->resultsValid = 1;
 
   engine::CalCon(*tp);
 
@@ -55,7 +55,7 @@ TEST(CalCon, FailedChecksSolveNothingAndReportTheCause) {
                             }));
   EXPECT_EQ(tp->log.messageText,
             "Invalid Averaging Period = 0\r\nNegative Calibration Factor for Segment 1\r\nFatal Errors Occurred...\r\n");
-  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp->resultsValid, 0);
   EXPECT_EQ(tp->log.errorFlag, 1);
   EXPECT_EQ(tp->log.messagesOn, 1);  // collection stays on after a failed run
   EXPECT_EQ(tp->results.outflow[1], -123);
@@ -74,7 +74,7 @@ TEST(CalCon, WarningsOnlyGiveReadyAndShowTheLogWhenWarningsAreShown) {
     engine::CalCon(*tp);
 
     EXPECT_EQ(tp->log.messageText, "Warning: No Flow for Trib 2\r\n");
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     EXPECT_EQ(tp->log.errorFlag, 0);
     EXPECT_EQ(tp->log.messagesOn, 0);
     std::vector<std::string> expected = {"status: Running..."};
@@ -95,7 +95,7 @@ TEST(RunModel, StartsFromAnEmptyLog) {
   EXPECT_EQ(tp->log.messageText, "");
   EXPECT_EQ(tp->log.messageCount, 0);
   EXPECT_EQ(tp->log.errorFlag, 0);
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
 }
 
 TEST(RunModel, CaseWithoutTributariesKeepsObservedNutrientsAndBuildsNoBalances) {
@@ -113,7 +113,7 @@ TEST(RunModel, CaseWithoutTributariesKeepsObservedNutrientsAndBuildsNoBalances) 
   engine::RunModel(*tp);
 
   ASSERT_EQ(tp->log.errorFlag, 0) << tp->log.messageText;
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
   EXPECT_EQ(tp->results.predicted[1][ConservativeConc], 7);
   EXPECT_EQ(tp->results.predicted[1][TotalPConc], 40);
   EXPECT_EQ(tp->results.predicted[1][TotalNConc], 800);
@@ -137,7 +137,7 @@ TEST(SolveModel, FailedRerunLogsNothingAndLeavesNoValidResults) {
     TestProgram tp;
     CleanCase(*tp);
     engine::RunModel(*tp);
-    ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+    ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
     const std::string log = tp->log.messageText;
     tp.host.Clear();
     tp->results.transportMatrix[1][1] = -5;  // a later step must not run
@@ -145,7 +145,7 @@ TEST(SolveModel, FailedRerunLogsNothingAndLeavesNoValidResults) {
     c.spoil(*tp);
     engine::SolveModel(*tp);
 
-    EXPECT_EQ(tp->run.resultsValid, 0);
+    EXPECT_EQ(tp->resultsValid, 0);
     EXPECT_EQ(tp->log.errorFlag, c.errorFlag);
     EXPECT_TRUE(engine::StepFailed(*tp));
     EXPECT_EQ(tp->log.messageText, log);
@@ -161,7 +161,7 @@ TEST(RunModel, NonFiniteFlowsAreAFatalFailureWithCollectionOn) {
   engine::RunModel(*tp);
   EXPECT_EQ(tp->log.messageText, "Invalid Water Balance: Flow Not a Finite Number\r\nFatal Errors Occurred...\r\n");
   EXPECT_EQ(tp->log.errorFlag, 1);
-  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp->resultsValid, 0);
 }
 
 TEST(CalCon, ErrorAnalysisRerunFailureIsAFailedRun) {
@@ -178,7 +178,7 @@ TEST(CalCon, ErrorAnalysisRerunFailureIsAFailedRun) {
 
   engine::CalCon(*tp);
 
-  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp->resultsValid, 0);
   ASSERT_FALSE(tp.host.events.empty());
   EXPECT_NE(std::find(tp.host.events.begin(), tp.host.events.end(), "status: Errors"), tp.host.events.end());
   EXPECT_EQ(std::find(tp.host.events.begin(), tp.host.events.end(), "status: Ready"), tp.host.events.end());

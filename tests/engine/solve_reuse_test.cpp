@@ -108,7 +108,7 @@ void ReadAndRun(Program& p, const std::string& file) {
   readlvc(p, Fixture(file));
   ASSERT_EQ(p.log.errorFlag, 0) << file;
   engine::RunModel(p);
-  ASSERT_EQ(p.run.resultsValid, 1) << file << ": " << p.log.messageText;
+  ASSERT_EQ(p.resultsValid, 1) << file << ": " << p.log.messageText;
 }
 
 // A run after another case, or after the same case, meets records of that run;

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
 
   if (listing->needsRun) {
     engine::RunModel(*program);
-    if (program->log.errorFlag > 0 || program->run.resultsValid != 1) {
+    if (program->log.errorFlag > 0 || program->resultsValid != 1) {
       std::fprintf(stderr, "case_listing: the run failed\n");
       std::fputs(program->log.messageText.c_str(), stderr);
       return 1;

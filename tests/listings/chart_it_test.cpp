@@ -69,7 +69,7 @@ void Fill(Program& program, const SyntheticCase& c) {
     segment.observed[TotalPConc] = {k < c.observed.size() ? c.observed[k] : 0.f,
                                     k < c.observedCv.size() ? c.observedCv[k] : 0.f};
   }
-  program.run.resultsValid = 1;
+  program.resultsValid = 1;
 }
 
 SyntheticCase Uniform(int nseg, float value, float cv) {
@@ -170,7 +170,7 @@ TEST_F(PlotTest, ChainCaseRowsBarsAndTheChartTheyFeed) {
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->run.caseFile = "chain.lvc";
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_EQ(Chart(Choices(1)), ChartResult::Drawn);
   listingtest::ExpectGolden(drawer.sheetAtPicture, "plot_chain.txt");
 
@@ -324,7 +324,7 @@ TEST_F(PlotTest, NothingWithoutAValidRun) {
   Fill(*tp, Uniform(2, 20, 0.3f));
   ASSERT_EQ(Chart(Choices(1)), ChartResult::Drawn);
   const std::string before = listingtest::Dump(PlotSheet(*tp));
-  tp->run.resultsValid = 0;
+  tp->resultsValid = 0;
   tp.host.Clear();
   EXPECT_EQ(Chart(Choices(2)), ChartResult::NoValidRun);
   EXPECT_EQ(drawer.calls, 1);

@@ -131,7 +131,7 @@ void ReadCase(testsupport::TestProgram& tp, const std::string& caseName, bool ru
     listingtest::ReadDefaultCase(*tp);
     if (!run) return;
     engine::RunModel(*tp);
-    ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+    ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
     tp.host.Clear();
   } else if (run) {
     listingtest::RunFixtureCase(tp, caseName);

@@ -95,7 +95,7 @@ TEST(Hydraulics, CaseWithoutTributariesIsListed) {
   tp->caseData.modelOptions[ChlorophyllOption] = 0;
   tp->caseData.modelOptions[TransparencyOption] = 0;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_TRUE(listings::ListHydraulics(*tp));
   EXPECT_EQ(Sheet(*tp).Range("B8").Text(), "Whole Lake");
   EXPECT_EQ(Sheet(*tp).Range("D8").Text(), "9.0");  // 10 km2 x 0.9 m/yr

@@ -13,7 +13,7 @@ struct AllProgram {
   explicit AllProgram(bool standard, bool tributaries = true) {
     listingtest::ReadFixtureCase(*tp, "chain.lvc");
     engine::RunModel(*tp);
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     // The balance listings look for tributaries as they list.
     if (!tributaries) tp->caseData.Ntrib = 0;
     listingtest::LinkInstalledTemplate(*tp);

@@ -99,7 +99,7 @@ void RunFixtureCase(testsupport::TestProgram& tp, const std::string& name) {
   ReadFixtureCase(*tp, name);
   tp->run.caseFile = name;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   tp.host.Clear();
 }
 

@@ -154,7 +154,7 @@ TEST(OverallBalances, NoErrorAnalysisLeavesVarianceSharesEmpty) {
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_TRUE(listings::ListOverallBalances(*tp));
 
   std::vector<Part> parts = {WaterPart(*tp)};

@@ -130,7 +130,7 @@ TEST(Profiles, NoErrorAnalysisLeavesTheLastTableEmpty) {
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_TRUE(listings::ListProfiles(*tp));
   sheets::Worksheet& sheet = Sheet(*tp);
   const int last = sheet.UsedRange().Row() + sheet.UsedRange().RowCount() - 1;

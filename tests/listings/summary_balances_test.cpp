@@ -76,7 +76,7 @@ TEST(SummaryBalances, WaterTableOnlyWithoutSubstances) {
   tp->caseData.modelOptions[ChlorophyllOption] = 0;
   tp->caseData.modelOptions[TransparencyOption] = 0;
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+  ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   tp->labels.summaryTermOrder[8] = Retention;
   ASSERT_TRUE(listings::ListSummaryBalances(*tp));
   EXPECT_EQ(BlockRows(*tp, "<Header_Wbal>").size(), 1u);

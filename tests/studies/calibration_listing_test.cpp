@@ -58,7 +58,7 @@ void HandBuiltResults(Program& program) {
       program.results.predictedVariance[row.s][v] = row.variance;
     }
   }
-  program.run.resultsValid = 1;
+  program.resultsValid = 1;
 }
 
 // Blocks three rows apart from A4; per block the variable, R-squared, the coefficient
@@ -110,9 +110,9 @@ TEST(ListCalibrations, WhatIsLeftOut) {
     testsupport::TestProgram tp;
     LinkMarkers(*tp);
     HandBuiltResults(*tp);
-    tp->run.resultsValid = 0;
+    tp->resultsValid = 0;
     EXPECT_FALSE(studies::ListCalibrations(*tp));
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     tp->caseData.modelOptions[PhosphorusOption] = 0;
     tp->caseData.modelOptions[ChlorophyllOption] = 0;
     EXPECT_FALSE(studies::ListCalibrations(*tp));

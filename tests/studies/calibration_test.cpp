@@ -55,7 +55,7 @@ TEST(Calibrate, RecoversTheGlobalFactor) {
   EXPECT_NEAR(fitted, 1.7, 0.017);
   EXPECT_EQ(fitted, static_cast<Real>(std::exp(static_cast<double>(state.startLnFactors[1]))));
   EXPECT_EQ(tp->caseData.coefficients[TotalPFactor].cv, 0.45f);
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
   EXPECT_EQ(tp->log.errorFlag, 0);
   EXPECT_TRUE(tp.host.boxes.empty());
   EXPECT_EQ(state.excludedSegments[2], 0);
@@ -80,7 +80,7 @@ TEST(CalibrateSegments, RecoversSegmentFactorsInBothCalibrationModes) {
 
     studies::CalibrateSegments(*tp, Choose({TotalPConc}, {1, 2, 3}), 0);
 
-    ASSERT_EQ(tp->run.resultsValid, 1);
+    ASSERT_EQ(tp->resultsValid, 1);
     EXPECT_EQ(tp->log.errorFlag, 0);
     EXPECT_TRUE(tp.host.boxes.empty());
     const studies::CalibrationState& state = Calibration(*tp);
@@ -128,7 +128,7 @@ TEST(Optimize, LeavesTheCaseAtTheResult) {
   } objective(*tp);
   studies::Optimize(*tp, objective);
 
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   const studies::CalibrationState& state = Calibration(*tp);
   std::array<Real, 4> predicted{};
   for (int s = 1; s <= 3; ++s) {
@@ -160,7 +160,7 @@ TEST(CalibrateSegments, GroupMembersShareOneFactor) {
 
   studies::CalibrateSegments(*tp, Choose({TotalPConc}, {1, 3}), 1);
 
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   ASSERT_EQ(state.parameterCount, 2);
   EXPECT_EQ(state.parameterSegment[1], 1);
   EXPECT_EQ(state.parameterSegment[2], 2);
@@ -186,7 +186,7 @@ TEST(CalibrateSegments, VariableWithoutDataIsSkipped) {
     studies::CalibrateSegments(*tp, Choose({TotalPConc, TotalNConc}, {1, 2, 3}), 0);
 
     EXPECT_EQ(tp.host.boxes, std::vector<std::string>{NoData});
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     EXPECT_EQ(tp->log.errorFlag, 0);
     EXPECT_NEAR(tp->caseData.segments[3].calibrationFactors[TotalNFactor].mean, 1.25, 0.0125);
     EXPECT_EQ(tp->caseData.segments[1].calibrationFactors[TotalPFactor].mean, 1.0f);
@@ -198,7 +198,7 @@ TEST(CalibrateSegments, VariableWithoutDataIsSkipped) {
     studytest::ObserveModel(*tp, {ConservativeConc});
     studies::CalibrateSegments(*tp, Choose({ConservativeConc}, {3}), 0);
     EXPECT_EQ(tp.host.boxes, std::vector<std::string>{NoData});
-    EXPECT_EQ(tp->run.resultsValid, 0);
+    EXPECT_EQ(tp->resultsValid, 0);
     EXPECT_EQ(tp->log.errorFlag, 0);
     EXPECT_EQ(Calibration(*tp).excludedSegments[3], 0);
     EXPECT_EQ(Calibration(*tp).progressText, "");
@@ -232,7 +232,7 @@ TEST(Calibrate, FailuresStopTheRemainingVariables) {
       tp->caseData.coefficients[TotalPFactor].mean = -1000;
     } else {
       tp->caseData.globalInputs[AveragingPeriod].mean = 0;
-      tp->run.resultsValid = 0;
+      tp->resultsValid = 0;
     }
     tp.host.Clear();
     const CaseData before = tp->caseData;
@@ -245,7 +245,7 @@ TEST(Calibrate, FailuresStopTheRemainingVariables) {
     }
 
     EXPECT_EQ(tp.host.boxes, c.boxes);
-    EXPECT_EQ(tp->run.resultsValid, 0);
+    EXPECT_EQ(tp->resultsValid, 0);
     EXPECT_GT(tp->log.errorFlag, 0);
     EXPECT_EQ(tp->caseData.coefficients[ChlorophyllFactor], before.coefficients[ChlorophyllFactor]);
     for (int s = 1; s <= 3; ++s) {

@@ -122,7 +122,7 @@ TEST(ChooseFactorTarget, SetsPhosphorusAndNitrogenTogether) {
     EXPECT_EQ(tp->caseData.modelOptions[PhosphorusCalibrationOption], code);
     EXPECT_EQ(tp->caseData.modelOptions[NitrogenCalibrationOption], code);
   }
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
 }
 
 // Reset touches the checked variables only: their coefficients with "Global", else the
@@ -159,7 +159,7 @@ TEST(ResetCalibration, ByMethod) {
     EXPECT_EQ(tp->caseData.coefficients[TotalNFactor].mean, 1.3f);
     EXPECT_EQ(tp->caseData.segments[1].calibrationFactors[TotalPFactor].cv, 0.3f);
     // The model was solved with the reset factors.
-    ASSERT_EQ(tp->run.resultsValid, 1);
+    ASSERT_EQ(tp->resultsValid, 1);
     const Real predicted = tp->results.predicted[1][TotalPConc];
     engine::SolveModel(*tp);
     EXPECT_EQ(tp->results.predicted[1][TotalPConc], predicted);
@@ -184,7 +184,7 @@ TEST(ResetAllCalibration, FactorsOneToFourOfEverySegment) {
   EXPECT_EQ(tp->caseData.coefficients[SecchiFactor].mean, 1.5f);
   EXPECT_EQ(Factors(*tp, SecchiFactor), (std::vector<Real>{0.6f, 1.4f, 2.0f}));
   EXPECT_EQ(tp->caseData.segments[1].calibrationFactors[TotalPFactor].cv, 0.1f);
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
 }
 
 // "List" re-solves first, so the statistics show the factors now in the case.
@@ -199,7 +199,7 @@ TEST(PrepareCalibrationListing, SolvesWithTheCaseAsItIs) {
 
   EXPECT_LT(tp->results.predicted[3][TotalPConc], before);
   EXPECT_EQ(tp->run.helpTopic, studies::CalibrationHelpTopic);
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
 }
 
 TEST(QuitCalibration, ClearsTheResultsAndRefreshesTheMainWindow) {
@@ -208,7 +208,7 @@ TEST(QuitCalibration, ClearsTheResultsAndRefreshesTheMainWindow) {
   studytest::RunValid(*tp);
   tp.host.Clear();
   studies::QuitCalibration(*tp);
-  EXPECT_EQ(tp->run.resultsValid, 0);
+  EXPECT_EQ(tp->resultsValid, 0);
   EXPECT_EQ(tp.host.events, std::vector<std::string>{"form update"});
 }
 
@@ -236,7 +236,7 @@ TEST(FitUpdate, DeliversOnlyValidResults) {
     if (!c.modelled) {
       for (int v = 1; v <= 4; ++v) tp->caseData.modelOptions[v] = 0;
     }
-    tp->run.resultsValid = c.resultsValid;
+    tp->resultsValid = c.resultsValid;
     tp.host.Clear();
     std::vector<std::string> labels;
 
@@ -285,7 +285,7 @@ TEST(RunCalibration, FitsByTheSelectedMethod) {
       EXPECT_EQ(tp->caseData.coefficients[TotalPFactor].mean, 1.0f);
       EXPECT_NEAR(Factors(*tp, TotalPFactor)[2], 0.8, 0.01);
     }
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     EXPECT_TRUE(tp.host.boxes.empty());
   }
 }

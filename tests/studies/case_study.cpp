@@ -5,14 +5,16 @@
 //   case_study CASE.lvc calibrate VARIABLES MODE [SEGMENTS]
 //   case_study CASE.lvc sensitivity
 //   case_study CASE.lvc response TRIB SEGMENT VARIABLE METHOD LOW HIGH
-//   case_study CASE.lvc metamodels
+//   case_study CASE.lvc metamodels [cells]
 // VARIABLES and SEGMENTS are lists of numbers separated by commas (variables 1..4:
 // conservative substance, total P, total N, chlorophyll-a; segments default to all);
 // MODE is global, groups or segments. response runs the load-response window's Run and
 // prints "Load Response" (TRIB 0 for all, SEGMENT up to Nseg + 1 for the whole water
 // body, METHOD 0 concentrations or 1 flows, LOW and HIGH numbers with "." as the decimal
 // point, anything else no number); metamodels runs the batch, answered Yes, with the
-// window's opening choices and prints "MetaModels".
+// window's opening choices and prints "MetaModels", or with cells every cell of
+// "MetaModels" and of the last study's "Load Response", numbers to the last bit, and
+// the message boxes and the log. LIMNOVA_THREADS sets the batch's threads.
 // Exit status: 0 after a completed study, 1 after a failed run or study, 2 when the
 // arguments are wrong or the file cannot be read, 4 when a listing could not be built
 // (as case_listing: a value no cell can hold, a template without what it needs).
@@ -24,6 +26,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "case/case_file.h"
@@ -32,6 +35,7 @@
 #include "case/reset.h"
 #include "engine/run_driver.h"
 #include "recording_host.h"
+#include "sheets/address.h"
 #include "sheets/text_export.h"
 #include "studies/calibration.h"
 #include "studies/calibration_listing.h"
@@ -51,7 +55,7 @@ int Usage() {
                "usage: case_study CASE.lvc calibrate VARIABLES global|groups|segments [SEGMENTS]\n"
                "       case_study CASE.lvc sensitivity\n"
                "       case_study CASE.lvc response TRIB SEGMENT VARIABLE METHOD LOW HIGH\n"
-               "       case_study CASE.lvc metamodels\n");
+               "       case_study CASE.lvc metamodels [cells]\n");
   return 2;
 }
 
@@ -139,7 +143,7 @@ int RunCalibration(Program& program, testsupport::RecordingHost& host, int argc,
     }
   }
   // The window lists only after a Run that left valid results.
-  if (program.run.resultsValid != 1) return 1;
+  if (program.resultsValid != 1) return 1;
   if (studies::ListCalibrations(program)) PrintListing(program);
   return 0;
 }
@@ -149,7 +153,7 @@ int RunSensitivityStudy(Program& program, testsupport::RecordingHost& host, int 
   const bool started = studies::RunSensitivity(program);
   PrintBoxes(host);
   // The menu command delivers the sheet only when the study left no error.
-  if (!started || program.log.errorFlag > 0 || program.run.resultsValid <= 0) return 1;
+  if (!started || program.log.errorFlag > 0 || program.resultsValid <= 0) return 1;
   PrintListing(program);
   return 0;
 }
@@ -196,21 +200,44 @@ int RunResponse(Program& program, testsupport::RecordingHost& host, int argc, ch
   return 0;
 }
 
-int RunMetamodelBatch(Program& program, testsupport::RecordingHost& host, int argc) {
-  if (argc != 3) return Usage();
+// Every cell with a value: its address and its number as hexadecimal floating point, or
+// its text, and its number format.
+void PrintCells(sheets::Worksheet& sheet) {
+  std::printf("sheet %s\n", sheet.Name().c_str());
+  for (const auto& [at, cell] : sheet.CellMap()) {
+    if (cell.value.index() == 0) continue;
+    std::printf("%s", sheets::CellAddress(at).c_str());
+    if (const double* number = std::get_if<double>(&cell.value)) {
+      std::printf(" %a", *number);
+    } else {
+      std::printf(" '%s'", std::get<std::string>(cell.value).c_str());
+    }
+    std::printf(" %s\n", cell.format.numberFormat.c_str());
+  }
+}
+
+int RunMetamodelBatch(Program& program, testsupport::RecordingHost& host, int argc, char** argv) {
+  const bool cells = argc == 4 && std::string(argv[3]) == "cells";
+  if (argc != 3 && !cells) return Usage();
   studies::ResponseChoices choices;
   choices.segment = program.caseData.Nseg + 1;
   choices.low = 0.2f;
   choices.high = 2.0f;
-  const auto study = [&program](const studies::ResponseChoices& run) {
-    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels);
+  const auto study = [&program](const studies::ResponseChoices& run, studies::ComputedStudy* computed) {
+    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels, computed);
   };
   const auto outcome = studies::RunMetamodels(program, choices, [] { return true; }, study);
   PrintBoxes(host);
   auto output = workbook::OutputWorkbook(program);
   auto sheet = output ? output->FindSheet(studies::MetaModelsSheet) : nullptr;
+  if (cells) {
+    if (sheet) PrintCells(*sheet);
+    PrintCells(*workbook::TemplateWorkbook(program)->Sheet("Load Response"));
+    std::printf("log\n%s", WithoutCarriageReturns(program.log.messageText).c_str());
+    std::printf("resultsValid %d errorFlag %d\n", program.resultsValid, program.log.errorFlag);
+  }
   if (outcome.blocksCollected == 0 || !sheet) return 1;
-  std::printf("%s", sheets::FormattedText(*sheet).c_str());
+  if (!cells) std::printf("%s", sheets::FormattedText(*sheet).c_str());
   return 0;
 }
 
@@ -244,7 +271,7 @@ int main(int argc, char** argv) {
 
   // The study commands need a valid run first.
   engine::RunModel(*program);
-  if (program->log.errorFlag > 0 || program->run.resultsValid != 1) {
+  if (program->log.errorFlag > 0 || program->resultsValid != 1) {
     PrintBoxes(host);
     std::printf("%s", WithoutCarriageReturns(program->log.messageText).c_str());
     return 1;
@@ -252,7 +279,7 @@ int main(int argc, char** argv) {
   host.boxes.clear();
   try {
     if (study == "response") return RunResponse(*program, host, argc, argv);
-    if (study == "metamodels") return RunMetamodelBatch(*program, host, argc);
+    if (study == "metamodels") return RunMetamodelBatch(*program, host, argc, argv);
     return study == "calibrate" ? RunCalibration(*program, host, argc, argv) : RunSensitivityStudy(*program, host, argc);
   } catch (const std::exception& error) {
     // The program's own callers report a listing that fails as "Listing Not Completed".

@@ -121,7 +121,7 @@ TEST(RunLoadResponse, ListsTheBaseRunAndTenScaledRuns) {
   s.Solve();
   ASSERT_TRUE(s.Run(Choose(0, s.WholeBody(), TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f)));
   EXPECT_EQ(s.tp->log.errorFlag, 0);
-  EXPECT_EQ(s.tp->run.resultsValid, 1);
+  EXPECT_EQ(s.tp->resultsValid, 1);
   EXPECT_EQ(s.statuses, (std::vector<std::string>{"Running...", "Ready"}));
 
   const std::string& name = s.tp->dictionary.variableNames[TotalPConc];
@@ -277,7 +277,7 @@ TEST(RunLoadResponse, TheCaseComesBackBitForBit) {
         EXPECT_TRUE(SameBits(now.nonPointConc[j].mean, was.nonPointConc[j].mean)) << j;
       }
     }
-    EXPECT_EQ(s.tp->run.resultsValid, c.completes ? 1 : 0);
+    EXPECT_EQ(s.tp->resultsValid, c.completes ? 1 : 0);
     EXPECT_EQ(s.tp->log.errorFlag, c.completes ? 0 : 1);
     EXPECT_EQ(s.statuses.back(), "Ready");
     if (!c.completes) {
@@ -300,7 +300,7 @@ TEST(RunLoadResponse, AScaledRunWhoseVariancesOverflowFailsSilently) {
   EXPECT_TRUE(s.tp.host.boxes.empty());
   EXPECT_EQ(s.tp->log.messageText, log);
   EXPECT_EQ(s.tp->log.errorFlag, 1);
-  EXPECT_EQ(s.tp->run.resultsValid, 0);
+  EXPECT_EQ(s.tp->resultsValid, 0);
   EXPECT_EQ(s.Cell("A10").AsText(), "Base:");
   EXPECT_EQ(s.At(1, 0), 1.0);
   for (int run = 0; run <= 1; ++run) {
@@ -341,7 +341,7 @@ TEST(RunLoadResponse, AnIllegalRangeRunsNothing) {
     EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryFlows, c.low, c.high)));
     EXPECT_EQ(s.tp.host.boxes, (std::vector<std::string>{"Illegal Range for Load Scale"}));
     EXPECT_EQ(s.tp->log.errorFlag, 1);
-    EXPECT_EQ(s.tp->run.resultsValid, 1);
+    EXPECT_EQ(s.tp->resultsValid, 1);
     EXPECT_EQ(s.tp->caseData, before);
     EXPECT_EQ(save.lnFactors[1], 7.5f);
     EXPECT_EQ(s.Cell("A1").AsText(), "earlier listing");
@@ -362,7 +362,7 @@ TEST(RunLoadResponse, WithoutItsSheetNothingRuns) {
   const CaseData before = tp->caseData;
   EXPECT_FALSE(studies::RunLoadResponse(*tp, Choose(0, 1, TotalPConc, studies::VaryFlows, 0.2f, 2.0f), {}, {}));
   EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{"PgmErr 22: Load Response Is not in the Template?"}));
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
   EXPECT_EQ(tp->log.errorFlag, 1);
   EXPECT_EQ(tp->caseData, before);
 }
@@ -376,14 +376,14 @@ TEST(RunLoadResponse, ValidityFollowsTheFinalRun) {
     s.Solve();
     s.tp->log.errorFlag = 1;
     EXPECT_TRUE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f)));
-    EXPECT_EQ(s.tp->run.resultsValid, 1);
+    EXPECT_EQ(s.tp->resultsValid, 1);
     EXPECT_EQ(s.tp->log.errorFlag, 0);
   }
   Study s;
   s.Solve();
   s.tp->caseData.segments[1].calibrationFactors[ModFactor].mean = -1;
   EXPECT_FALSE(s.Study_(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f), studies::StudyCaller::Window));
-  EXPECT_EQ(s.tp->run.resultsValid, 0);
+  EXPECT_EQ(s.tp->resultsValid, 0);
   EXPECT_EQ(s.tp->log.errorFlag, 1);
   EXPECT_FALSE(s.Cell("A20").IsEmpty());
   EXPECT_TRUE(s.Sheet().Pictures().empty());

@@ -52,7 +52,7 @@ struct Batch {
     return choices;
   }
   studies::RunStudy Study() {
-    return [this](const ResponseChoices& choices) {
+    return [this](const ResponseChoices& choices, studies::ComputedStudy* computed) {
       studied.push_back(choices);
       listings::DrawPicture draw = [this](const sheets::Chart&) {
         ++draws;
@@ -60,7 +60,7 @@ struct Batch {
         picture.bytes = {0x89, 'P', 'N', 'G'};
         return picture;
       };
-      return studies::RunResponseStudy(*tp, choices, draw, {}, studies::StudyCaller::Metamodels);
+      return studies::RunResponseStudy(*tp, choices, draw, {}, studies::StudyCaller::Metamodels, computed);
     };
   }
   studies::MetamodelOutcome Run(const ResponseChoices& choices, bool answer = true) {
@@ -122,7 +122,7 @@ TEST(RunMetamodels, CollectsTwentyFourBlocks) {
   EXPECT_EQ(outcome.studiesRun, 24);
   EXPECT_EQ(outcome.blocksCollected, 24);
   EXPECT_EQ(b.asked, 1);
-  EXPECT_EQ(b.tp->run.resultsValid, 1);
+  EXPECT_EQ(b.tp->resultsValid, 1);
 
   EXPECT_EQ(b.SheetNames(), (std::vector<std::string>{"MetaModels"}));
   auto meta = b.Meta();
@@ -156,7 +156,7 @@ TEST(RunMetamodels, CollectsTwentyFourBlocks) {
   ResponseChoices first = alone.Choices(4);
   first.variable = plan[0].first + 1;
   first.method = plan[0].second;
-  ASSERT_TRUE(alone.Study()(first));
+  ASSERT_TRUE(alone.Study()(first, nullptr));
   auto listing = workbook::TemplateWorkbook(*alone.tp)->Sheet("Load Response");
   for (int i = 0; i < 10; ++i) {
     for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
@@ -238,7 +238,7 @@ TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
     int calls = 0;
     const auto outcome = studies::RunMetamodels(
         *b.tp, b.Choices(4), [] { return true; },
-        [&calls](const ResponseChoices&) {
+        [&calls](const ResponseChoices&, studies::ComputedStudy*) {
           ++calls;
           return false;
         });
@@ -252,7 +252,7 @@ TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
   EXPECT_EQ(outcome.studiesRun, 4);
   EXPECT_EQ(outcome.blocksCollected, 0);
   EXPECT_EQ(b.SheetNames(), names);
-  EXPECT_EQ(b.tp->run.resultsValid, 0);
+  EXPECT_EQ(b.tp->resultsValid, 0);
   EXPECT_EQ(b.Events("workbook window"), 0);
 }
 

@@ -45,7 +45,7 @@ TEST(RunSensitivity, RowsAreIndependentSolutions) {
   const auto coefficients = tp->caseData.coefficients;
   ASSERT_TRUE(studies::RunSensitivity(*tp));
   EXPECT_EQ(tp->log.errorFlag, 0);
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
   EXPECT_EQ(tp->caseData.coefficients, coefficients);
 
   testsupport::TestProgram reference;
@@ -76,7 +76,7 @@ TEST(RunSensitivity, RowsAreIndependentSolutions) {
         reference->caseData.coefficients[DispersionFactor].mean = coefficients[DispersionFactor].mean * g;
         if (i != Conservative) reference->caseData.coefficients[i].mean = coefficients[i].mean * f;
         engine::SolveModel(*reference);
-        ASSERT_EQ(reference->run.resultsValid, 1);
+        ASSERT_EQ(reference->resultsValid, 1);
         for (int k = 1; k <= 4; ++k) {
           const Real expected = reference->results.predicted[k][i];
           const Real listed = static_cast<Real>(At(*tp, row, k + 1).AsReal());
@@ -147,7 +147,7 @@ TEST(RunSensitivity, FailedGridPointEndsWithTheErrorFlag) {
   studytest::RunValid(*tp);
   tp->caseData.coefficients[TotalPFactor].mean = -0.15f;
   engine::SolveModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   const auto coefficients = tp->caseData.coefficients;
 
   ASSERT_TRUE(studies::RunSensitivity(*tp));

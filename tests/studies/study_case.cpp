@@ -82,7 +82,7 @@ void BuildStudyCase(Program& program) {
 void RunValid(Program& program) {
   engine::RunModel(program);
   ASSERT_EQ(program.log.errorFlag, 0) << program.log.messageText;
-  ASSERT_EQ(program.run.resultsValid, 1) << program.log.messageText;
+  ASSERT_EQ(program.resultsValid, 1) << program.log.messageText;
 }
 
 void ObserveModel(Program& program, std::initializer_list<int> variables) {

@@ -42,7 +42,7 @@ TEST(DefaultCase, RunsWithoutAnyMessage) {
   engine::RunModel(*tp);
 
   EXPECT_EQ(tp->log.errorFlag, 0);
-  EXPECT_EQ(tp->run.resultsValid, 1);
+  EXPECT_EQ(tp->resultsValid, 1);
   EXPECT_EQ(tp->log.messageCount, 0);
   EXPECT_EQ(tp->log.messageText, "");
   EXPECT_TRUE(tp.host.boxes.empty());
@@ -53,7 +53,7 @@ TEST(DefaultCase, EveryPredictionOfEverySegmentIsPositive) {
   TestProgram tp;
   ReadDefaultCase(tp);
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
 
   const Program& program = *tp;
   const int nseg = program.caseData.Nseg;

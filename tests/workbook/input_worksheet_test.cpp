@@ -193,14 +193,14 @@ TEST(InputWorksheet, LargestCaseComesBackInEveryFieldThroughTheSheetAndThroughAF
     t.tp->caseData.title = "the case before the read";
     t.tp->caseData.Nseg = 3;
     t.tp->run.caseFile = "/cases/kept.lvc";
-    t.tp->run.resultsValid = 1;
+    t.tp->resultsValid = 1;
     t.tp->log.errorFlag = 1;
     ReadWorksheet(*t.tp, "Inputs");
     EXPECT_EQ(t.tp->log.errorFlag, 0) << c.what;
     EXPECT_TRUE(t.tp.host.boxes.empty()) << c.what;
     ExpectSameCase(t.tp->caseData, AsRead(written), c.what);
     EXPECT_EQ(t.tp->run.caseFile, "/cases/kept.lvc") << c.what;
-    EXPECT_EQ(t.tp->run.resultsValid, 0) << c.what;
+    EXPECT_EQ(t.tp->resultsValid, 0) << c.what;
   }
 }
 

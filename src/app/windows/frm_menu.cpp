@@ -254,7 +254,7 @@ void frmMenu::SetUserMode(int index) {
 void frmMenu::FormUpdate() {
   ShowCaseSummary();
   // The sheet of a pending worksheet edit stays until Continue.
-  if (program_.run.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
+  if (program_.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
   CheckWarnings();
   btnErrorMessages_->setVisible(program_.log.messageCount > 0);
   outputGroup_->SelectDestination(program_.caseData.modelOptions[12]);

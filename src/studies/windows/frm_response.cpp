@@ -239,7 +239,7 @@ ResponseChoices frmResponse::Choices() const {
   return choices;
 }
 
-bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller caller) {
+bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed) {
   ClearIt();
   const QSize size = image1_->contentsRect().size();
   QImage image;
@@ -254,7 +254,7 @@ bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller cal
         picture.heightPoints = size.height() * 72.0 / image1_->logicalDpiY();
         return picture;
       },
-      [this](const std::string& text) { ShowStatus(text); }, caller);
+      [this](const std::string& text) { ShowStatus(text); }, caller, computed);
   if (shown) ShowPicture(image);
   resultShown_ = shown;
   return shown;
@@ -264,7 +264,7 @@ void frmResponse::RunMetamodels() {
   const auto confirm = [this] {
     return prompts_.Message(ConfirmText, ui::Buttons::YesNo, ui::Icon::Question, ConfirmTitle) == ui::Answer::Yes;
   };
-  const auto study = [this](const ResponseChoices& choices) {
+  const auto study = [this](const ResponseChoices& choices, ComputedStudy* computed) {
     {
       const QSignalBlocker variableBlocker(cmbVariable_);
       const QSignalBlocker optionBlocker(cmbOption_);
@@ -273,7 +273,7 @@ void frmResponse::RunMetamodels() {
     }
     // Choosing the entries is the lists' click.
     listChosen();
-    return StudyWithChart(choices, StudyCaller::Metamodels);
+    return StudyWithChart(choices, StudyCaller::Metamodels, computed);
   };
   studies::RunMetamodels(program_, Choices(), confirm, study);
 }

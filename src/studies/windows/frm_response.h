@@ -57,7 +57,7 @@ class frmResponse : public QDialog {
   bool scaleLeft(int box);
   void toolbarClicked(QAction* button);
   ResponseChoices Choices() const;
-  bool StudyWithChart(const ResponseChoices& choices, StudyCaller caller);
+  bool StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed = nullptr);
   void ShowPicture(const QImage& image);
   void ShowStatus(const std::string& text);
 

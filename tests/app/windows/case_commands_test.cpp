@@ -71,7 +71,7 @@ struct Commands final : app::MenuWindow {
     app::StartProgram(program, window, programFolder.path());
     prompts.Verify();
     EXPECT_EQ(program.log.errorFlag, 0);
-    EXPECT_EQ(program.run.resultsValid, 1);
+    EXPECT_EQ(program.resultsValid, 1);
     events.clear();
   }
   std::string File(const std::string& name) const { return user.File(name); }
@@ -162,7 +162,7 @@ TEST(CaseCommands, RefusedWhileAWorksheetEditIsPending) {
     c.Run(item);  // any prompt would fail the test
     EXPECT_TRUE(c.events.empty()) << item;
     EXPECT_EQ(c.program.caseData, before) << item;
-    EXPECT_EQ(c.program.run.resultsValid, 1) << item;
+    EXPECT_EQ(c.program.resultsValid, 1) << item;
     EXPECT_FALSE(fs::exists(c.File("named.lvc"))) << item;
   }
 }
@@ -213,7 +213,7 @@ TEST(CaseCommands, CancelInTheFirstDialog) {
     EXPECT_EQ(c.prompts.Transcript().front(), dialog + " -> cancel");
     EXPECT_EQ(c.program.caseData, before) << row.item;
     EXPECT_EQ(c.program.run.caseFile, caseFile) << row.item;
-    EXPECT_EQ(c.program.run.resultsValid, row.resultsValid) << row.item;
+    EXPECT_EQ(c.program.resultsValid, row.resultsValid) << row.item;
     EXPECT_EQ(c.LastStatus(), "Ready") << row.item;
     EXPECT_EQ(c.program.run.helpTopic, 17) << row.item;
   }
@@ -229,7 +229,7 @@ TEST(CaseCommands, ReadCaseFileReadsAGoodFile) {
   EXPECT_EQ(c.program.caseData.title, "Saved Title");
   EXPECT_EQ(c.program.run.caseFile, c.File("lake one.lvc"));
   EXPECT_EQ(c.program.run.caseFolder, c.user.path());
-  EXPECT_EQ(c.program.run.resultsValid, 0);
+  EXPECT_EQ(c.program.resultsValid, 0);
   EXPECT_EQ(c.events, (std::vector<std::string>{"status: Reading Case File...", "status: Ready"}));
 }
 
@@ -262,7 +262,7 @@ TEST(CaseCommands, ReadCaseFileRefusesWhatItCannotRead) {
     c.Run("mnuReadCase");
     EXPECT_EQ(c.program.caseData, before) << row.label;
     EXPECT_EQ(c.program.run.caseFile, caseFile) << row.label;
-    EXPECT_EQ(c.program.run.resultsValid, 0) << row.label;
+    EXPECT_EQ(c.program.resultsValid, 0) << row.label;
     EXPECT_EQ(c.LastStatus(), "Ready") << row.label;
     EXPECT_TRUE(c.Refreshed()) << row.label;
   }
@@ -306,7 +306,7 @@ TEST(CaseCommands, SaveAs) {
     c.Run("mnuSaveAs");
 
     EXPECT_EQ(c.LastStatus(), "Ready") << row.label;
-    EXPECT_EQ(c.program.run.resultsValid, 1) << row.label;
+    EXPECT_EQ(c.program.resultsValid, 1) << row.label;
     if (row.saved) {
       EXPECT_EQ(ReadBytes(path), casemodel::FormatCaseFile(c.program)) << row.label;
       EXPECT_EQ(c.program.run.caseFile, path) << row.label;
@@ -448,7 +448,7 @@ TEST(CaseCommands, NewBuildsAChainOfSegmentsAndAsksForAFile) {
   }
   EXPECT_EQ(d.atmosLoads, before.atmosLoads);
   for (int u = 1; u <= casemodel::LandUseCount; ++u) EXPECT_EQ(d.landUses[u].name, before.landUses[u].name);
-  EXPECT_EQ(c.program.run.resultsValid, 0);
+  EXPECT_EQ(c.program.resultsValid, 0);
   EXPECT_TRUE(c.Refreshed());
 
   // The new case has no file: Save asks for one rather than writing over the old case.
@@ -507,7 +507,7 @@ TEST(CaseCommands, NewRefusesAnswersThatAreNoCount) {
     c.Run("mnuNew");
     EXPECT_EQ(c.program.caseData, before) << label;
     EXPECT_EQ(c.program.run.caseFile, caseFile) << label;
-    EXPECT_EQ(c.program.run.resultsValid, 1) << label;
+    EXPECT_EQ(c.program.resultsValid, 1) << label;
     EXPECT_TRUE(c.events.empty()) << label;
   }
   Commands c;
@@ -525,7 +525,7 @@ TEST(CaseCommands, ReadDefaultReadsTheProgramFoldersCase) {
   c.Run("mnuReadDefault");
   EXPECT_EQ(c.program.caseData.title, title);
   EXPECT_EQ(c.program.run.caseFile, c.root + "Default.lvc");
-  EXPECT_EQ(c.program.run.resultsValid, 0);
+  EXPECT_EQ(c.program.resultsValid, 0);
   EXPECT_EQ(c.LastStatus(), "Ready");
 
   // Without it the reader says so and the case stays.
@@ -566,7 +566,7 @@ TEST(CaseCommands, TranslateRunsTheConverterInTheFilesFolderAndReadsItsCase) {
     EXPECT_EQ(c.program.caseData.title, "Version 5 Lake, converted");
     EXPECT_EQ(c.program.run.caseFile, output);
     EXPECT_EQ(c.program.run.caseFolder, c.File("new cases"));
-    EXPECT_EQ(c.program.run.resultsValid, 0);
+    EXPECT_EQ(c.program.resultsValid, 0);
     EXPECT_EQ(ReadBytes(output), casemodel::FormatCaseFile(c.program));
     EXPECT_FALSE(fs::exists(c.File("old lakes/bin_lvc.lvc")));
     EXPECT_EQ(c.LastStatus(), "Ready");
@@ -629,7 +629,7 @@ TEST(CaseCommands, TranslateFailures) {
       EXPECT_EQ(c.program.run.caseFile, caseFile) << row.label;
     }
     EXPECT_FALSE(fs::exists(output)) << row.label;
-    EXPECT_EQ(c.program.run.resultsValid, 0) << row.label;
+    EXPECT_EQ(c.program.resultsValid, 0) << row.label;
     EXPECT_EQ(c.LastStatus(), "Ready") << row.label;
     EXPECT_TRUE(c.Refreshed()) << row.label;
     // Only an output that failed to import stays; a killed converter's is removed.
@@ -668,7 +668,7 @@ TEST(CaseCommands, TranslateStopsWithoutAnOutputName) {
     if (row.exists) {
       EXPECT_EQ(ReadBytes(output), "an older case") << row.label;
     }
-    EXPECT_EQ(c.program.run.resultsValid, 1) << row.label;
+    EXPECT_EQ(c.program.resultsValid, 1) << row.label;
     EXPECT_EQ(c.LastStatus(), "Ready") << row.label;
   }
   // A version-5 file that is not there ends the command without a word.
@@ -695,7 +695,7 @@ TEST(CaseCommands, ReadSpreadsheetReadsTheInputsSheet) {
   c.Run("mnuReadSheet");
   EXPECT_EQ(c.program.log.errorFlag, 0);
   EXPECT_EQ(c.program.caseData.title, "From The Workbook");
-  EXPECT_EQ(c.program.run.resultsValid, 0);
+  EXPECT_EQ(c.program.resultsValid, 0);
   EXPECT_EQ(c.LastStatus(), "Ready");
   EXPECT_TRUE(c.Refreshed());
   // The main link is as it was.
@@ -737,7 +737,7 @@ TEST(CaseCommands, ReadSpreadsheetFailures) {
     c.Run("mnuReadSheet");
     EXPECT_EQ(c.program.caseData, before) << row.label;
     EXPECT_EQ(c.program.run.caseFile, caseFile) << row.label;
-    EXPECT_EQ(c.program.run.resultsValid, 0) << row.label;
+    EXPECT_EQ(c.program.resultsValid, 0) << row.label;
     EXPECT_EQ(c.LastStatus(), "Ready") << row.label;
     EXPECT_FALSE(workbook::Link(c.program).inputWorkbook) << row.label;
   }

@@ -282,11 +282,11 @@ TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
   };
   edit("Dropped Title", ui::Answer::No, true);
   EXPECT_EQ(p.program.caseData.title, title);
-  EXPECT_EQ(p.program.run.resultsValid, 1);
+  EXPECT_EQ(p.program.resultsValid, 1);
 
   edit("Kept Title", ui::Answer::Yes, false);  // the instructions come once a run
   EXPECT_EQ(p.program.caseData.title, "Kept Title");
-  EXPECT_EQ(p.program.run.resultsValid, 0);
+  EXPECT_EQ(p.program.resultsValid, 0);
   EXPECT_EQ(p.program.run.caseFile, Folder + "/Default.lvc");
   EXPECT_TRUE(p.Summary().contains("Title: Kept Title"));
 
@@ -321,12 +321,12 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
     });
     p.Action(c.item)->trigger();
     p.prompts.Verify();
-    EXPECT_EQ(p.program.run.resultsValid != 0, c.validAfter) << c.item;
+    EXPECT_EQ(p.program.resultsValid != 0, c.validAfter) << c.item;
   }
   // Without a valid run the studies refuse before any window opens.
   RunningProgram p;
   ASSERT_TRUE(p.Start());
-  p.program.run.resultsValid = 0;
+  p.program.resultsValid = 0;
   p.prompts.ExpectMessage("You Must Run the Model First");
   p.Action("mnuCalibration")->trigger();
   p.prompts.Verify();

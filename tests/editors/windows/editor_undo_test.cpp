@@ -153,7 +153,7 @@ class EditorUndo : public ::testing::TestWithParam<EditorUnderTest> {
  protected:
   void SetUp() override {
     editortest::BuildChainCase(*w.p);
-    w.p->run.resultsValid = 1;
+    w.p->resultsValid = 1;
     window = GetParam().open(w);
   }
   editortest::WindowProgram w;
@@ -168,7 +168,7 @@ TEST_P(EditorUndo, UndoBringsBackTheCaseAtOpeningWithRecordOneCurrent) {
   EXPECT_EQ(editortest::CaseText(*w.p), w.atOpening);
   EXPECT_EQ(Selector(*window).currentIndex(), 0);
   EXPECT_EQ(Box(*window, GetParam().nameBox).text().toStdString(), GetParam().firstName);
-  EXPECT_EQ(w.p->run.resultsValid, 0);
+  EXPECT_EQ(w.p->resultsValid, 0);
   EXPECT_TRUE(window->isVisible());
 }
 
@@ -178,7 +178,7 @@ TEST_P(EditorUndo, CancelBringsBackTheCaseAndCloses) {
   EXPECT_EQ(editortest::CaseText(*w.p), w.atOpening);
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->result(), QDialog::Rejected);
-  EXPECT_EQ(w.p->run.resultsValid, 0);
+  EXPECT_EQ(w.p->resultsValid, 0);
 }
 
 TEST_P(EditorUndo, TheCloseBoxKeepsWhatWasStoredAndLeavesTheResults) {
@@ -189,14 +189,14 @@ TEST_P(EditorUndo, TheCloseBoxKeepsWhatWasStoredAndLeavesTheResults) {
   EXPECT_EQ(window->result(), QDialog::Rejected);
   EXPECT_TRUE(GetParam().switchedChangeKept(w.p->caseData));
   EXPECT_EQ(editortest::CaseText(*w.p).find("typed, never stored"), std::string::npos);
-  EXPECT_EQ(w.p->run.resultsValid, 1);
+  EXPECT_EQ(w.p->resultsValid, 1);
 }
 
 TEST_P(EditorUndo, OkWithoutAChangeInvalidates) {
   Click(*window, "OK");
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->result(), QDialog::Accepted);
-  EXPECT_EQ(w.p->run.resultsValid, 0);
+  EXPECT_EQ(w.p->resultsValid, 0);
   EXPECT_EQ(editortest::CaseText(*w.p), w.atOpening);
 }
 

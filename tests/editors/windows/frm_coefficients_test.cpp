@@ -35,7 +35,7 @@ struct CoefficientsWindow {
   explicit CoefficientsWindow(const std::function<void(casemodel::Program&)>& prepare = {}) {
     for (int k = 1; k <= 17; ++k) tp->caseData.coefficients[k] = {2.0f * k, 0.01f * k};
     if (prepare) prepare(*tp);
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     atOpening = tp->caseData.coefficients;
     window = std::make_unique<frmCoefficients>(*tp, prompts, [this](int topic) { helpTopics.push_back(topic); });
     window->show();
@@ -110,7 +110,7 @@ TEST(frmCoefficients, DefaultsThenCancelLeavesTheCoefficients) {
   w.Click("Cancel");
   EXPECT_TRUE(w.Closed(QDialog::Rejected));
   EXPECT_EQ(w.tp->caseData.coefficients, w.atOpening);
-  EXPECT_EQ(w.tp->run.resultsValid, 1);
+  EXPECT_EQ(w.tp->resultsValid, 1);
 }
 
 TEST(frmCoefficients, DefaultsThenOkStoresTheDefaultsAndKeepsTheCvsWithoutABox) {
@@ -118,7 +118,7 @@ TEST(frmCoefficients, DefaultsThenOkStoresTheDefaultsAndKeepsTheCvsWithoutABox) 
   w.Defaults();
   w.Click("OK");
   EXPECT_TRUE(w.Closed(QDialog::Accepted));
-  EXPECT_EQ(w.tp->run.resultsValid, 0);
+  EXPECT_EQ(w.tp->resultsValid, 0);
   const auto& defaults = w.tp->dictionary.coefficientDefaults;
   for (int k = 1; k <= 17; ++k) {
     EXPECT_EQ(w.tp->caseData.coefficients[k].mean, defaults[k].mean) << k;
@@ -148,7 +148,7 @@ TEST(frmCoefficients, OkStoresTypedValuesAndInvalidatesTheResults) {
   EXPECT_EQ(w.Text(2), "");
   w.Click("OK");
   EXPECT_TRUE(w.Closed(QDialog::Accepted));
-  EXPECT_EQ(w.tp->run.resultsValid, 0);
+  EXPECT_EQ(w.tp->resultsValid, 0);
   EXPECT_EQ(w.tp->caseData.coefficients[14], (MeanCv{0.4f, w.atOpening[14].cv}));
   EXPECT_EQ(w.tp->caseData.coefficients[4].cv, 0.3f);
   EXPECT_EQ(w.tp->caseData.coefficients[3].mean, 0.0f);

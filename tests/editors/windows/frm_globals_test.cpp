@@ -48,7 +48,7 @@ struct GlobalsWindow {
     listingtest::ReadFixtureCase(*tp, "chain.lvc");
     tp->run.caseFile = "/cases/chain.lvc";
     if (prepare) prepare(*tp);
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     atOpening = tp->caseData;
     window = std::make_unique<frmGlobals>(*tp, prompts, [this](int topic) { helpTopics.push_back(topic); });
     window->show();
@@ -197,7 +197,7 @@ TEST(frmGlobals, CancelAtThePeriodQuestionKeepsTheNewPeriodAndTheWindow) {
   CaseData expected = w.atOpening;
   expected.globalInputs[1].mean = 2;
   EXPECT_EQ(w.tp->caseData, expected);
-  EXPECT_EQ(w.tp->run.resultsValid, 1);
+  EXPECT_EQ(w.tp->resultsValid, 1);
 
   // The question comes again at every OK while the period differs from the opening's.
   w.ExpectPeriodQuestion(true);
@@ -205,7 +205,7 @@ TEST(frmGlobals, CancelAtThePeriodQuestionKeepsTheNewPeriodAndTheWindow) {
   w.prompts.Verify();
   EXPECT_TRUE(w.Closed(QDialog::Accepted));
   EXPECT_EQ(w.tp->caseData.globalInputs[2].mean, 5.0f);
-  EXPECT_EQ(w.tp->run.resultsValid, 0);
+  EXPECT_EQ(w.tp->resultsValid, 0);
 }
 
 TEST(frmGlobals, ClearEmptiesTheBoxesOnlyAfterYes) {
@@ -300,11 +300,11 @@ TEST(frmGlobals, UndoAndCancelBringBackTheCaseAtOpening) {
   w.Type(0, "3");
   w.ExpectPeriodQuestion(false);
   w.Click("OK");
-  w.tp->run.resultsValid = 1;
+  w.tp->resultsValid = 1;
   w.Click("Cancel");
   EXPECT_TRUE(w.Closed(QDialog::Rejected));
   EXPECT_EQ(w.tp->caseData, w.atOpening);
-  EXPECT_EQ(w.tp->run.resultsValid, 0);
+  EXPECT_EQ(w.tp->resultsValid, 0);
 }
 
 TEST(frmGlobals, AnEmptiedPeriodIsRefusedAsZero) {

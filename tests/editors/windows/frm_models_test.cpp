@@ -134,7 +134,7 @@ TEST(frmModels, ChoicesReachTheCaseOnlyWithOk) {
   EXPECT_EQ(w.tp->caseData.modelOptions[6], 3);
   EXPECT_EQ(w.tp->caseData.modelOptions[1], 0);
   EXPECT_EQ(w.tp->caseData.modelOptions[2], w.atOpening[2]);
-  EXPECT_EQ(w.tp->run.resultsValid, 0);
+  EXPECT_EQ(w.tp->resultsValid, 0);
   EXPECT_EQ(w.tp.host.events, std::vector<std::string>{"form update"});
 }
 

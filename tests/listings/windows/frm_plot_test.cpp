@@ -243,7 +243,7 @@ TEST(frmPlot, WithoutAValidRunNothingIsDrawn) {
   PlotWindow p;
   p.window->Open();
   const auto deliveries = p.tp.host.texts.size();
-  p.tp->run.resultsValid = 0;
+  p.tp->resultsValid = 0;
   p.tp.host.Clear();
   QTest::mouseClick(p.Child<QCheckBox>("chkLogScale"), Qt::LeftButton);
   EXPECT_TRUE(p.window->Picture().isNull());

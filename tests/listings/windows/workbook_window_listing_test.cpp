@@ -54,7 +54,7 @@ TEST(WorkbookWindowListing, TheCaseDataAndHydraulicsListingsReadWhole) {
   workbook::ReadKeySheet(*tp);
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   engine::RunModel(*tp);
-  ASSERT_EQ(tp->run.resultsValid, 1);
+  ASSERT_EQ(tp->resultsValid, 1);
   tp->caseData.modelOptions[12] = workbook::ExcelWorkbook;
 
   ASSERT_TRUE(listings::ListCaseData(*tp));

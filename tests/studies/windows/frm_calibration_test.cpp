@@ -54,7 +54,7 @@ struct CalibrationWindow {
     tp->caseData.modelOptions[OutputDestinationOption] = TextWindow;
     if (change) change(*tp);
     engine::RunModel(*tp);
-    EXPECT_EQ(tp->run.resultsValid, 1);
+    EXPECT_EQ(tp->resultsValid, 1);
     tp.host.Clear();
     window = std::make_unique<frmCalibration>(*tp, prompts, [this](int topic) { helpTopics.push_back(topic); });
   }
@@ -171,7 +171,7 @@ TEST(frmCalibration, OpeningFollowsTheEnablingTable) {
     EXPECT_EQ(list->item(4)->text(), "05 Birch Arm");
     EXPECT_EQ(list->currentRow(), 1);
     EXPECT_TRUE(list->selectedItems().isEmpty());
-    EXPECT_EQ(w.tp->run.resultsValid, 1);
+    EXPECT_EQ(w.tp->resultsValid, 1);
     EXPECT_TRUE(w.tp.host.events.empty());
   }
 }
@@ -201,7 +201,7 @@ TEST(frmCalibration, OptionsSevenAndEightSetTogetherAndOnlyByAClick) {
     w.Click(w.FactorTarget(1 - c.shown));
     EXPECT_EQ(options[PhosphorusCalibrationOption], 2 - c.shown);
     EXPECT_EQ(options[NitrogenCalibrationOption], 2 - c.shown);
-    EXPECT_EQ(w.tp->run.resultsValid, 1);
+    EXPECT_EQ(w.tp->resultsValid, 1);
   }
 }
 
@@ -277,7 +277,7 @@ TEST(frmCalibration, CommandsListTheStatisticsAfterwards) {
   w.Button("Run")->trigger();
   EXPECT_EQ(w.tp.host.boxes,
             std::vector<std::string>{"There are no observed water quality data for the selected segments"});
-  EXPECT_EQ(w.tp->run.resultsValid, 0);
+  EXPECT_EQ(w.tp->resultsValid, 0);
   EXPECT_EQ(w.Deliveries(), 2);
   EXPECT_EQ(w.Label(), "Ready");
 }
@@ -292,7 +292,7 @@ TEST(frmCalibration, QuitClearsValidityTheCloseBoxDoesNot) {
       return dialog.result();
     });
     EXPECT_EQ(w.prompts.RunModal(*w.window), QDialog::Accepted);
-    EXPECT_EQ(w.tp->run.resultsValid, 0);
+    EXPECT_EQ(w.tp->resultsValid, 0);
     EXPECT_EQ(w.tp.host.events, std::vector<std::string>{"form update"});
   }
   {
@@ -303,7 +303,7 @@ TEST(frmCalibration, QuitClearsValidityTheCloseBoxDoesNot) {
       return dialog.result();
     });
     EXPECT_EQ(w.prompts.RunModal(*w.window), QDialog::Rejected);
-    EXPECT_EQ(w.tp->run.resultsValid, 1);
+    EXPECT_EQ(w.tp->resultsValid, 1);
     EXPECT_TRUE(w.tp.host.events.empty());
   }
   {
@@ -370,7 +370,7 @@ TEST(frmCalibration, RunShowsItsProgressAndListsTheFit) {
   EXPECT_EQ(w.Progress(), progress);
   EXPECT_EQ(w.Progress().rfind("Calibrated Variable:", 0), 0u);
   EXPECT_EQ(w.Child<QPlainTextEdit>("txtCalib")->textCursor().position(), 0);
-  EXPECT_EQ(w.tp->run.resultsValid, 1);
+  EXPECT_EQ(w.tp->resultsValid, 1);
   EXPECT_TRUE(w.tp.host.boxes.empty());
   EXPECT_NE(w.Factor(1, TotalPFactor), before);
   EXPECT_EQ(w.Deliveries(), 1);

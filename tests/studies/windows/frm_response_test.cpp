@@ -90,7 +90,7 @@ struct ResponseWindow {
     BuildCase(*tp);
     if (nvars > 0) tp->dictionary.Nvars = static_cast<Int>(nvars);
     engine::RunModel(*tp);
-    EXPECT_EQ(tp->run.resultsValid, 1) << tp->log.messageText;
+    EXPECT_EQ(tp->resultsValid, 1) << tp->log.messageText;
     tp->run.batchMode = static_cast<Int>(batchMode);
     tp.host.Clear();
     window = std::make_unique<frmResponse>(*tp, prompts, [this](int topic) { helpTopics.push_back(topic); });
@@ -191,7 +191,7 @@ TEST(frmResponse, RunShowsTheChartListDeliversAndCopyChartCopies) {
   EXPECT_EQ(w.window->Picture().size(), w.Child<QLabel>("Image1")->contentsRect().size());
   EXPECT_FALSE(w.Child<QLabel>("Image1")->pixmap().isNull());
   EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Ready");
-  EXPECT_EQ(w.tp->run.resultsValid, 1);
+  EXPECT_EQ(w.tp->resultsValid, 1);
   auto sheet = workbook::TemplateWorkbook(*w.tp)->Sheet("Load Response");
   EXPECT_EQ(sheet->Range("B5").Text(), "Area-Wtd Mean");
   EXPECT_EQ(sheet->Range("B6").Text(), w.tp->dictionary.variableNames[2]);
@@ -261,7 +261,7 @@ TEST(frmResponse, ScaleTextsThatAreNoRangeRunNothing) {
     EXPECT_EQ(w.Studies(), 0);
     EXPECT_FALSE(w.window->ResultShown());
     EXPECT_EQ(w.tp->caseData, before);
-    EXPECT_EQ(w.tp->run.resultsValid, 1);
+    EXPECT_EQ(w.tp->resultsValid, 1);
   }
 }
 
@@ -371,7 +371,7 @@ TEST(frmResponse, HelpAndQuit) {
   EXPECT_EQ(w.helpTopics, (std::vector<int>{1009}));
   w.Button("Quit")->trigger();
   EXPECT_FALSE(w.window->isVisible());
-  EXPECT_EQ(w.tp->run.resultsValid, 1);
+  EXPECT_EQ(w.tp->resultsValid, 1);
 }
 
 }  // namespace

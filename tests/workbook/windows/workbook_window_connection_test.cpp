@@ -45,11 +45,11 @@ struct ViewedProgram {
     tp->host = &host;
     tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
     tp->caseData.title = "North Basin";
-    tp->run.resultsValid = 1;
+    tp->resultsValid = 1;
     // The main window's refresh: the link, and an empty output while no run is valid.
     host.formUpdate = [this] {
       LoadExcel(*tp);
-      if (tp->run.resultsValid == 0) EmptyOutputWorkbook(*tp);
+      if (tp->resultsValid == 0) EmptyOutputWorkbook(*tp);
     };
     host.showTextWindow = [this](const std::string& caption, const std::string&) { textWindows.push_back(caption); };
     ConnectWorkbookWindow(*tp, host, window);
@@ -113,13 +113,13 @@ TEST(WorkbookWindowConnection, TheOpenWindowFollowsTheOutputWorkbook) {
   ui::test::Grab(p.window, "workbook_window_followed");
 
   // The results went stale: the refresh empties the workbook.
-  p.tp->run.resultsValid = 0;
+  p.tp->resultsValid = 0;
   p.host.FormUpdate();
   EXPECT_TRUE(QTest::qWaitFor([&] { return p.TabNames() == (Names{"Sheet1"}); }));
   EXPECT_EQ(p.TabNames(), (Names{"Sheet1"}));
   EXPECT_EQ(p.Cell(0, 0, 0), "");
 
-  p.tp->run.resultsValid = 1;
+  p.tp->resultsValid = 1;
   p.List("Profiles", TextWindow);
   const std::string saved = p.folder.path() + "/north.xlsx";
   ASSERT_TRUE(SaveOutputWorkbook(*p.tp, saved));
