@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "case/helpers.h"
 #include "case/program.h"
@@ -215,26 +216,27 @@ std::string NonFiniteVarianceMessage(const Program& program) {
   const CaseData& data = program.caseData;
   const ModelResults& results = program.results;
   const int nvars = program.dictionary.Nvars;
-  const std::string prefix = "Invalid Error Analysis: ";
+  // Built only for a message: the scan runs after every analysis and allocates nothing.
+  const std::string_view prefix = "Invalid Error Analysis: ";
   for (int q = WaterFlow; q <= NitrogenLoad; ++q) {
     for (int term = 1; term <= program.labels.Nterms; ++term) {
       if (std::isfinite(results.overallBalanceVariance[q][term])) continue;
-      return prefix + "Variance Not a Finite Number for " + BalanceQuantityName(program, q) + ", Term " +
-             std::to_string(term);
+      return std::string(prefix) + "Variance Not a Finite Number for " + BalanceQuantityName(program, q) +
+             ", Term " + std::to_string(term);
     }
   }
   for (int v = 1; v <= nvars; ++v) {
     for (int s = 1; s <= data.Nseg + 1; ++s) {
       if (std::isfinite(results.predictedVariance[s][v])) continue;
-      return prefix + "Variance Not a Finite Number for " + program.dictionary.variableNames[v] + ", Segment " +
-             std::to_string(s);
+      return std::string(prefix) + "Variance Not a Finite Number for " + program.dictionary.variableNames[v] +
+             ", Segment " + std::to_string(s);
     }
   }
   for (int v = 11; v <= nvars; ++v) {
     for (int s = 1; s <= data.Nseg + 1; ++s) {
       if (std::isfinite(data.segments[s].observed[v].cv)) continue;
-      return prefix + "Observed CV Not a Finite Number for " + program.dictionary.variableNames[v] + ", Segment " +
-             std::to_string(s);
+      return std::string(prefix) + "Observed CV Not a Finite Number for " + program.dictionary.variableNames[v] +
+             ", Segment " + std::to_string(s);
     }
   }
   return "";
