@@ -51,20 +51,19 @@ QString BoxName(int box) { return QString("Text1_%1").arg(box); }
 
 frmLandUse::frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                        QWidget* parent)
-    : EditorFrame(program, prompts, std::move(help),
-                  FrameLayout{"frmLandUse",
-                            "Edit NonPoint Source Export Coefficients",
-                            LandUseHelpTopic,
-                            {{"Clear", "Clear values for current land use"},
-                             {"Undo", "Restore initial values for all land uses"},
-                             {"Help", "Get Help"},
-                             {"Cancel", "Ignore edits & return to program menu"},
-                             {"OK", "Save edits & return to program menu"}},
-                            true,
-                            true,
-                            false},
-                  parent),
-      editor_(program, *this, locale()) {
+    : RecordWindow(program, prompts, std::move(help),
+                   FrameLayout{"frmLandUse",
+                             "Edit NonPoint Source Export Coefficients",
+                             LandUseHelpTopic,
+                             {{"Clear", "Clear values for current land use"},
+                              {"Undo", "Restore initial values for all land uses"},
+                              {"Help", "Get Help"},
+                              {"Cancel", "Ignore edits & return to program menu"},
+                              {"OK", "Save edits & return to program menu"}},
+                             true,
+                             true,
+                             false},
+                   parent) {
   BuildControls();
   editor_.Load();
   WriteScreen();
@@ -72,12 +71,12 @@ frmLandUse::frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::f
 
 void frmLandUse::BuildControls() {
   const int top = BodyTopTwips();
-  combo1_ = AddList(*this, "Combo1", "Select Land Use to be Edited", 120, top + 120, 3600, 330);
-  connect(combo1_, &QComboBox::activated, this, &frmLandUse::recordActivated);
+  recordList_ = AddList(*this, "Combo1", "Select Land Use to be Edited", 120, top + 120, 3600, 330);
+  connect(recordList_, &QComboBox::activated, this, &frmLandUse::recordActivated);
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
   auto box = [&](int index, BoxKind kind, const char* definition, int left, int row, int width) {
-    text1_[index] = AddBox(*this, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
+    boxes_[index] = AddBox(*this, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
   };
   auto caption = [&](const QString& text, int row) {
     AddCaption(*this, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
@@ -93,35 +92,17 @@ void frmLandUse::BuildControls() {
     box(pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
     ++row;
   }
-  for (int b = 0; b + 1 < LandUseBoxCount; ++b) setTabOrder(text1_[b], text1_[b + 1]);
+  for (int b = 0; b + 1 < LandUseBoxCount; ++b) setTabOrder(boxes_[b], boxes_[b + 1]);
   FinishLayout(WindowWidth, RowTop(Rows) + 200);
 }
 
 void frmLandUse::ReadScreen() {
-  for (int b = 0; b < LandUseBoxCount; ++b) editor_.screen.boxes[b] = text1_[b]->text().toStdString();
+  for (int b = 0; b < LandUseBoxCount; ++b) editor_.screen.boxes[b] = boxes_[b]->text().toStdString();
 }
 
 void frmLandUse::WriteScreen() {
-  FillList(*combo1_, editor_.screen.records, editor_.CurrentRecord() - 1);
-  for (int b = 0; b < LandUseBoxCount; ++b) ShowBoxText(*text1_[b], editor_.screen.boxes[b]);
-}
-
-void frmLandUse::recordActivated(int entry) {
-  ReadScreen();
-  editor_.RecordChosen(entry);
-  WriteScreen();
-}
-
-void frmLandUse::commandClicked(const QString& caption) {
-  ReadScreen();
-  const EditorOutcome outcome = editor_.Command(caption.toStdString());
-  if (outcome == EditorOutcome::Accepted) {
-    CloseWithOk();
-  } else if (outcome == EditorOutcome::Cancelled) {
-    CloseWithCancel();
-  } else {
-    WriteScreen();
-  }
+  FillList(*recordList_, editor_.screen.records, editor_.CurrentRecord() - 1);
+  for (int b = 0; b < LandUseBoxCount; ++b) ShowBoxText(*boxes_[b], editor_.screen.boxes[b]);
 }
 
 }  // namespace editors

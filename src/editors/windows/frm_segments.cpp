@@ -109,57 +109,56 @@ QLabel* ValueLabel(QWidget& page, const QString& objectName, const QString& text
 
 frmSegments::frmSegments(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                          QWidget* parent)
-    : EditorFrame(program, prompts, std::move(help),
-                  FrameLayout{"frmSegments",
-                            "Edit Segment Data",
-                            SegmentsHelpTopic,
-                            {{"List", "List segment & tributary network"},
-                             {"Add", "Add a new segment at end of the segment list"},
-                             {"Insert", "Insert a new segment after the selected one"},
-                             {"Delete", "Delete selected segment"},
-                             {"Clear", "Assign default values to all input values for selected segment"},
-                             {"Undo", "Restore initial values for all segments"},
-                             {"Help", "Get Help"},
-                             {"Cancel", "Ignore edits & return to menu"},
-                             {"OK", "Keep edits & return to program menu"}},
-                            true,
-                            true,
-                            true},
-                  parent),
-      editor_(program, *this, locale()) {
+    : RecordWindow(program, prompts, std::move(help),
+                   FrameLayout{"frmSegments",
+                             "Edit Segment Data",
+                             SegmentsHelpTopic,
+                             {{"List", "List segment & tributary network"},
+                              {"Add", "Add a new segment at end of the segment list"},
+                              {"Insert", "Insert a new segment after the selected one"},
+                              {"Delete", "Delete selected segment"},
+                              {"Clear", "Assign default values to all input values for selected segment"},
+                              {"Undo", "Restore initial values for all segments"},
+                              {"Help", "Get Help"},
+                              {"Cancel", "Ignore edits & return to menu"},
+                              {"OK", "Keep edits & return to program menu"}},
+                             true,
+                             true,
+                             true},
+                   parent) {
   BuildControls();
   editor_.Load();
   WriteScreen();
-  ssTab1_->setCurrentIndex(2);
+  tabs_->setCurrentIndex(2);
 }
 
 QWidget* frmSegments::AddPage(const QString& title) {
-  auto* page = new QWidget(ssTab1_);
-  page->setObjectName(QString("SSTab1_%1").arg(ssTab1_->count()));
-  ssTab1_->addTab(page, title);
+  auto* page = new QWidget(tabs_);
+  page->setObjectName(QString("SSTab1_%1").arg(tabs_->count()));
+  tabs_->addTab(page, title);
   ClearDefinitionOver(*page);
   return page;
 }
 
 void frmSegments::BuildControls() {
   const int top = BodyTopTwips();
-  combo1_ = AddList(*this, "Combo1", "Select Segment to Be Edited", 120, top + 120, 3600, 330);
-  connect(combo1_, &QComboBox::activated, this, &frmSegments::recordActivated);
-  lblCount_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
+  recordList_ = AddList(*this, "Combo1", "Select Segment to Be Edited", 120, top + 120, 3600, 330);
+  connect(recordList_, &QComboBox::activated, this, &frmSegments::recordActivated);
+  countLabel_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
   // The number box only repeats the selector's number; it stays under the selector.
-  txtSegment_[0] = AddBox(*this, BoxName(0), BoxKind::NonNegative, "Segment Number", 120, top + 120, 900, BoxHeight);
-  txtSegment_[0]->setReadOnly(true);
-  txtSegment_[0]->hide();
+  boxes_[0] = AddBox(*this, BoxName(0), BoxKind::NonNegative, "Segment Number", 120, top + 120, 900, BoxHeight);
+  boxes_[0]->setReadOnly(true);
+  boxes_[0]->hide();
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
-  ssTab1_ = new QTabWidget(this);
-  ssTab1_->setObjectName("SSTab1");
-  ui::PlaceTwips(*ssTab1_, 120, TabTop, WindowWidth - 240, TabHeight);
-  ClearDefinitionOver(*ssTab1_);
-  ClearDefinitionOver(*ssTab1_->tabBar());
+  tabs_ = new QTabWidget(this);
+  tabs_->setObjectName("SSTab1");
+  ui::PlaceTwips(*tabs_, 120, TabTop, WindowWidth - 240, TabHeight);
+  ClearDefinitionOver(*tabs_);
+  ClearDefinitionOver(*tabs_->tabBar());
 
   auto box = [&](QWidget& page, int index, BoxKind kind, const char* definition, int left, int row, int width) {
-    txtSegment_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
+    boxes_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
   };
   auto caption = [&](QWidget& page, const QString& text, int row) {
     AddCaption(page, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
@@ -178,7 +177,7 @@ void frmSegments::BuildControls() {
   caption(morphometry, "Segment Name:", 0);
   box(morphometry, 1, BoxKind::FreeText, "Name of the Segment", MeanLeft, 0, WideWidth);
   caption(morphometry, "Outflow Segment:", 1);
-  combo2_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )", MeanLeft,
+  outflowList_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )", MeanLeft,
                     RowTop(1), WideWidth, 330);
   caption(morphometry, "Segment Group:", 2);
   box(morphometry, 3, BoxKind::NonNegative, "Segment Group Number (=1 if all segments are in same reservoir)", MeanLeft,
@@ -194,8 +193,8 @@ void frmSegments::BuildControls() {
           {"Mixed Layer Depth (m):", 7, "Mean Depth of Mixed Layer (meters)", "Coefficient of Variation for Mixed Layer"},
           7);
   caption(morphometry, "Estimated Mixed Depth (m):", 8);
-  lblMixedDepth_ = ValueLabel(morphometry, "lblSegments_22", QString(), MeanLeft, RowTop(8), MeanWidth);
-  lblMixedDepth_->setToolTip("Mixed Layer Depth Predicted from Mean Depth");
+  mixedDepthLabel_ = ValueLabel(morphometry, "lblSegments_22", QString(), MeanLeft, RowTop(8), MeanWidth);
+  mixedDepthLabel_->setToolTip("Mixed Layer Depth Predicted from Mean Depth");
   ValueLabel(morphometry, "lblSegments_23", "0.12", CvLeft, RowTop(8), CvWidth);
   pairRow(morphometry,
           {"Hypolimnetic Thickness (m):", 9, "Mean Hypolimnetic Depth (meters)",
@@ -209,9 +208,9 @@ void frmSegments::BuildControls() {
            "Coefficient of Variation for Non-Agal Turbidity"},
           1);
   caption(observed, "Non-Algal Turb Est. (1/Secchi - 0.025*Chl):", 2);
-  lblTurbidity_ = ValueLabel(observed, "lblSegments_35", QString(), MeanLeft, RowTop(2), MeanWidth);
-  lblTurbidity_->setToolTip("Non-algal turbidity estimated from observed chl-a & secchi");
-  lblTurbidityCv_ = ValueLabel(observed, "lblSegments_36", QString(), CvLeft, RowTop(2), CvWidth);
+  turbidityLabel_ = ValueLabel(observed, "lblSegments_35", QString(), MeanLeft, RowTop(2), MeanWidth);
+  turbidityLabel_->setToolTip("Non-algal turbidity estimated from observed chl-a & secchi");
+  turbidityCvLabel_ = ValueLabel(observed, "lblSegments_36", QString(), CvLeft, RowTop(2), CvWidth);
   AddCaption(observed, "(min = 0.08/m)", NoteLeft, RowTop(2) + 30, 1400, BoxHeight - 30);
   int row = 3;
   for (const PairRow& pair : ObservedRows) pairRow(observed, pair, row++);
@@ -235,15 +234,15 @@ void frmSegments::BuildControls() {
 
   // Leaving a box may show an estimate; the filter has put "0" into an empty box first.
   for (int b = 3; b < SegmentBoxCount; ++b) {
-    if (txtSegment_[b] == nullptr) continue;
-    if (ui::NumericBoxFilter* filter = FilterOf(*txtSegment_[b])) {
+    if (boxes_[b] == nullptr) continue;
+    if (ui::NumericBoxFilter* filter = FilterOf(*boxes_[b])) {
       connect(filter, &ui::NumericBoxFilter::boxLeft, this, [this, b] { boxLeft(b); });
     }
   }
-  setTabOrder(txtSegment_[1], combo2_);
-  setTabOrder(combo2_, txtSegment_[3]);
+  setTabOrder(boxes_[1], outflowList_);
+  setTabOrder(outflowList_, boxes_[3]);
   for (int b = 3; b + 1 < SegmentBoxCount; ++b) {
-    if (txtSegment_[b] && txtSegment_[b + 1]) setTabOrder(txtSegment_[b], txtSegment_[b + 1]);
+    if (boxes_[b] && boxes_[b + 1]) setTabOrder(boxes_[b], boxes_[b + 1]);
   }
   FinishLayout(WindowWidth, WindowHeight);
 }
@@ -251,47 +250,27 @@ void frmSegments::BuildControls() {
 void frmSegments::ReadScreen() {
   SegmentScreen& screen = editor_.screen;
   for (int b = 0; b < SegmentBoxCount; ++b) {
-    if (txtSegment_[b]) screen.boxes[b] = txtSegment_[b]->text().toStdString();
+    if (boxes_[b]) screen.boxes[b] = boxes_[b]->text().toStdString();
   }
-  screen.outflowPosition = combo2_->currentIndex();
+  screen.outflowPosition = outflowList_->currentIndex();
 }
 
 void frmSegments::WriteScreen() {
   const SegmentScreen& screen = editor_.screen;
-  FillList(*combo1_, screen.records, editor_.CurrentRecord() - 1);
-  FillList(*combo2_, screen.outflows, screen.outflowPosition);
-  lblCount_->setText(QString::fromStdString(screen.count));
-  ui::WidenToFit(*lblCount_);
+  FillList(*recordList_, screen.records, editor_.CurrentRecord() - 1);
+  FillList(*outflowList_, screen.outflows, screen.outflowPosition);
+  countLabel_->setText(QString::fromStdString(screen.count));
+  ui::WidenToFit(*countLabel_);
   for (int b = 0; b < SegmentBoxCount; ++b) {
-    if (txtSegment_[b]) ShowBoxText(*txtSegment_[b], screen.boxes[b]);
+    if (boxes_[b]) ShowBoxText(*boxes_[b], screen.boxes[b]);
   }
-  lblMixedDepth_->setText(QString::fromStdString(screen.mixedDepth));
-  lblTurbidity_->setText(QString::fromStdString(screen.turbidity));
-  lblTurbidityCv_->setText(QString::fromStdString(screen.turbidityCv));
-}
-
-void frmSegments::recordActivated(int entry) {
-  ReadScreen();
-  editor_.RecordChosen(entry);
-  WriteScreen();
+  mixedDepthLabel_->setText(QString::fromStdString(screen.mixedDepth));
+  turbidityLabel_->setText(QString::fromStdString(screen.turbidity));
+  turbidityCvLabel_->setText(QString::fromStdString(screen.turbidityCv));
 }
 
 void frmSegments::boxLeft(int box) {
-  ReadScreen();
-  editor_.BoxLeft(box);
-  WriteScreen();
-}
-
-void frmSegments::commandClicked(const QString& caption) {
-  ReadScreen();
-  const EditorOutcome outcome = editor_.Command(caption.toStdString());
-  if (outcome == EditorOutcome::Accepted) {
-    CloseWithOk();
-  } else if (outcome == EditorOutcome::Cancelled) {
-    CloseWithCancel();
-  } else {
-    WriteScreen();
-  }
+  Drive([box](SegmentEditor& editor) { editor.BoxLeft(box); });
 }
 
 }  // namespace editors
