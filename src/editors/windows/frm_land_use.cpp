@@ -25,14 +25,7 @@ constexpr int RowPitch = 390;
 constexpr int BoxHeight = 315;
 constexpr int Rows = 8;
 
-struct PairRow {
-  const char* caption;
-  int meanBox;  // the CV box is the next one
-  const char* meanDefinition;
-  const char* cvDefinition;
-};
-
-constexpr PairRow ValueRows[] = {
+constexpr BoxPairRow ValueRows[] = {
     {"Runoff (m/yr):", 1, "Unit Area Runoff (m/yr)", "CV of Unit Area Runoff (m/yr)"},
     {"Total P Conc (mg/m3):", 3, "Runoff Total P Conc (ppb)", "CV of Runoff Total P Conc (ppb)"},
     {"Ortho P Conc (mg/m3):", 5, "Runoff Ortho P Conc (ppb)", "CV of Runoff Ortho P Conc (ppb)"},
@@ -86,7 +79,7 @@ void frmLandUse::BuildControls() {
   AddCaption(*this, "Mean", MeanLeft, RowTop(1) + 60, MeanWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   AddCaption(*this, "CV", CvLeft, RowTop(1) + 60, CvWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   int row = 2;
-  for (const PairRow& pair : ValueRows) {
+  for (const BoxPairRow& pair : ValueRows) {
     caption(pair.caption, row);
     box(pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
     box(pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "ui/numeric_box_filter.h"
@@ -34,14 +33,7 @@ constexpr int BoxHeight = 315;
 
 int RowTop(int row) { return FirstRow + row * RowPitch; }
 
-struct PairRow {
-  const char* caption;
-  int meanBox;  // the CV box is the next one
-  const char* meanDefinition;
-  const char* cvDefinition;
-};
-
-constexpr PairRow ObservedRows[] = {
+constexpr BoxPairRow ObservedRows[] = {
     {"Total Phosphorus (ppb):", 13, "Observed Mean Total Phosphorus (ppb)",
      "Coefficient of Variation for Observed Mean Phosphorus"},
     {"Total Nitrogen  (ppb):", 15, "Observed Mean Total Nitrogen(ppb)",
@@ -62,7 +54,7 @@ constexpr PairRow ObservedRows[] = {
      "Coefficient of Variation for Observed Mean Conservative Substance"},
 };
 
-constexpr PairRow CalibrationRows[] = {
+constexpr BoxPairRow CalibrationRows[] = {
     {"Dispersion Rate:", 31, "Dispersion Calibration Factor (-)",
      "Coefficient of Variation for Dispersion Calibration Factor"},
     {"Total Phosphorus:", 33, "Calibration Factor for Total Phosphorus (1.0)",
@@ -83,7 +75,7 @@ constexpr PairRow CalibrationRows[] = {
      "Coefficient of Variation for Oxygen Depletion Calibration Factor"},
 };
 
-constexpr PairRow InternalLoadRows[] = {
+constexpr BoxPairRow InternalLoadRows[] = {
     {"Conservative Substance:", 49, "Internal Load of Conservative Substance (mg/m2-day)",
      "Coefficient of Variation for Internal Load of Conservative Substance"},
     {"Total Phosphorus:", 51, "Internal Load for Total Phosphorus (mg/m2-day)",
@@ -132,14 +124,6 @@ frmSegments::frmSegments(casemodel::Program& program, ui::Prompts& prompts, std:
   tabs_->setCurrentIndex(2);
 }
 
-QWidget* frmSegments::AddPage(const QString& title) {
-  auto* page = new QWidget(tabs_);
-  page->setObjectName(QString("SSTab1_%1").arg(tabs_->count()));
-  tabs_->addTab(page, title);
-  ClearDefinitionOver(*page);
-  return page;
-}
-
 void frmSegments::BuildControls() {
   const int top = BodyTopTwips();
   recordList_ = AddList(*this, "Combo1", "Select Segment to Be Edited", 120, top + 120, 3600, 330);
@@ -151,11 +135,7 @@ void frmSegments::BuildControls() {
   boxes_[0]->hide();
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("SSTab1");
-  ui::PlaceTwips(*tabs_, 120, TabTop, WindowWidth - 240, TabHeight);
-  ClearDefinitionOver(*tabs_);
-  ClearDefinitionOver(*tabs_->tabBar());
+  tabs_ = AddTabs(120, TabTop, WindowWidth - 240, TabHeight);
 
   auto box = [&](QWidget& page, int index, BoxKind kind, const char* definition, int left, int row, int width) {
     boxes_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
@@ -167,13 +147,13 @@ void frmSegments::BuildControls() {
     AddCaption(page, "Mean", MeanLeft, RowTop(row) + 60, MeanWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
     AddCaption(page, "CV", CvLeft, RowTop(row) + 60, CvWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   };
-  auto pairRow = [&](QWidget& page, const PairRow& pair, int row) {
+  auto pairRow = [&](QWidget& page, const BoxPairRow& pair, int row) {
     caption(page, pair.caption, row);
     box(page, pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
     box(page, pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
   };
 
-  QWidget& morphometry = *AddPage("Morphometry");
+  QWidget& morphometry = *AddTabPage(*tabs_, "Morphometry");
   caption(morphometry, "Segment Name:", 0);
   box(morphometry, 1, BoxKind::FreeText, "Name of the Segment", MeanLeft, 0, WideWidth);
   caption(morphometry, "Outflow Segment:", 1);
@@ -201,7 +181,7 @@ void frmSegments::BuildControls() {
            "Coefficient of Variation for Hypolimnetic Depth"},
           9);
 
-  QWidget& observed = *AddPage("Observed WQ");
+  QWidget& observed = *AddTabPage(*tabs_, "Observed WQ");
   columnCaptions(observed, 0);
   pairRow(observed,
           {"Non-Algal Turb. (1/m):", 11, "Non-Algal Turbidity = 1/secchi - .025x chla",
@@ -213,21 +193,21 @@ void frmSegments::BuildControls() {
   turbidityCvLabel_ = ValueLabel(observed, "lblSegments_36", QString(), CvLeft, RowTop(2), CvWidth);
   AddCaption(observed, "(min = 0.08/m)", NoteLeft, RowTop(2) + 30, 1400, BoxHeight - 30);
   int row = 3;
-  for (const PairRow& pair : ObservedRows) pairRow(observed, pair, row++);
+  for (const BoxPairRow& pair : ObservedRows) pairRow(observed, pair, row++);
 
-  QWidget& calibration = *AddPage("&Calibration Factors");
+  QWidget& calibration = *AddTabPage(*tabs_, "&Calibration Factors");
   columnCaptions(calibration, 0);
   row = 1;
-  for (const PairRow& pair : CalibrationRows) pairRow(calibration, pair, row++);
+  for (const BoxPairRow& pair : CalibrationRows) pairRow(calibration, pair, row++);
   caption(calibration, "Defaults:", row);
   ValueLabel(calibration, "lblCalibrationDefaultMean", "1", MeanLeft, RowTop(row), MeanWidth);
   ValueLabel(calibration, "lblCalibrationDefaultCv", "0", CvLeft, RowTop(row), CvWidth);
 
-  QWidget& internalLoad = *AddPage("Internal Load");
+  QWidget& internalLoad = *AddTabPage(*tabs_, "Internal Load");
   AddCaption(internalLoad, "Units:  mg/m2-day", MeanLeft, RowTop(0) + 30, WideWidth, BoxHeight - 30);
   columnCaptions(internalLoad, 1);
   row = 2;
-  for (const PairRow& pair : InternalLoadRows) pairRow(internalLoad, pair, row++);
+  for (const BoxPairRow& pair : InternalLoadRows) pairRow(internalLoad, pair, row++);
   caption(internalLoad, "Defaults:", row);
   ValueLabel(internalLoad, "lblInternalLoadDefaultMean", "0", MeanLeft, RowTop(row), MeanWidth);
   ValueLabel(internalLoad, "lblInternalLoadDefaultCv", "0", CvLeft, RowTop(row), CvWidth);

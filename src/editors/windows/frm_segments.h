@@ -25,7 +25,6 @@ class frmSegments : public RecordWindow<SegmentEditor> {
 
  private:
   void BuildControls();
-  QWidget* AddPage(const QString& title);
   void ReadScreen() override;
   void WriteScreen() override;
   void boxLeft(int box);

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "ui/twips.h"
@@ -32,14 +31,7 @@ constexpr int BoxHeight = 315;
 
 int RowTop(int row) { return FirstRow + row * RowPitch; }
 
-struct PairRow {
-  const char* caption;
-  int meanBox;  // the CV box is the next one
-  const char* meanDefinition;
-  const char* cvDefinition;
-};
-
-constexpr PairRow InputRows[] = {
+constexpr BoxPairRow InputRows[] = {
     {"Annual Flow Rate (hm3/yr):", 1, "Flow (hm3/yr)", "Coefficient of Variation for Total Flow"},
     {"Total P Conc (ppb):", 3, "Total Phosphorus Conc (ppb)", "Coefficient of Variation for Total P Concentration"},
     {"Ortho P Conc (ppb):", 5, "Ortho Phosphorus Conc (ppb)", "Coefficient of Variation for Ortho P Concentration"},
@@ -82,14 +74,6 @@ frmTribs::frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::funct
   tabs_->setCurrentIndex(0);
 }
 
-QWidget* frmTribs::AddPage(const QString& title) {
-  auto* page = new QWidget(tabs_);
-  page->setObjectName(QString("SSTab1_%1").arg(tabs_->count()));
-  tabs_->addTab(page, title);
-  ClearDefinitionOver(*page);
-  return page;
-}
-
 void frmTribs::BuildControls() {
   const int top = BodyTopTwips();
   recordList_ = AddList(*this, "Combo1", "Select Tributary to be Edited", 120, top + 120, 3600, 330);
@@ -97,11 +81,7 @@ void frmTribs::BuildControls() {
   countLabel_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
-  tabs_ = new QTabWidget(this);
-  tabs_->setObjectName("SSTab1");
-  ui::PlaceTwips(*tabs_, 120, TabTop, WindowWidth - 240, TabHeight);
-  ClearDefinitionOver(*tabs_);
-  ClearDefinitionOver(*tabs_->tabBar());
+  tabs_ = AddTabs(120, TabTop, WindowWidth - 240, TabHeight);
 
   auto box = [&](QWidget& page, int index, BoxKind kind, const char* definition, int left, int row, int width) {
     boxes_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
@@ -110,7 +90,7 @@ void frmTribs::BuildControls() {
     return AddCaption(page, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
   };
 
-  QWidget& inputs = *AddPage("Monitored Inputs");
+  QWidget& inputs = *AddTabPage(*tabs_, "Monitored Inputs");
   caption(inputs, "Tributary Name:", 0);
   box(inputs, TributaryNameBox, BoxKind::FreeText, "Tributary Name", MeanLeft, 0, WideWidth);
   caption(inputs, "Segment:", 1);
@@ -125,14 +105,14 @@ void frmTribs::BuildControls() {
   cv->setAlignment(Qt::AlignCenter);
   cv->setToolTip("Coefficient of Variation = Standard Error / Mean");
   int row = 5;
-  for (const PairRow& pair : InputRows) {
+  for (const BoxPairRow& pair : InputRows) {
     caption(inputs, pair.caption, row);
     box(inputs, pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
     box(inputs, pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
     ++row;
   }
 
-  QWidget& landUses = *AddPage("Land Uses");
+  QWidget& landUses = *AddTabPage(*tabs_, "Land Uses");
   caption(landUses, " Landuse Category", 0);
   AddCaption(landUses, " Drainage Area (km2)", MeanLeft, RowTop(0) + 30, WideWidth, BoxHeight - 30);
   for (int k = 1; k <= casemodel::LandUseCount; ++k) {

@@ -25,7 +25,6 @@ class frmTribs : public RecordWindow<TributaryEditor> {
 
  private:
   void BuildControls();
-  QWidget* AddPage(const QString& title);
   void ReadScreen() override;
   void WriteScreen() override;
 

@@ -6,9 +6,21 @@
 #include <functional>
 #include <utility>
 
+#include <QTabBar>
+#include <QTabWidget>
+
 #include "editors/windows/editor_frame.h"
+#include "ui/twips.h"
 
 namespace editors {
+
+// A row of a mean box and its CV box, the CV box being the next one.
+struct BoxPairRow {
+  const char* caption;
+  int meanBox;
+  const char* meanDefinition;
+  const char* cvDefinition;
+};
 
 template <typename RecordEditorType>
 class RecordWindow : public EditorFrame {
@@ -23,6 +35,24 @@ class RecordWindow : public EditorFrame {
   // The widgets into editor_.screen, and editor_.screen into the widgets.
   virtual void ReadScreen() = 0;
   virtual void WriteScreen() = 0;
+
+  // The tab control SSTab1 at the twips place, over which the definition label empties.
+  QTabWidget* AddTabs(int left, int top, int width, int height) {
+    auto* tabs = new QTabWidget(this);
+    tabs->setObjectName("SSTab1");
+    ui::PlaceTwips(*tabs, left, top, width, height);
+    ClearDefinitionOver(*tabs);
+    ClearDefinitionOver(*tabs->tabBar());
+    return tabs;
+  }
+  // The next page of tabs, SSTab1_0, SSTab1_1 and so on.
+  QWidget* AddTabPage(QTabWidget& tabs, const QString& title) {
+    auto* page = new QWidget(&tabs);
+    page->setObjectName(QString("SSTab1_%1").arg(tabs.count()));
+    tabs.addTab(page, title);
+    ClearDefinitionOver(*page);
+    return page;
+  }
 
   // Read the screen, call, write the screen.
   template <typename Call>
