@@ -17,7 +17,9 @@ int ChannelCount(const casemodel::CaseData& data) { return std::clamp<int>(data.
 }  // namespace
 
 ChannelEditor::ChannelEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale)
-    : program_(program), prompts_(prompts), locale_(std::move(locale)) {}
+    : RecordEditor(program, prompts, std::move(locale),
+                   {ListCommand | AddCommand | DeleteCommand | DefaultsCommand | UndoCommand | CancelCommand | OkCommand,
+                    false, true}) {}
 
 bool ChannelEditor::IsChannel() const {
   return currentRecord_ >= 1 && currentRecord_ <= ChannelCount(program_.caseData);
@@ -122,7 +124,7 @@ void ChannelEditor::ToSegmentChosen(int position) {
   if (position >= 0) screen.boxes[ToSegmentBox] = ShowInteger(position);
 }
 
-void ChannelEditor::Add() {
+void ChannelEditor::AddOrInsert(bool /*atEnd*/) {
   casemodel::CaseData& data = program_.caseData;
   if (ChannelCount(data) >= casemodel::MaxChannels) {
     prompts_.Refuse("Too many channels!");
@@ -140,7 +142,7 @@ void ChannelEditor::Add() {
   Show();
 }
 
-void ChannelEditor::Delete() {
+void ChannelEditor::DeleteRecord() {
   casemodel::CaseData& data = program_.caseData;
   if (!IsChannel()) return;
   if (!prompts_.Ask("Delete This Channel?")) return;
@@ -156,33 +158,11 @@ void ChannelEditor::Delete() {
   Show();
 }
 
-EditorOutcome ChannelEditor::Command(const std::string& caption) {
-  if (caption == "List") {
-    DeliverNetworkListing(program_);
-  } else if (caption == "Add") {
-    Add();
-  } else if (caption == "Delete") {
-    Delete();
-  } else if (caption == "Defaults") {
-    if (!prompts_.Ask("Clear Values for Current Channel?")) return EditorOutcome::Stay;
-    ZeroFlows();
-    Store();
-    UpdateChannelCombos();
-  } else if (caption == "Undo") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    currentRecord_ = 1;
-    UpdateChannelCombos();
-    Show();
-  } else if (caption == "Cancel") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    return EditorOutcome::Cancelled;
-  } else if (caption == "OK") {
-    Store();
-    if (!CheckValues()) return EditorOutcome::Stay;
-    program_.resultsValid = 0;
-    return EditorOutcome::Accepted;
-  }
-  return EditorOutcome::Stay;
+void ChannelEditor::ClearRecord() {
+  if (!prompts_.Ask("Clear Values for Current Channel?")) return;
+  ZeroFlows();
+  Store();
+  UpdateChannelCombos();
 }
 
 }  // namespace editors

@@ -8,6 +8,7 @@
 
 #include "case/program.h"
 #include "editors/editor_kit.h"
+#include "editors/record_editor.h"
 
 namespace editors {
 
@@ -28,13 +29,13 @@ struct ChannelScreen {
   std::string count;                           // Label2
 };
 
-class ChannelEditor {
+class ChannelEditor : public RecordEditor {
  public:
   ChannelEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale = PlainBoxLocale());
 
+  // CurrentRecord() is a channel 1..Npipe, or Npipe + 1 for the blank entry (only while
+  // Npipe < 10).
   ChannelScreen screen;
-  // A channel 1..Npipe, or Npipe + 1 for the blank entry (only while Npipe < 10).
-  int CurrentRecord() const { return currentRecord_; }
 
   // The window's load: record 1 current, the lists filled, the edit backup written and
   // record 1 shown.
@@ -42,8 +43,8 @@ class ChannelEditor {
   // Combo1, Label2 and both segment lists rebuilt, with the equal-segments warning.
   void UpdateChannelCombos();
   // Modes 1, 2 and 3 (zero flows in the boxes) for slot currentRecord.
-  void Show();
-  void Store();
+  void Show() override;
+  void Store() override;
   void ZeroFlows();
   // The stored slot currentRecord: false after its message.
   bool CheckValues();
@@ -51,19 +52,17 @@ class ChannelEditor {
   void RecordChosen(int entry);
   void FromSegmentChosen(int position);
   void ToSegmentChosen(int position);
-  // A toolbar command by caption; an unknown caption does nothing.
-  EditorOutcome Command(const std::string& caption);
 
  private:
   bool IsChannel() const;
   bool InSlots() const;
-  void Add();
-  void Delete();
-
-  casemodel::Program& program_;
-  EditorPrompts& prompts_;
-  BoxLocale locale_;
-  int currentRecord_ = 1;
+  bool CheckRecord() override { return CheckValues(); }
+  void RefreshLists() override { UpdateChannelCombos(); }
+  // Defaults: zero flows for the current channel.
+  void ClearRecord() override;
+  // Channels are only added at the end.
+  void AddOrInsert(bool atEnd) override;
+  void DeleteRecord() override;
 };
 
 }  // namespace editors

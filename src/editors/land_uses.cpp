@@ -15,7 +15,8 @@ constexpr int ConcentrationOrder[] = {casemodel::TotalP, casemodel::OrthoP, case
 }  // namespace
 
 LandUseEditor::LandUseEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale)
-    : program_(program), prompts_(prompts), locale_(std::move(locale)) {}
+    : RecordEditor(program, prompts, std::move(locale),
+                   {ClearCommand | UndoCommand | CancelCommand | OkCommand, false, false}) {}
 
 bool LandUseEditor::HasCurrent() const { return currentRecord_ >= 1 && currentRecord_ <= casemodel::LandUseCount; }
 
@@ -79,25 +80,10 @@ void LandUseEditor::RecordChosen(int entry) {
   Show();
 }
 
-EditorOutcome LandUseEditor::Command(const std::string& caption) {
-  if (caption == "Clear") {
-    if (!prompts_.Ask("Clear all inputs for current land use?")) return EditorOutcome::Stay;
-    ClearBoxes();
-    Store();
-  } else if (caption == "Undo") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    currentRecord_ = 1;
-    UpdateCombo1();
-    Show();
-  } else if (caption == "Cancel") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    return EditorOutcome::Cancelled;
-  } else if (caption == "OK") {
-    Store();
-    program_.resultsValid = 0;
-    return EditorOutcome::Accepted;
-  }
-  return EditorOutcome::Stay;
+void LandUseEditor::ClearRecord() {
+  if (!prompts_.Ask("Clear all inputs for current land use?")) return;
+  ClearBoxes();
+  Store();
 }
 
 }  // namespace editors

@@ -8,6 +8,7 @@
 
 #include "case/program.h"
 #include "editors/editor_kit.h"
+#include "editors/record_editor.h"
 
 namespace editors {
 
@@ -20,33 +21,27 @@ struct LandUseScreen {
   std::vector<std::string> records;            // Combo1
 };
 
-class LandUseEditor {
+class LandUseEditor : public RecordEditor {
  public:
   LandUseEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale = PlainBoxLocale());
 
   LandUseScreen screen;
-  int CurrentRecord() const { return currentRecord_; }
 
   // The window's load: land use 1 current, the edit backup written, the selector
   // filled and land use 1 shown.
   void Load();
   void UpdateCombo1();
   // Modes 1, 2 and 3 (the boxes only) for land use currentRecord.
-  void Show();
-  void Store();
+  void Show() override;
+  void Store() override;
   void ClearBoxes();
   // The user chose entry of Combo1.
   void RecordChosen(int entry);
-  // A toolbar command by caption; an unknown caption does nothing.
-  EditorOutcome Command(const std::string& caption);
 
  private:
   bool HasCurrent() const;
-
-  casemodel::Program& program_;
-  EditorPrompts& prompts_;
-  BoxLocale locale_;
-  int currentRecord_ = 1;
+  void RefreshLists() override { UpdateCombo1(); }
+  void ClearRecord() override;
 };
 
 }  // namespace editors

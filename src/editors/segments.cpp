@@ -35,7 +35,10 @@ Real EstimateInput(const std::string& text, const BoxLocale& locale) {
 }  // namespace
 
 SegmentEditor::SegmentEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale)
-    : program_(program), prompts_(prompts), locale_(std::move(locale)) {}
+    : RecordEditor(program, prompts, std::move(locale),
+                   {ListCommand | AddCommand | InsertCommand | DeleteCommand | ClearCommand | UndoCommand |
+                        CancelCommand | OkCommand,
+                    true, true}) {}
 
 bool SegmentEditor::HasCurrent() const {
   return currentRecord_ >= 1 && currentRecord_ <= program_.caseData.Nseg && currentRecord_ <= casemodel::MaxSegments;
@@ -171,7 +174,7 @@ void SegmentEditor::AddOrInsert(bool atEnd) {
   Show();
 }
 
-void SegmentEditor::Delete() {
+void SegmentEditor::DeleteRecord() {
   casemodel::CaseData& data = program_.caseData;
   if (data.Nseg <= 1) {
     prompts_.Refuse("You can't delete the only segment");
@@ -187,7 +190,7 @@ void SegmentEditor::Delete() {
   Show();
 }
 
-void SegmentEditor::Clear() {
+void SegmentEditor::ClearRecord() {
   if (!prompts_.Ask("Clear All Input Values for Selected Segment?")) return;
   if (!HasCurrent()) return;
   casemodel::CaseData& data = program_.caseData;
@@ -198,35 +201,6 @@ void SegmentEditor::Clear() {
   data.segments[currentRecord_].outflowSegment = outflow;
   UpdateCombos();
   Show();
-}
-
-EditorOutcome SegmentEditor::Command(const std::string& caption) {
-  if (caption == "List") {
-    Store();
-    DeliverNetworkListing(program_);
-  } else if (caption == "Add") {
-    AddOrInsert(true);
-  } else if (caption == "Insert") {
-    AddOrInsert(false);
-  } else if (caption == "Delete") {
-    Delete();
-  } else if (caption == "Clear") {
-    Clear();
-  } else if (caption == "Undo") {
-    currentRecord_ = 1;
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    UpdateCombos();
-    Show();
-  } else if (caption == "Cancel") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    return EditorOutcome::Cancelled;
-  } else if (caption == "OK") {
-    Store();
-    if (!CheckSegmentValues()) return EditorOutcome::Stay;
-    program_.resultsValid = 0;
-    return EditorOutcome::Accepted;
-  }
-  return EditorOutcome::Stay;
 }
 
 }  // namespace editors

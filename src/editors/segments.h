@@ -8,6 +8,7 @@
 
 #include "case/program.h"
 #include "editors/editor_kit.h"
+#include "editors/record_editor.h"
 
 namespace editors {
 
@@ -32,12 +33,11 @@ struct SegmentScreen {
   std::string turbidityCv;                      // lblSegments(36)
 };
 
-class SegmentEditor {
+class SegmentEditor : public RecordEditor {
  public:
   SegmentEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale = PlainBoxLocale());
 
   SegmentScreen screen;
-  int CurrentRecord() const { return currentRecord_; }
 
   // The window's load: segment 1 current, the edit backup written, the lists filled and
   // segment 1 shown.
@@ -45,8 +45,8 @@ class SegmentEditor {
   // lblCount, Combo1 and Combo2 rebuilt; Combo2 at the current segment's outflow.
   void UpdateCombos();
   // Mode 1 and mode 2 for segment currentRecord.
-  void Show();
-  void Store();
+  void Show() override;
+  void Store() override;
   // The stored segment currentRecord: false after its refusal; true when the case has
   // no segment, as there is nothing to check.
   bool CheckSegmentValues();
@@ -57,20 +57,15 @@ class SegmentEditor {
   void BoxLeft(int box);
   // The user chose entry of Combo1.
   void RecordChosen(int entry);
-  // A toolbar command by caption; an unknown caption does nothing.
-  EditorOutcome Command(const std::string& caption);
 
  private:
   bool HasCurrent() const;
   void ShowMixedDepth(double meanDepth);
-  void AddOrInsert(bool atEnd);
-  void Delete();
-  void Clear();
-
-  casemodel::Program& program_;
-  EditorPrompts& prompts_;
-  BoxLocale locale_;
-  int currentRecord_ = 1;
+  bool CheckRecord() override { return CheckSegmentValues(); }
+  void RefreshLists() override { UpdateCombos(); }
+  void ClearRecord() override;
+  void AddOrInsert(bool atEnd) override;
+  void DeleteRecord() override;
 };
 
 }  // namespace editors

@@ -21,7 +21,10 @@ constexpr int ConcentrationOrder[] = {casemodel::TotalP, casemodel::OrthoP, case
 }  // namespace
 
 TributaryEditor::TributaryEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale)
-    : program_(program), prompts_(prompts), locale_(std::move(locale)) {}
+    : RecordEditor(program, prompts, std::move(locale),
+                   {ListCommand | AddCommand | InsertCommand | DeleteCommand | ClearCommand | UndoCommand |
+                        CancelCommand | OkCommand,
+                    true, false}) {}
 
 bool TributaryEditor::HasCurrent() const {
   return currentRecord_ >= 1 && currentRecord_ <= program_.caseData.Ntrib &&
@@ -134,7 +137,7 @@ void TributaryEditor::AddOrInsert(bool atEnd) {
   Show();
 }
 
-void TributaryEditor::Delete() {
+void TributaryEditor::DeleteRecord() {
   if (!HasCurrent()) return;
   casemodel::CaseData& data = program_.caseData;
   if (!prompts_.Ask("Delete Tributary " + data.tributaries[currentRecord_].name + " ?")) return;
@@ -144,7 +147,7 @@ void TributaryEditor::Delete() {
   Show();
 }
 
-void TributaryEditor::Clear() {
+void TributaryEditor::ClearRecord() {
   if (!prompts_.Ask("Clear All Input Values for Selected Tributary?")) return;
   if (!HasCurrent()) return;
   Tributary& trib = program_.caseData.tributaries[currentRecord_];
@@ -157,34 +160,6 @@ void TributaryEditor::Clear() {
   trib.tribType = type;
   UpdateCombo1();
   Show();
-}
-
-EditorOutcome TributaryEditor::Command(const std::string& caption) {
-  if (caption == "List") {
-    Store();
-    DeliverNetworkListing(program_);
-  } else if (caption == "Add") {
-    AddOrInsert(true);
-  } else if (caption == "Insert") {
-    AddOrInsert(false);
-  } else if (caption == "Delete") {
-    Delete();
-  } else if (caption == "Clear") {
-    Clear();
-  } else if (caption == "Undo") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    currentRecord_ = 1;
-    UpdateCombo1();
-    Show();
-  } else if (caption == "Cancel") {
-    casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
-    return EditorOutcome::Cancelled;
-  } else if (caption == "OK") {
-    Store();
-    program_.resultsValid = 0;
-    return EditorOutcome::Accepted;
-  }
-  return EditorOutcome::Stay;
 }
 
 }  // namespace editors

@@ -10,6 +10,7 @@
 
 #include "case/program.h"
 #include "editors/editor_kit.h"
+#include "editors/record_editor.h"
 
 namespace editors {
 
@@ -30,12 +31,11 @@ struct TributaryScreen {
   std::array<std::string, casemodel::LandUseCount> landUseCaptions{};  // lblLabel(12..19)
 };
 
-class TributaryEditor {
+class TributaryEditor : public RecordEditor {
  public:
   TributaryEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale = PlainBoxLocale());
 
   TributaryScreen screen;
-  int CurrentRecord() const { return currentRecord_; }
 
   // The window's load: the edit backup written, tributary 1 current, the lists filled,
   // tributary 1 shown and the land-use captions named after the land uses.
@@ -44,23 +44,17 @@ class TributaryEditor {
   void UpdateSegBox();
   void UpdateTribTypeBox();
   // Mode 1 and mode 2 for tributary currentRecord.
-  void Show();
-  void Store();
+  void Show() override;
+  void Store() override;
   // The user chose entry of Combo1.
   void RecordChosen(int entry);
-  // A toolbar command by caption; an unknown caption does nothing.
-  EditorOutcome Command(const std::string& caption);
 
  private:
   bool HasCurrent() const;
-  void AddOrInsert(bool atEnd);
-  void Delete();
-  void Clear();
-
-  casemodel::Program& program_;
-  EditorPrompts& prompts_;
-  BoxLocale locale_;
-  int currentRecord_ = 1;
+  void RefreshLists() override { UpdateCombo1(); }
+  void ClearRecord() override;
+  void AddOrInsert(bool atEnd) override;
+  void DeleteRecord() override;
 };
 
 }  // namespace editors

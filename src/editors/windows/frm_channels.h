@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "editors/channels.h"
-#include "editors/windows/editor_frame.h"
+#include "editors/windows/record_window.h"
 
 class QComboBox;
 class QLabel;
@@ -14,7 +14,7 @@ class QLineEdit;
 
 namespace editors {
 
-class frmChannels : public EditorFrame {
+class frmChannels : public RecordWindow<ChannelEditor> {
   Q_OBJECT
 
  public:
@@ -23,25 +23,18 @@ class frmChannels : public EditorFrame {
   frmChannels(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
               QWidget* parent = nullptr);
 
-  const ChannelEditor& Editor() const { return editor_; }
-
- protected:
-  void commandClicked(const QString& caption) override;
-
  private:
   void BuildControls();
-  void ReadScreen();
-  void WriteScreen();
-  void recordActivated(int entry);
+  void ReadScreen() override;
+  void WriteScreen() override;
   void fromSegmentActivated(int position);
   void toSegmentActivated(int position);
 
-  ChannelEditor editor_;
-  std::array<QLineEdit*, ChannelBoxCount> text1_{};
-  QComboBox* combo1_ = nullptr;
-  QComboBox* combo2_ = nullptr;  // to-segment
-  QComboBox* combo3_ = nullptr;  // from-segment
-  QLabel* label2_ = nullptr;
+  std::array<QLineEdit*, ChannelBoxCount> boxes_{};
+  QComboBox* recordList_ = nullptr;
+  QComboBox* toSegmentList_ = nullptr;    // Combo2
+  QComboBox* fromSegmentList_ = nullptr;  // Combo3
+  QLabel* countLabel_ = nullptr;
 };
 
 }  // namespace editors

@@ -25,14 +25,7 @@ constexpr int RowPitch = 390;
 constexpr int BoxHeight = 315;
 constexpr int Rows = 8;
 
-struct PairRow {
-  const char* caption;
-  int meanBox;  // the CV box is the next one
-  const char* meanDefinition;
-  const char* cvDefinition;
-};
-
-constexpr PairRow ValueRows[] = {
+constexpr BoxPairRow ValueRows[] = {
     {"Runoff (m/yr):", 1, "Unit Area Runoff (m/yr)", "CV of Unit Area Runoff (m/yr)"},
     {"Total P Conc (mg/m3):", 3, "Runoff Total P Conc (ppb)", "CV of Runoff Total P Conc (ppb)"},
     {"Ortho P Conc (mg/m3):", 5, "Runoff Ortho P Conc (ppb)", "CV of Runoff Ortho P Conc (ppb)"},
@@ -51,20 +44,19 @@ QString BoxName(int box) { return QString("Text1_%1").arg(box); }
 
 frmLandUse::frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                        QWidget* parent)
-    : EditorFrame(program, prompts, std::move(help),
-                  FrameLayout{"frmLandUse",
-                            "Edit NonPoint Source Export Coefficients",
-                            LandUseHelpTopic,
-                            {{"Clear", "Clear values for current land use"},
-                             {"Undo", "Restore initial values for all land uses"},
-                             {"Help", "Get Help"},
-                             {"Cancel", "Ignore edits & return to program menu"},
-                             {"OK", "Save edits & return to program menu"}},
-                            true,
-                            true,
-                            false},
-                  parent),
-      editor_(program, *this, locale()) {
+    : RecordWindow(program, prompts, std::move(help),
+                   FrameLayout{"frmLandUse",
+                             "Edit NonPoint Source Export Coefficients",
+                             LandUseHelpTopic,
+                             {{"Clear", "Clear values for current land use"},
+                              {"Undo", "Restore initial values for all land uses"},
+                              {"Help", "Get Help"},
+                              {"Cancel", "Ignore edits & return to program menu"},
+                              {"OK", "Save edits & return to program menu"}},
+                             true,
+                             true,
+                             false},
+                   parent) {
   BuildControls();
   editor_.Load();
   WriteScreen();
@@ -72,12 +64,12 @@ frmLandUse::frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::f
 
 void frmLandUse::BuildControls() {
   const int top = BodyTopTwips();
-  combo1_ = AddList(*this, "Combo1", "Select Land Use to be Edited", 120, top + 120, 3600, 330);
-  connect(combo1_, &QComboBox::activated, this, &frmLandUse::recordActivated);
+  recordList_ = AddList(*this, "Combo1", "Select Land Use to be Edited", 120, top + 120, 3600, 330);
+  connect(recordList_, &QComboBox::activated, this, &frmLandUse::recordActivated);
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
   auto box = [&](int index, BoxKind kind, const char* definition, int left, int row, int width) {
-    text1_[index] = AddBox(*this, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
+    boxes_[index] = AddBox(*this, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
   };
   auto caption = [&](const QString& text, int row) {
     AddCaption(*this, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
@@ -87,41 +79,23 @@ void frmLandUse::BuildControls() {
   AddCaption(*this, "Mean", MeanLeft, RowTop(1) + 60, MeanWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   AddCaption(*this, "CV", CvLeft, RowTop(1) + 60, CvWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   int row = 2;
-  for (const PairRow& pair : ValueRows) {
+  for (const BoxPairRow& pair : ValueRows) {
     caption(pair.caption, row);
     box(pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
     box(pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
     ++row;
   }
-  for (int b = 0; b + 1 < LandUseBoxCount; ++b) setTabOrder(text1_[b], text1_[b + 1]);
+  for (int b = 0; b + 1 < LandUseBoxCount; ++b) setTabOrder(boxes_[b], boxes_[b + 1]);
   FinishLayout(WindowWidth, RowTop(Rows) + 200);
 }
 
 void frmLandUse::ReadScreen() {
-  for (int b = 0; b < LandUseBoxCount; ++b) editor_.screen.boxes[b] = text1_[b]->text().toStdString();
+  for (int b = 0; b < LandUseBoxCount; ++b) editor_.screen.boxes[b] = boxes_[b]->text().toStdString();
 }
 
 void frmLandUse::WriteScreen() {
-  FillList(*combo1_, editor_.screen.records, editor_.CurrentRecord() - 1);
-  for (int b = 0; b < LandUseBoxCount; ++b) ShowBoxText(*text1_[b], editor_.screen.boxes[b]);
-}
-
-void frmLandUse::recordActivated(int entry) {
-  ReadScreen();
-  editor_.RecordChosen(entry);
-  WriteScreen();
-}
-
-void frmLandUse::commandClicked(const QString& caption) {
-  ReadScreen();
-  const EditorOutcome outcome = editor_.Command(caption.toStdString());
-  if (outcome == EditorOutcome::Accepted) {
-    CloseWithOk();
-  } else if (outcome == EditorOutcome::Cancelled) {
-    CloseWithCancel();
-  } else {
-    WriteScreen();
-  }
+  FillList(*recordList_, editor_.screen.records, editor_.CurrentRecord() - 1);
+  for (int b = 0; b < LandUseBoxCount; ++b) ShowBoxText(*boxes_[b], editor_.screen.boxes[b]);
 }
 
 }  // namespace editors

@@ -6,14 +6,14 @@
 #include <functional>
 
 #include "editors/land_uses.h"
-#include "editors/windows/editor_frame.h"
+#include "editors/windows/record_window.h"
 
 class QComboBox;
 class QLineEdit;
 
 namespace editors {
 
-class frmLandUse : public EditorFrame {
+class frmLandUse : public RecordWindow<LandUseEditor> {
   Q_OBJECT
 
  public:
@@ -21,20 +21,13 @@ class frmLandUse : public EditorFrame {
   frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
              QWidget* parent = nullptr);
 
-  const LandUseEditor& Editor() const { return editor_; }
-
- protected:
-  void commandClicked(const QString& caption) override;
-
  private:
   void BuildControls();
-  void ReadScreen();
-  void WriteScreen();
-  void recordActivated(int entry);
+  void ReadScreen() override;
+  void WriteScreen() override;
 
-  LandUseEditor editor_;
-  std::array<QLineEdit*, LandUseBoxCount> text1_{};
-  QComboBox* combo1_ = nullptr;
+  std::array<QLineEdit*, LandUseBoxCount> boxes_{};
+  QComboBox* recordList_ = nullptr;
 };
 
 }  // namespace editors

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "ui/numeric_box_filter.h"
@@ -34,14 +33,7 @@ constexpr int BoxHeight = 315;
 
 int RowTop(int row) { return FirstRow + row * RowPitch; }
 
-struct PairRow {
-  const char* caption;
-  int meanBox;  // the CV box is the next one
-  const char* meanDefinition;
-  const char* cvDefinition;
-};
-
-constexpr PairRow ObservedRows[] = {
+constexpr BoxPairRow ObservedRows[] = {
     {"Total Phosphorus (ppb):", 13, "Observed Mean Total Phosphorus (ppb)",
      "Coefficient of Variation for Observed Mean Phosphorus"},
     {"Total Nitrogen  (ppb):", 15, "Observed Mean Total Nitrogen(ppb)",
@@ -62,7 +54,7 @@ constexpr PairRow ObservedRows[] = {
      "Coefficient of Variation for Observed Mean Conservative Substance"},
 };
 
-constexpr PairRow CalibrationRows[] = {
+constexpr BoxPairRow CalibrationRows[] = {
     {"Dispersion Rate:", 31, "Dispersion Calibration Factor (-)",
      "Coefficient of Variation for Dispersion Calibration Factor"},
     {"Total Phosphorus:", 33, "Calibration Factor for Total Phosphorus (1.0)",
@@ -83,7 +75,7 @@ constexpr PairRow CalibrationRows[] = {
      "Coefficient of Variation for Oxygen Depletion Calibration Factor"},
 };
 
-constexpr PairRow InternalLoadRows[] = {
+constexpr BoxPairRow InternalLoadRows[] = {
     {"Conservative Substance:", 49, "Internal Load of Conservative Substance (mg/m2-day)",
      "Coefficient of Variation for Internal Load of Conservative Substance"},
     {"Total Phosphorus:", 51, "Internal Load for Total Phosphorus (mg/m2-day)",
@@ -109,57 +101,44 @@ QLabel* ValueLabel(QWidget& page, const QString& objectName, const QString& text
 
 frmSegments::frmSegments(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                          QWidget* parent)
-    : EditorFrame(program, prompts, std::move(help),
-                  FrameLayout{"frmSegments",
-                            "Edit Segment Data",
-                            SegmentsHelpTopic,
-                            {{"List", "List segment & tributary network"},
-                             {"Add", "Add a new segment at end of the segment list"},
-                             {"Insert", "Insert a new segment after the selected one"},
-                             {"Delete", "Delete selected segment"},
-                             {"Clear", "Assign default values to all input values for selected segment"},
-                             {"Undo", "Restore initial values for all segments"},
-                             {"Help", "Get Help"},
-                             {"Cancel", "Ignore edits & return to menu"},
-                             {"OK", "Keep edits & return to program menu"}},
-                            true,
-                            true,
-                            true},
-                  parent),
-      editor_(program, *this, locale()) {
+    : RecordWindow(program, prompts, std::move(help),
+                   FrameLayout{"frmSegments",
+                             "Edit Segment Data",
+                             SegmentsHelpTopic,
+                             {{"List", "List segment & tributary network"},
+                              {"Add", "Add a new segment at end of the segment list"},
+                              {"Insert", "Insert a new segment after the selected one"},
+                              {"Delete", "Delete selected segment"},
+                              {"Clear", "Assign default values to all input values for selected segment"},
+                              {"Undo", "Restore initial values for all segments"},
+                              {"Help", "Get Help"},
+                              {"Cancel", "Ignore edits & return to menu"},
+                              {"OK", "Keep edits & return to program menu"}},
+                             true,
+                             true,
+                             true},
+                   parent) {
   BuildControls();
   editor_.Load();
   WriteScreen();
-  ssTab1_->setCurrentIndex(2);
-}
-
-QWidget* frmSegments::AddPage(const QString& title) {
-  auto* page = new QWidget(ssTab1_);
-  page->setObjectName(QString("SSTab1_%1").arg(ssTab1_->count()));
-  ssTab1_->addTab(page, title);
-  ClearDefinitionOver(*page);
-  return page;
+  tabs_->setCurrentIndex(2);
 }
 
 void frmSegments::BuildControls() {
   const int top = BodyTopTwips();
-  combo1_ = AddList(*this, "Combo1", "Select Segment to Be Edited", 120, top + 120, 3600, 330);
-  connect(combo1_, &QComboBox::activated, this, &frmSegments::recordActivated);
-  lblCount_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
+  recordList_ = AddList(*this, "Combo1", "Select Segment to Be Edited", 120, top + 120, 3600, 330);
+  connect(recordList_, &QComboBox::activated, this, &frmSegments::recordActivated);
+  countLabel_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
   // The number box only repeats the selector's number; it stays under the selector.
-  txtSegment_[0] = AddBox(*this, BoxName(0), BoxKind::NonNegative, "Segment Number", 120, top + 120, 900, BoxHeight);
-  txtSegment_[0]->setReadOnly(true);
-  txtSegment_[0]->hide();
+  boxes_[0] = AddBox(*this, BoxName(0), BoxKind::NonNegative, "Segment Number", 120, top + 120, 900, BoxHeight);
+  boxes_[0]->setReadOnly(true);
+  boxes_[0]->hide();
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
-  ssTab1_ = new QTabWidget(this);
-  ssTab1_->setObjectName("SSTab1");
-  ui::PlaceTwips(*ssTab1_, 120, TabTop, WindowWidth - 240, TabHeight);
-  ClearDefinitionOver(*ssTab1_);
-  ClearDefinitionOver(*ssTab1_->tabBar());
+  tabs_ = AddTabs(120, TabTop, WindowWidth - 240, TabHeight);
 
   auto box = [&](QWidget& page, int index, BoxKind kind, const char* definition, int left, int row, int width) {
-    txtSegment_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
+    boxes_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
   };
   auto caption = [&](QWidget& page, const QString& text, int row) {
     AddCaption(page, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
@@ -168,17 +147,17 @@ void frmSegments::BuildControls() {
     AddCaption(page, "Mean", MeanLeft, RowTop(row) + 60, MeanWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
     AddCaption(page, "CV", CvLeft, RowTop(row) + 60, CvWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   };
-  auto pairRow = [&](QWidget& page, const PairRow& pair, int row) {
+  auto pairRow = [&](QWidget& page, const BoxPairRow& pair, int row) {
     caption(page, pair.caption, row);
     box(page, pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
     box(page, pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
   };
 
-  QWidget& morphometry = *AddPage("Morphometry");
+  QWidget& morphometry = *AddTabPage(*tabs_, "Morphometry");
   caption(morphometry, "Segment Name:", 0);
   box(morphometry, 1, BoxKind::FreeText, "Name of the Segment", MeanLeft, 0, WideWidth);
   caption(morphometry, "Outflow Segment:", 1);
-  combo2_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )", MeanLeft,
+  outflowList_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )", MeanLeft,
                     RowTop(1), WideWidth, 330);
   caption(morphometry, "Segment Group:", 2);
   box(morphometry, 3, BoxKind::NonNegative, "Segment Group Number (=1 if all segments are in same reservoir)", MeanLeft,
@@ -194,56 +173,56 @@ void frmSegments::BuildControls() {
           {"Mixed Layer Depth (m):", 7, "Mean Depth of Mixed Layer (meters)", "Coefficient of Variation for Mixed Layer"},
           7);
   caption(morphometry, "Estimated Mixed Depth (m):", 8);
-  lblMixedDepth_ = ValueLabel(morphometry, "lblSegments_22", QString(), MeanLeft, RowTop(8), MeanWidth);
-  lblMixedDepth_->setToolTip("Mixed Layer Depth Predicted from Mean Depth");
+  mixedDepthLabel_ = ValueLabel(morphometry, "lblSegments_22", QString(), MeanLeft, RowTop(8), MeanWidth);
+  mixedDepthLabel_->setToolTip("Mixed Layer Depth Predicted from Mean Depth");
   ValueLabel(morphometry, "lblSegments_23", "0.12", CvLeft, RowTop(8), CvWidth);
   pairRow(morphometry,
           {"Hypolimnetic Thickness (m):", 9, "Mean Hypolimnetic Depth (meters)",
            "Coefficient of Variation for Hypolimnetic Depth"},
           9);
 
-  QWidget& observed = *AddPage("Observed WQ");
+  QWidget& observed = *AddTabPage(*tabs_, "Observed WQ");
   columnCaptions(observed, 0);
   pairRow(observed,
           {"Non-Algal Turb. (1/m):", 11, "Non-Algal Turbidity = 1/secchi - .025x chla",
            "Coefficient of Variation for Non-Agal Turbidity"},
           1);
   caption(observed, "Non-Algal Turb Est. (1/Secchi - 0.025*Chl):", 2);
-  lblTurbidity_ = ValueLabel(observed, "lblSegments_35", QString(), MeanLeft, RowTop(2), MeanWidth);
-  lblTurbidity_->setToolTip("Non-algal turbidity estimated from observed chl-a & secchi");
-  lblTurbidityCv_ = ValueLabel(observed, "lblSegments_36", QString(), CvLeft, RowTop(2), CvWidth);
+  turbidityLabel_ = ValueLabel(observed, "lblSegments_35", QString(), MeanLeft, RowTop(2), MeanWidth);
+  turbidityLabel_->setToolTip("Non-algal turbidity estimated from observed chl-a & secchi");
+  turbidityCvLabel_ = ValueLabel(observed, "lblSegments_36", QString(), CvLeft, RowTop(2), CvWidth);
   AddCaption(observed, "(min = 0.08/m)", NoteLeft, RowTop(2) + 30, 1400, BoxHeight - 30);
   int row = 3;
-  for (const PairRow& pair : ObservedRows) pairRow(observed, pair, row++);
+  for (const BoxPairRow& pair : ObservedRows) pairRow(observed, pair, row++);
 
-  QWidget& calibration = *AddPage("&Calibration Factors");
+  QWidget& calibration = *AddTabPage(*tabs_, "&Calibration Factors");
   columnCaptions(calibration, 0);
   row = 1;
-  for (const PairRow& pair : CalibrationRows) pairRow(calibration, pair, row++);
+  for (const BoxPairRow& pair : CalibrationRows) pairRow(calibration, pair, row++);
   caption(calibration, "Defaults:", row);
   ValueLabel(calibration, "lblCalibrationDefaultMean", "1", MeanLeft, RowTop(row), MeanWidth);
   ValueLabel(calibration, "lblCalibrationDefaultCv", "0", CvLeft, RowTop(row), CvWidth);
 
-  QWidget& internalLoad = *AddPage("Internal Load");
+  QWidget& internalLoad = *AddTabPage(*tabs_, "Internal Load");
   AddCaption(internalLoad, "Units:  mg/m2-day", MeanLeft, RowTop(0) + 30, WideWidth, BoxHeight - 30);
   columnCaptions(internalLoad, 1);
   row = 2;
-  for (const PairRow& pair : InternalLoadRows) pairRow(internalLoad, pair, row++);
+  for (const BoxPairRow& pair : InternalLoadRows) pairRow(internalLoad, pair, row++);
   caption(internalLoad, "Defaults:", row);
   ValueLabel(internalLoad, "lblInternalLoadDefaultMean", "0", MeanLeft, RowTop(row), MeanWidth);
   ValueLabel(internalLoad, "lblInternalLoadDefaultCv", "0", CvLeft, RowTop(row), CvWidth);
 
   // Leaving a box may show an estimate; the filter has put "0" into an empty box first.
   for (int b = 3; b < SegmentBoxCount; ++b) {
-    if (txtSegment_[b] == nullptr) continue;
-    if (ui::NumericBoxFilter* filter = FilterOf(*txtSegment_[b])) {
+    if (boxes_[b] == nullptr) continue;
+    if (ui::NumericBoxFilter* filter = FilterOf(*boxes_[b])) {
       connect(filter, &ui::NumericBoxFilter::boxLeft, this, [this, b] { boxLeft(b); });
     }
   }
-  setTabOrder(txtSegment_[1], combo2_);
-  setTabOrder(combo2_, txtSegment_[3]);
+  setTabOrder(boxes_[1], outflowList_);
+  setTabOrder(outflowList_, boxes_[3]);
   for (int b = 3; b + 1 < SegmentBoxCount; ++b) {
-    if (txtSegment_[b] && txtSegment_[b + 1]) setTabOrder(txtSegment_[b], txtSegment_[b + 1]);
+    if (boxes_[b] && boxes_[b + 1]) setTabOrder(boxes_[b], boxes_[b + 1]);
   }
   FinishLayout(WindowWidth, WindowHeight);
 }
@@ -251,47 +230,27 @@ void frmSegments::BuildControls() {
 void frmSegments::ReadScreen() {
   SegmentScreen& screen = editor_.screen;
   for (int b = 0; b < SegmentBoxCount; ++b) {
-    if (txtSegment_[b]) screen.boxes[b] = txtSegment_[b]->text().toStdString();
+    if (boxes_[b]) screen.boxes[b] = boxes_[b]->text().toStdString();
   }
-  screen.outflowPosition = combo2_->currentIndex();
+  screen.outflowPosition = outflowList_->currentIndex();
 }
 
 void frmSegments::WriteScreen() {
   const SegmentScreen& screen = editor_.screen;
-  FillList(*combo1_, screen.records, editor_.CurrentRecord() - 1);
-  FillList(*combo2_, screen.outflows, screen.outflowPosition);
-  lblCount_->setText(QString::fromStdString(screen.count));
-  ui::WidenToFit(*lblCount_);
+  FillList(*recordList_, screen.records, editor_.CurrentRecord() - 1);
+  FillList(*outflowList_, screen.outflows, screen.outflowPosition);
+  countLabel_->setText(QString::fromStdString(screen.count));
+  ui::WidenToFit(*countLabel_);
   for (int b = 0; b < SegmentBoxCount; ++b) {
-    if (txtSegment_[b]) ShowBoxText(*txtSegment_[b], screen.boxes[b]);
+    if (boxes_[b]) ShowBoxText(*boxes_[b], screen.boxes[b]);
   }
-  lblMixedDepth_->setText(QString::fromStdString(screen.mixedDepth));
-  lblTurbidity_->setText(QString::fromStdString(screen.turbidity));
-  lblTurbidityCv_->setText(QString::fromStdString(screen.turbidityCv));
-}
-
-void frmSegments::recordActivated(int entry) {
-  ReadScreen();
-  editor_.RecordChosen(entry);
-  WriteScreen();
+  mixedDepthLabel_->setText(QString::fromStdString(screen.mixedDepth));
+  turbidityLabel_->setText(QString::fromStdString(screen.turbidity));
+  turbidityCvLabel_->setText(QString::fromStdString(screen.turbidityCv));
 }
 
 void frmSegments::boxLeft(int box) {
-  ReadScreen();
-  editor_.BoxLeft(box);
-  WriteScreen();
-}
-
-void frmSegments::commandClicked(const QString& caption) {
-  ReadScreen();
-  const EditorOutcome outcome = editor_.Command(caption.toStdString());
-  if (outcome == EditorOutcome::Accepted) {
-    CloseWithOk();
-  } else if (outcome == EditorOutcome::Cancelled) {
-    CloseWithCancel();
-  } else {
-    WriteScreen();
-  }
+  Drive([box](SegmentEditor& editor) { editor.BoxLeft(box); });
 }
 
 }  // namespace editors

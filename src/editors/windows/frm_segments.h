@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "editors/segments.h"
-#include "editors/windows/editor_frame.h"
+#include "editors/windows/record_window.h"
 
 class QComboBox;
 class QLabel;
@@ -15,7 +15,7 @@ class QTabWidget;
 
 namespace editors {
 
-class frmSegments : public EditorFrame {
+class frmSegments : public RecordWindow<SegmentEditor> {
   Q_OBJECT
 
  public:
@@ -23,28 +23,20 @@ class frmSegments : public EditorFrame {
   frmSegments(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
               QWidget* parent = nullptr);
 
-  const SegmentEditor& Editor() const { return editor_; }
-
- protected:
-  void commandClicked(const QString& caption) override;
-
  private:
   void BuildControls();
-  QWidget* AddPage(const QString& title);
-  void ReadScreen();
-  void WriteScreen();
-  void recordActivated(int entry);
+  void ReadScreen() override;
+  void WriteScreen() override;
   void boxLeft(int box);
 
-  SegmentEditor editor_;
-  std::array<QLineEdit*, SegmentBoxCount> txtSegment_{};
-  QComboBox* combo1_ = nullptr;
-  QComboBox* combo2_ = nullptr;
-  QLabel* lblCount_ = nullptr;
-  QLabel* lblMixedDepth_ = nullptr;   // lblSegments(22)
-  QLabel* lblTurbidity_ = nullptr;    // lblSegments(35)
-  QLabel* lblTurbidityCv_ = nullptr;  // lblSegments(36)
-  QTabWidget* ssTab1_ = nullptr;
+  std::array<QLineEdit*, SegmentBoxCount> boxes_{};
+  QComboBox* recordList_ = nullptr;
+  QComboBox* outflowList_ = nullptr;
+  QLabel* countLabel_ = nullptr;
+  QLabel* mixedDepthLabel_ = nullptr;   // lblSegments(22)
+  QLabel* turbidityLabel_ = nullptr;    // lblSegments(35)
+  QLabel* turbidityCvLabel_ = nullptr;  // lblSegments(36)
+  QTabWidget* tabs_ = nullptr;
 };
 
 }  // namespace editors

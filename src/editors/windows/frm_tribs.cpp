@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTabBar>
 #include <QTabWidget>
 
 #include "ui/twips.h"
@@ -32,14 +31,7 @@ constexpr int BoxHeight = 315;
 
 int RowTop(int row) { return FirstRow + row * RowPitch; }
 
-struct PairRow {
-  const char* caption;
-  int meanBox;  // the CV box is the next one
-  const char* meanDefinition;
-  const char* cvDefinition;
-};
-
-constexpr PairRow InputRows[] = {
+constexpr BoxPairRow InputRows[] = {
     {"Annual Flow Rate (hm3/yr):", 1, "Flow (hm3/yr)", "Coefficient of Variation for Total Flow"},
     {"Total P Conc (ppb):", 3, "Total Phosphorus Conc (ppb)", "Coefficient of Variation for Total P Concentration"},
     {"Ortho P Conc (ppb):", 5, "Ortho Phosphorus Conc (ppb)", "Coefficient of Variation for Ortho P Concentration"},
@@ -55,24 +47,23 @@ QString BoxName(int box) { return QString("txtText_%1").arg(box); }
 }  // namespace
 
 frmTribs::frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, QWidget* parent)
-    : EditorFrame(program, prompts, std::move(help),
-                  FrameLayout{"frmTribs",
-                            "Edit Tributary Data",
-                            TribsHelpTopic,
-                            {{"List", "List segment & tributary network"},
-                             {"Add", "Add a new tributary at end of the current list"},
-                             {"Insert", "Insert a new tributary after the currently selected one"},
-                             {"Delete", "Delete the selected tributary"},
-                             {"Clear", "Assign default values to selected tributary"},
-                             {"Undo", "Restore initial values"},
-                             {"Help", "Get help"},
-                             {"Cancel", "Ignore edits & return to program menu"},
-                             {"OK", "Save edits & return to program menu"}},
-                            true,
-                            true,
-                            true},
-                  parent),
-      editor_(program, *this, locale()) {
+    : RecordWindow(program, prompts, std::move(help),
+                   FrameLayout{"frmTribs",
+                             "Edit Tributary Data",
+                             TribsHelpTopic,
+                             {{"List", "List segment & tributary network"},
+                              {"Add", "Add a new tributary at end of the current list"},
+                              {"Insert", "Insert a new tributary after the currently selected one"},
+                              {"Delete", "Delete the selected tributary"},
+                              {"Clear", "Assign default values to selected tributary"},
+                              {"Undo", "Restore initial values"},
+                              {"Help", "Get help"},
+                              {"Cancel", "Ignore edits & return to program menu"},
+                              {"OK", "Save edits & return to program menu"}},
+                             true,
+                             true,
+                             true},
+                   parent) {
   BuildControls();
   editor_.Load();
   WriteScreen();
@@ -80,45 +71,33 @@ frmTribs::frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::funct
     landUseCaptions_[k]->setText(QString::fromStdString(editor_.screen.landUseCaptions[k]));
     ui::WidenToFit(*landUseCaptions_[k]);
   }
-  ssTab1_->setCurrentIndex(0);
-}
-
-QWidget* frmTribs::AddPage(const QString& title) {
-  auto* page = new QWidget(ssTab1_);
-  page->setObjectName(QString("SSTab1_%1").arg(ssTab1_->count()));
-  ssTab1_->addTab(page, title);
-  ClearDefinitionOver(*page);
-  return page;
+  tabs_->setCurrentIndex(0);
 }
 
 void frmTribs::BuildControls() {
   const int top = BodyTopTwips();
-  combo1_ = AddList(*this, "Combo1", "Select Tributary to be Edited", 120, top + 120, 3600, 330);
-  connect(combo1_, &QComboBox::activated, this, &frmTribs::recordActivated);
-  lblCount_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
+  recordList_ = AddList(*this, "Combo1", "Select Tributary to be Edited", 120, top + 120, 3600, 330);
+  connect(recordList_, &QComboBox::activated, this, &frmTribs::recordActivated);
+  countLabel_ = AddCaption(*this, QString(), 3900, top + 150, 3000, 300, "lblCount");
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
-  ssTab1_ = new QTabWidget(this);
-  ssTab1_->setObjectName("SSTab1");
-  ui::PlaceTwips(*ssTab1_, 120, TabTop, WindowWidth - 240, TabHeight);
-  ClearDefinitionOver(*ssTab1_);
-  ClearDefinitionOver(*ssTab1_->tabBar());
+  tabs_ = AddTabs(120, TabTop, WindowWidth - 240, TabHeight);
 
   auto box = [&](QWidget& page, int index, BoxKind kind, const char* definition, int left, int row, int width) {
-    txtText_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
+    boxes_[index] = AddBox(page, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
   };
   auto caption = [&](QWidget& page, const QString& text, int row) {
     return AddCaption(page, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
   };
 
-  QWidget& inputs = *AddPage("Monitored Inputs");
+  QWidget& inputs = *AddTabPage(*tabs_, "Monitored Inputs");
   caption(inputs, "Tributary Name:", 0);
   box(inputs, TributaryNameBox, BoxKind::FreeText, "Tributary Name", MeanLeft, 0, WideWidth);
   caption(inputs, "Segment:", 1);
-  cmbTribSeg_ = AddList(inputs, "cmbTribSeg", "Select Segment Associated with This Tributary", MeanLeft, RowTop(1),
+  segmentList_ = AddList(inputs, "cmbTribSeg", "Select Segment Associated with This Tributary", MeanLeft, RowTop(1),
                         WideWidth, 330);
   caption(inputs, "Tributary Type:", 2);
-  cmbTribType_ = AddList(inputs, "cmbTribType", "Select Tributary Type", MeanLeft, RowTop(2), WideWidth, 330);
+  typeList_ = AddList(inputs, "cmbTribType", "Select Tributary Type", MeanLeft, RowTop(2), WideWidth, 330);
   caption(inputs, "Total Watershed Area (km2):", 3);
   box(inputs, 0, BoxKind::NonNegative, "Total Drainage Area (km2)", MeanLeft, 3, MeanWidth);
   AddCaption(inputs, "Mean", MeanLeft, RowTop(4) + 60, MeanWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
@@ -126,14 +105,14 @@ void frmTribs::BuildControls() {
   cv->setAlignment(Qt::AlignCenter);
   cv->setToolTip("Coefficient of Variation = Standard Error / Mean");
   int row = 5;
-  for (const PairRow& pair : InputRows) {
+  for (const BoxPairRow& pair : InputRows) {
     caption(inputs, pair.caption, row);
     box(inputs, pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
     box(inputs, pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
     ++row;
   }
 
-  QWidget& landUses = *AddPage("Land Uses");
+  QWidget& landUses = *AddTabPage(*tabs_, "Land Uses");
   caption(landUses, " Landuse Category", 0);
   AddCaption(landUses, " Drainage Area (km2)", MeanLeft, RowTop(0) + 30, WideWidth, BoxHeight - 30);
   for (int k = 1; k <= casemodel::LandUseCount; ++k) {
@@ -143,43 +122,25 @@ void frmTribs::BuildControls() {
     box(landUses, TributaryNameBox + k, BoxKind::NonNegative, definition.c_str(), MeanLeft, k, MeanWidth);
   }
 
-  for (int b = 0; b + 1 < TributaryBoxCount; ++b) setTabOrder(txtText_[b], txtText_[b + 1]);
+  for (int b = 0; b + 1 < TributaryBoxCount; ++b) setTabOrder(boxes_[b], boxes_[b + 1]);
   FinishLayout(WindowWidth, WindowHeight);
 }
 
 void frmTribs::ReadScreen() {
   TributaryScreen& screen = editor_.screen;
-  for (int b = 0; b < TributaryBoxCount; ++b) screen.boxes[b] = txtText_[b]->text().toStdString();
-  screen.segmentPosition = cmbTribSeg_->currentIndex();
-  screen.typePosition = cmbTribType_->currentIndex();
+  for (int b = 0; b < TributaryBoxCount; ++b) screen.boxes[b] = boxes_[b]->text().toStdString();
+  screen.segmentPosition = segmentList_->currentIndex();
+  screen.typePosition = typeList_->currentIndex();
 }
 
 void frmTribs::WriteScreen() {
   const TributaryScreen& screen = editor_.screen;
-  FillList(*combo1_, screen.records, editor_.CurrentRecord() - 1);
-  FillList(*cmbTribSeg_, screen.segments, screen.segmentPosition);
-  FillList(*cmbTribType_, screen.types, screen.typePosition);
-  lblCount_->setText(QString::fromStdString(screen.count));
-  ui::WidenToFit(*lblCount_);
-  for (int b = 0; b < TributaryBoxCount; ++b) ShowBoxText(*txtText_[b], screen.boxes[b]);
-}
-
-void frmTribs::recordActivated(int entry) {
-  ReadScreen();
-  editor_.RecordChosen(entry);
-  WriteScreen();
-}
-
-void frmTribs::commandClicked(const QString& caption) {
-  ReadScreen();
-  const EditorOutcome outcome = editor_.Command(caption.toStdString());
-  if (outcome == EditorOutcome::Accepted) {
-    CloseWithOk();
-  } else if (outcome == EditorOutcome::Cancelled) {
-    CloseWithCancel();
-  } else {
-    WriteScreen();
-  }
+  FillList(*recordList_, screen.records, editor_.CurrentRecord() - 1);
+  FillList(*segmentList_, screen.segments, screen.segmentPosition);
+  FillList(*typeList_, screen.types, screen.typePosition);
+  countLabel_->setText(QString::fromStdString(screen.count));
+  ui::WidenToFit(*countLabel_);
+  for (int b = 0; b < TributaryBoxCount; ++b) ShowBoxText(*boxes_[b], screen.boxes[b]);
 }
 
 }  // namespace editors

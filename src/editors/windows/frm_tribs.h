@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "editors/tributaries.h"
-#include "editors/windows/editor_frame.h"
+#include "editors/windows/record_window.h"
 
 class QComboBox;
 class QLabel;
@@ -15,7 +15,7 @@ class QTabWidget;
 
 namespace editors {
 
-class frmTribs : public EditorFrame {
+class frmTribs : public RecordWindow<TributaryEditor> {
   Q_OBJECT
 
  public:
@@ -23,26 +23,18 @@ class frmTribs : public EditorFrame {
   frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
            QWidget* parent = nullptr);
 
-  const TributaryEditor& Editor() const { return editor_; }
-
- protected:
-  void commandClicked(const QString& caption) override;
-
  private:
   void BuildControls();
-  QWidget* AddPage(const QString& title);
-  void ReadScreen();
-  void WriteScreen();
-  void recordActivated(int entry);
+  void ReadScreen() override;
+  void WriteScreen() override;
 
-  TributaryEditor editor_;
-  std::array<QLineEdit*, TributaryBoxCount> txtText_{};
+  std::array<QLineEdit*, TributaryBoxCount> boxes_{};
   std::array<QLabel*, casemodel::LandUseCount> landUseCaptions_{};  // lblLabel(12..19)
-  QComboBox* combo1_ = nullptr;
-  QComboBox* cmbTribSeg_ = nullptr;
-  QComboBox* cmbTribType_ = nullptr;
-  QLabel* lblCount_ = nullptr;
-  QTabWidget* ssTab1_ = nullptr;
+  QComboBox* recordList_ = nullptr;
+  QComboBox* segmentList_ = nullptr;
+  QComboBox* typeList_ = nullptr;
+  QLabel* countLabel_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
 };
 
 }  // namespace editors

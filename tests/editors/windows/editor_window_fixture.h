@@ -21,6 +21,7 @@
 #include "editors/windows/editor_frame.h"
 #include "grab.h"
 #include "scripted_prompts.h"
+#include "toolbar_test.h"
 
 namespace editortest {
 
@@ -54,13 +55,7 @@ T* Child(QWidget& window, const QString& name) {
 }
 
 // A click on the toolbar button of that caption.
-inline void Click(editors::EditorFrame& window, const QString& caption) {
-  QAction* action = window.Button(caption);
-  ASSERT_TRUE(action) << caption.toStdString();
-  QWidget* button = window.Toolbar()->widgetForAction(action);
-  ASSERT_TRUE(button);
-  QTest::mouseClick(button, Qt::LeftButton);
-}
+inline void Click(editors::EditorFrame& window, const QString& caption) { testsupport::ClickButton(window, caption); }
 
 // The user picks entry index of a list: the list moves there and reports its activation.
 inline void Choose(QComboBox& list, int index) {
@@ -99,12 +94,6 @@ inline void GrabPages(QWidget& window, const std::string& name) {
 }
 
 // Toolbar captions and tool tips in order.
-inline std::vector<std::pair<std::string, std::string>> ToolbarTexts(editors::EditorFrame& window) {
-  std::vector<std::pair<std::string, std::string>> texts;
-  for (QAction* action : window.Toolbar()->actions()) {
-    texts.emplace_back(action->text().toStdString(), action->toolTip().toStdString());
-  }
-  return texts;
-}
+using testsupport::ToolbarTexts;
 
 }  // namespace editortest

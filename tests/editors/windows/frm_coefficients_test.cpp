@@ -17,6 +17,7 @@
 #include "grab.h"
 #include "scripted_prompts.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 
 namespace {
@@ -53,15 +54,7 @@ struct CoefficientsWindow {
     Box(index)->selectAll();
     QTest::keyClicks(Box(index), text);
   }
-  void Click(const QString& caption) {
-    for (QAction* action : window->findChild<QToolBar*>("Toolbar1")->actions()) {
-      if (action->text() == caption) {
-        action->trigger();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-  }
+  void Click(const QString& caption) { testsupport::TriggerButton(*window, caption); }
   void Defaults() {
     prompts.ExpectMessage("Assign Default Values for Each Coefficient?", ui::Answer::Yes);
     Click("Defaults");
@@ -75,19 +68,14 @@ TEST(frmCoefficients, ShowsTheCaseWithItsCaptionsAndTips) {
   CoefficientsWindow w;
   EXPECT_EQ(w.window->windowTitle(), "Edit Model Coefficients");
   EXPECT_EQ(ui::HelpContext(*w.window), 5);
-  const std::vector<std::pair<QString, QString>> buttons = {
+  const std::vector<std::pair<std::string, std::string>> buttons = {
       {"Defaults", "Assign default values to all input values"},
       {"Undo", "Restore initial values"},
       {"Help", "Get Help"},
       {"Cancel", "Ignore edits & return to menu"},
       {"OK", "Save edits & return to menu"},
   };
-  const QList<QAction*> actions = w.window->findChild<QToolBar*>("Toolbar1")->actions();
-  ASSERT_EQ(actions.size(), 5);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(actions[i]->text(), buttons[i].first);
-    EXPECT_EQ(actions[i]->toolTip(), buttons[i].second);
-  }
+  EXPECT_EQ(testsupport::ToolbarTexts(*w.window), buttons);
   EXPECT_EQ(w.Text(0), "2");
   EXPECT_EQ(w.Text(16), "34");
   EXPECT_EQ(w.Text(17), "0.01");

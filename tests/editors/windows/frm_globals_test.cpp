@@ -26,6 +26,7 @@
 #include "scripted_prompts.h"
 #include "temporary_folder.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 
 namespace {
@@ -78,15 +79,7 @@ struct GlobalsWindow {
       QTest::keyClicks(Notes(), lines[i]);
     }
   }
-  void Click(const QString& caption) {
-    for (QAction* action : window->findChild<QToolBar*>("Toolbar1")->actions()) {
-      if (action->text() == caption) {
-        action->trigger();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-  }
+  void Click(const QString& caption) { testsupport::TriggerButton(*window, caption); }
   // The period question, answered with OK or Cancel.
   void ExpectPeriodQuestion(bool ok) {
     prompts.ExpectModal("Averaging Period Changed", [ok](QDialog& question) {
@@ -104,19 +97,14 @@ TEST(frmGlobals, ShowsTheCaseWithItsCaptionsAndTips) {
   GlobalsWindow w;
   EXPECT_EQ(w.window->windowTitle(), "Edit Inputs Applying to All Segments");
   EXPECT_EQ(ui::HelpContext(*w.window), 2);
-  const std::vector<std::pair<QString, QString>> buttons = {
+  const std::vector<std::pair<std::string, std::string>> buttons = {
       {"Clear", "Clear all values"},
       {"Undo", "Restore initial values"},
       {"Help", "Get Help"},
       {"Cancel", "Return to menu without saving edits"},
       {"OK", "Save edits & return to menu"},
   };
-  const QList<QAction*> actions = w.window->findChild<QToolBar*>("Toolbar1")->actions();
-  ASSERT_EQ(actions.size(), 5);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(actions[i]->text(), buttons[i].first);
-    EXPECT_EQ(actions[i]->toolTip(), buttons[i].second);
-  }
+  EXPECT_EQ(testsupport::ToolbarTexts(*w.window), buttons);
   EXPECT_EQ(w.Box(0)->text(), "1");
   EXPECT_EQ(w.Box(1)->text(), "0.9");
   EXPECT_EQ(w.Box(5)->text(), "-0.1");

@@ -18,6 +18,7 @@
 #include "listing_fixture.h"
 #include "scripted_prompts.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 #include "workbook/windows/output_destination_group.h"
 
@@ -65,15 +66,7 @@ struct ModelsWindow {
     while (list->currentIndex() < position) QTest::keyClick(list, Qt::Key_Down);
     while (list->currentIndex() > position) QTest::keyClick(list, Qt::Key_Up);
   }
-  void Click(const QString& caption) {
-    for (QAction* action : window->findChild<QToolBar*>("Toolbar1")->actions()) {
-      if (action->text() == caption) {
-        action->trigger();
-        return;
-      }
-    }
-    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-  }
+  void Click(const QString& caption) { testsupport::TriggerButton(*window, caption); }
   void Defaults() {
     prompts.ExpectMessage("Assign Default Values for All Options?", ui::Answer::Yes);
     Click("Defaults");
@@ -87,19 +80,14 @@ TEST(frmModels, ShowsEveryOptionAtTheCaseCode) {
   w.Open();
   EXPECT_EQ(w.window->windowTitle(), "Select Models");
   EXPECT_EQ(ui::HelpContext(*w.window), 14);
-  const std::vector<std::pair<QString, QString>> buttons = {
+  const std::vector<std::pair<std::string, std::string>> buttons = {
       {"Defaults", "Assign default values to all input values"},
       {"Undo", "Restore initial values"},
       {"Help", "Get Help"},
       {"Cancel", "Ignore edits & return to menu"},
       {"OK", "Save edits & return to program menu"},
   };
-  const QList<QAction*> actions = w.window->findChild<QToolBar*>("Toolbar1")->actions();
-  ASSERT_EQ(actions.size(), 5);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(actions[i]->text(), buttons[i].first);
-    EXPECT_EQ(actions[i]->toolTip(), buttons[i].second);
-  }
+  EXPECT_EQ(testsupport::ToolbarTexts(*w.window), buttons);
   for (int index = 0; index < 12; ++index) {
     EXPECT_EQ(w.List(index)->currentIndex(), w.atOpening[index + 1]) << "list " << index;
     EXPECT_EQ(ui::HelpContext(*w.List(index)), 14) << "list " << index;

@@ -18,6 +18,7 @@
 
 #include "editor_fixture.h"
 #include "editors/windows/frm_models.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/help_window.h"
@@ -72,9 +73,7 @@ TEST(ModalHelp, HelpFromAnEditorIsUsableWhileTheEditorStaysModal) {
     // The editor's own Help brings the help window back in front with its topic.
     QApplication::setActiveWindow(&editor);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &editor; }));
-    for (QAction* action : editor.findChild<QToolBar*>("Toolbar1")->actions()) {
-      if (action->text() == "Help") action->trigger();
-    }
+    testsupport::TriggerButton(editor, "Help");
     EXPECT_EQ(PageName(*window), "14.htm");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
 
@@ -82,9 +81,7 @@ TEST(ModalHelp, HelpFromAnEditorIsUsableWhileTheEditorStaysModal) {
   QTimer::singleShot(0, &editor, [&] {
     ranInside = true;
     inside();
-    for (QAction* action : editor.findChild<QToolBar*>("Toolbar1")->actions()) {
-      if (action->text() == "Cancel") action->trigger();
-    }
+    testsupport::TriggerButton(editor, "Cancel");
     // Whatever failed above, the modal loop ends.
     if (editor.isVisible()) editor.reject();
   });
