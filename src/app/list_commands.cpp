@@ -30,7 +30,7 @@ void RunListing(Program& program, int helpId, ListingProcedure listing, const ch
     program.host->ShowStatus("Ready");
     return;
   }
-  workbook::DeliverListing(program, sheet);
+  workbook::DeliverListing(program, sheet, helpId);
 }
 
 void RunListAll(Program& program) { listings::ListAll(program, studies::ListCalibrations); }
@@ -39,7 +39,7 @@ void RunSensitivityListing(Program& program, int helpId) {
   program.run.helpTopic = static_cast<casemodel::Int>(helpId);
   // A study whose reruns failed delivers nothing.
   if (studies::RunSensitivity(program) && program.log.errorFlag <= 0 && program.resultsValid > 0) {
-    workbook::DeliverListing(program, "Sensitivity");
+    workbook::DeliverListing(program, "Sensitivity", helpId);
   }
 }
 

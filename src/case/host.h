@@ -9,6 +9,14 @@ namespace casemodel {
 
 enum class MessageIcon { None, Information, Exclamation, Critical };
 
+// What the text window is given: the text under its caption, and the help topic its
+// Help button and F1 open.
+struct TextWindowPage {
+  std::string caption;
+  int helpTopic = 0;
+  std::string text;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -28,8 +36,8 @@ class Host {
   virtual void FormUpdate() {}
   // The spreadsheet version label of the main window.
   virtual void ShowVersion(const std::string& /*version*/) {}
-  // Shows text in the modal text window under caption; returns when it is closed.
-  virtual void ShowTextWindow(const std::string& /*caption*/, const std::string& /*text*/) {}
+  // Shows the page in the modal text window; returns when it is closed.
+  virtual void ShowTextWindow(const TextWindowPage& /*page*/) {}
   // Opens a text file in the desktop's text editor without waiting for it; false when
   // no editor could be started.
   virtual bool OpenInTextEditor(const std::string& /*path*/) { return false; }

@@ -150,7 +150,7 @@ void DeliverNetworkListing(casemodel::Program& program) {
     program.host->ShowStatus("Ready");
     return;
   }
-  workbook::DeliverListing(program, "Segment Network");
+  workbook::DeliverListing(program, "Segment Network", SegmentNetworkHelpTopic);
 }
 
 }  // namespace editors

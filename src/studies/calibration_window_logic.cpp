@@ -112,7 +112,7 @@ bool FitUpdate(Program& program, const std::function<void(const std::string&)>& 
   try {
     // Without a modelled variable among the four no sheet is started: nothing to show.
     if (ListCalibrations(program)) {
-      workbook::DeliverListing(program, "calibrations");
+      workbook::DeliverListing(program, "calibrations", program.run.helpTopic);
       delivered = true;
     }
   } catch (const std::exception& e) {

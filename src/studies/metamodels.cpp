@@ -105,7 +105,7 @@ void FinishBatch(Program& program, bool collected) {
   sheet->Activate();
   if (!collected) return;
   program.run.helpTopic = MetamodelHelpTopic;
-  workbook::DeliverOutputSheet(program, *sheet, MetaModelsSheet, MetaModelsSheet);
+  workbook::DeliverOutputSheet(program, *sheet, MetaModelsSheet, MetaModelsSheet, MetamodelHelpTopic);
 }
 
 }  // namespace

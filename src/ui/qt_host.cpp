@@ -43,8 +43,8 @@ void QtHost::ShowVersion(const std::string& version) {
   if (showVersion) showVersion(version);
 }
 
-void QtHost::ShowTextWindow(const std::string& caption, const std::string& text) {
-  if (showTextWindow) showTextWindow(caption, text);
+void QtHost::ShowTextWindow(const casemodel::TextWindowPage& page) {
+  if (showTextWindow) showTextWindow(page);
 }
 
 bool QtHost::OpenInTextEditor(const std::string& path) {

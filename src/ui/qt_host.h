@@ -21,7 +21,7 @@ class QtHost final : public casemodel::Host {
   std::function<void()> showErrorMessages;
   std::function<void()> formUpdate;
   std::function<void(const std::string& version)> showVersion;
-  std::function<void(const std::string& caption, const std::string& text)> showTextWindow;
+  std::function<void(const casemodel::TextWindowPage& page)> showTextWindow;
   // Without it the desktop's editor is asked through the launcher.
   std::function<bool(const std::string& path)> openInTextEditor;
   std::function<void()> showWorkbookWindow;
@@ -34,7 +34,7 @@ class QtHost final : public casemodel::Host {
   void ShowErrorMessages() override;
   void FormUpdate() override;
   void ShowVersion(const std::string& version) override;
-  void ShowTextWindow(const std::string& caption, const std::string& text) override;
+  void ShowTextWindow(const casemodel::TextWindowPage& page) override;
   bool OpenInTextEditor(const std::string& path) override;
   void ShowWorkbookWindow() override;
   void OutputWorkbookChanged() override;

@@ -84,10 +84,13 @@ bool StartSheet(Program& program, const std::string& sheetName) {
   return true;
 }
 
-bool CopySheetToOutput(Program& program, const std::string& sheetName) {
+namespace {
+
+// CopySheetToOutput's work; the template sheet copied, or null.
+std::shared_ptr<sheets::Worksheet> CopyToOutput(Program& program, const std::string& sheetName) {
   ExcelLink& link = Link(program);
   auto output = OutputWorkbook(program);
-  if (!output) return false;
+  if (!output) return nullptr;
   auto target = OutputSheetFor(*output, sheetName);
   link.outputSheet = target;
   target->ClearAllCells();
@@ -96,7 +99,7 @@ bool CopySheetToOutput(Program& program, const std::string& sheetName) {
   auto source = TemplateSheet(program, sheetName);
   if (!source) {
     Show(program, MissingSheetMessage(sheetName));
-    return false;
+    return nullptr;
   }
   link.currentSheet = source;
   sheets::Range used = source->UsedRange();
@@ -109,21 +112,25 @@ bool CopySheetToOutput(Program& program, const std::string& sheetName) {
   target->Range("A1").Select();
   ResumeScreenUpdating(program);
   program.host->OutputWorkbookChanged();
-  return true;
+  return source;
 }
 
-void DeliverListing(Program& program, const std::string& sheetName) {
-  ExcelLink& link = Link(program);
-  if (CopySheetToOutput(program, sheetName)) {
-    // The text window is captioned with the template sheet's own name.
-    DeliverOutputSheet(program, *link.outputSheet, sheetName, link.currentSheet->Name());
+}  // namespace
+
+bool CopySheetToOutput(Program& program, const std::string& sheetName) {
+  return CopyToOutput(program, sheetName) != nullptr;
+}
+
+void DeliverListing(Program& program, const std::string& sheetName, int helpTopic) {
+  if (auto source = CopyToOutput(program, sheetName)) {
+    DeliverOutputSheet(program, *Link(program).outputSheet, sheetName, source->Name(), helpTopic);
   } else {
     program.host->ShowStatus("Ready");
   }
 }
 
 void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::string& name,
-                        const std::string& caption) {
+                        const std::string& caption, int helpTopic) {
   ExcelLink& link = Link(program);
   const int destination = program.caseData.modelOptions[12];
   if (destination == ExcelWorkbook) {
@@ -150,13 +157,13 @@ void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::s
       Show(program, "File Not Saved: " + path);
     }
   } else {
-    ShowInTextWindow(program, caption, sheets::FormattedText(sheet));
+    ShowInTextWindow(program, {caption, helpTopic, sheets::FormattedText(sheet)});
   }
   program.host->ShowStatus("Ready");
 }
 
-void ShowInTextWindow(Program& program, const std::string& caption, const std::string& text) {
-  program.host->ShowTextWindow(caption, text);
+void ShowInTextWindow(Program& program, const casemodel::TextWindowPage& page) {
+  program.host->ShowTextWindow(page);
 }
 
 void ShowInNotepad(Program& program, const std::string& path) {

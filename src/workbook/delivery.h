@@ -27,17 +27,18 @@ bool StartSheet(casemodel::Program& program, const std::string& sheetName);
 // the missing-sheet message, when the template has no such sheet.
 bool CopySheetToOutput(casemodel::Program& program, const std::string& sheetName);
 
-// CopySheetToOutput, then the delivery by the output destination; status "Ready".
-void DeliverListing(casemodel::Program& program, const std::string& sheetName);
+// CopySheetToOutput, then the delivery by the output destination; status "Ready". The
+// text window is captioned with the template sheet's own name and opens helpTopic.
+void DeliverListing(casemodel::Program& program, const std::string& sheetName, int helpTopic);
 
 // Delivers a sheet already in the output workbook by the output destination, as it
-// stands: the text window under caption, the editor's file name & ".txt", or the
-// workbook window (not in batch mode). Status "Ready".
+// stands: the text window under caption with helpTopic, the editor's file name & ".txt",
+// or the workbook window (not in batch mode). Status "Ready".
 void DeliverOutputSheet(casemodel::Program& program, sheets::Worksheet& sheet, const std::string& name,
-                        const std::string& caption);
+                        const std::string& caption, int helpTopic);
 
-// Formatted text in the text window under caption.
-void ShowInTextWindow(casemodel::Program& program, const std::string& caption, const std::string& text);
+// The page in the modal text window.
+void ShowInTextWindow(casemodel::Program& program, const casemodel::TextWindowPage& page);
 // Opens a text file in the desktop's text editor and returns at once; says so when no
 // editor could be started, the file then staying until the program ends.
 void ShowInNotepad(casemodel::Program& program, const std::string& path);

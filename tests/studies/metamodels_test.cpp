@@ -188,7 +188,7 @@ TEST(RunMetamodels, RowsStayAcrossBatches) {
   ASSERT_EQ(b.Run(b.Choices(1)).blocksCollected, 4);
   auto meta = b.Meta();
   const std::string before = listingtest::Dump(*meta);
-  workbook::DeliverListing(*b.tp, "load response");
+  workbook::DeliverListing(*b.tp, "load response", studies::MetamodelHelpTopic);
 
   ASSERT_EQ(b.Run(b.Choices(3)).blocksCollected, 4);
   EXPECT_EQ(b.Meta(), meta);

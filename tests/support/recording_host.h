@@ -25,9 +25,10 @@ class RecordingHost final : public casemodel::Host {
     if (onFormUpdate) onFormUpdate();
   }
   void ShowVersion(const std::string& version) override { events.push_back("version: " + version); }
-  void ShowTextWindow(const std::string& caption, const std::string& text) override {
-    events.push_back("text window: " + caption);
-    texts.push_back(text);
+  void ShowTextWindow(const casemodel::TextWindowPage& page) override {
+    events.push_back("text window: " + page.caption);
+    texts.push_back(page.text);
+    textTopics.push_back(page.helpTopic);
   }
   bool OpenInTextEditor(const std::string& path) override {
     events.push_back("text editor: " + path);
@@ -36,6 +37,7 @@ class RecordingHost final : public casemodel::Host {
   void ShowWorkbookWindow() override { events.push_back("workbook window"); }
 
   std::vector<std::string> texts;  // what the text window was given
+  std::vector<int> textTopics;     // and the help topic it was given with each
   std::function<void()> onFormUpdate;  // what the main window's refresh would do
   bool editorStarts = true;        // what OpenInTextEditor answers
 
@@ -43,6 +45,7 @@ class RecordingHost final : public casemodel::Host {
     events.clear();
     boxes.clear();
     texts.clear();
+    textTopics.clear();
   }
 };
 

@@ -40,7 +40,7 @@ TEST(QtHost, CallbacksReachTheApplicationAndEmptyOnesDoNothing) {
     h.ShowErrorMessages();
     h.FormUpdate();
     h.ShowVersion("16.0");
-    h.ShowTextWindow("Error Messages", "none");
+    h.ShowTextWindow({"Error Messages", 196, "none"});
     h.ShowWorkbookWindow();
   };
   call(host);  // nothing set: nothing happens, nothing fails
@@ -52,12 +52,14 @@ TEST(QtHost, CallbacksReachTheApplicationAndEmptyOnesDoNothing) {
   host.showErrorMessages = [&] { seen.push_back("error messages"); };
   host.formUpdate = [&] { seen.push_back("form update"); };
   host.showVersion = [&](const std::string& v) { seen.push_back("version " + v); };
-  host.showTextWindow = [&](const std::string& c, const std::string& t) { seen.push_back("text " + c + ": " + t); };
+  host.showTextWindow = [&](const casemodel::TextWindowPage& page) {
+    seen.push_back("text " + page.caption + " " + std::to_string(page.helpTopic) + ": " + page.text);
+  };
   host.showWorkbookWindow = [&] { seen.push_back("workbook window"); };
   call(host);
   EXPECT_EQ(seen, (std::vector<std::string>{"status Ready", "clear output", "check output destination",
                                             "error messages", "form update", "version 16.0",
-                                            "text Error Messages: none", "workbook window"}));
+                                            "text Error Messages 196: none", "workbook window"}));
   EXPECT_TRUE(launcher.calls.empty());
 }
 

@@ -30,13 +30,13 @@ struct DeliveringProgram {
   }
   ExcelLink& link() { return Link(*tp); }
   // A small listing on its template sheet.
-  void List(const std::string& sheetName, double value, int destination = ExcelWorkbook) {
+  void List(const std::string& sheetName, double value, int destination = ExcelWorkbook, int helpTopic = 0) {
     tp->caseData.modelOptions[12] = static_cast<casemodel::Int>(destination);
     ASSERT_TRUE(StartSheet(*tp, sheetName));
     link().currentSheet->Range("A4").SetValue("Segment");
     link().currentSheet->Range("B4").SetValue(value);
     link().currentSheet->Range("B4").SetNumberFormat("0.00");
-    DeliverListing(*tp, sheetName);
+    DeliverListing(*tp, sheetName, helpTopic);
   }
   std::vector<std::string> OutputSheets() {
     std::vector<std::string> names;
@@ -68,7 +68,7 @@ TEST(DeliverListing, AMissingTemplateSheetStopsTheListingWithPgmErr22) {
   const std::string message = "PgmErr 22: Nowhere Is not in the Template?";
   EXPECT_EQ(p.tp.host.boxes, (std::vector<std::string>{message, message}));
   p.tp.host.Clear();
-  DeliverListing(*p.tp, "Nowhere");
+  DeliverListing(*p.tp, "Nowhere", 0);
   EXPECT_EQ(p.tp.host.boxes, std::vector<std::string>{message});
   EXPECT_TRUE(p.tp.host.texts.empty());
 }
@@ -123,7 +123,7 @@ TEST(DeliverListing, EachDestinationReachesItsWindow) {
     DeliveringProgram p;
     p.tp->run.batchMode = c.batch;
     p.link().EXCEL->visible = false;
-    p.List("Calibrations", 4.25, c.destination);
+    p.List("Calibrations", 4.25, c.destination, 46);
     SCOPED_TRACE(std::to_string(c.destination) + (c.batch ? " batch" : ""));
     std::vector<std::string> shown;
     for (const auto& event : p.tp.host.events) {
@@ -141,6 +141,7 @@ TEST(DeliverListing, EachDestinationReachesItsWindow) {
     if (c.event.rfind("text window", 0) == 0) {
       ASSERT_EQ(p.tp.host.texts.size(), 1u);
       EXPECT_EQ(p.tp.host.texts[0], text);
+      EXPECT_EQ(p.tp.host.textTopics, std::vector<int>{46});  // the command's topic, with the text
     }
     if (c.destination == Notepad) {
       const std::string path = p.temp.path() + "/Calibrations.txt";

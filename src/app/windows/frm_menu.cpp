@@ -193,7 +193,7 @@ void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) 
   host.showErrorMessages = [this] { ShowErrorMessages(); };
   host.formUpdate = [this] { FormUpdate(); };
   host.showVersion = [this](const std::string& version) { ShowVersion(version); };
-  host.showTextWindow = [this](const std::string& caption, const std::string& text) { ShowTextWindow(caption, text); };
+  host.showTextWindow = [this](const casemodel::TextWindowPage& page) { ShowTextWindow(page); };
   workbook::ConnectWorkbookWindow(program_, host, workbookWindow);
   workbookWindow_ = &workbookWindow;
 }
@@ -290,13 +290,13 @@ void frmMenu::ShowStatus(const std::string& text) {
 
 void frmMenu::ShowErrorMessages() {
   program_.run.helpTopic = 196;
-  ShowTextWindow("Error Messages", program_.log.messageText);
+  ShowTextWindow({"Error Messages", 196, program_.log.messageText});
 }
 
-void frmMenu::ShowTextWindow(const std::string& caption, const std::string& text) {
-  workbook::frmBox box(prompts_, [this](int topic) { ShowHelp(topic); }, program_.run.helpTopic, this);
-  ui::SetHelpContext(box, program_.run.helpTopic);
-  box.ShowText(caption, text);
+void frmMenu::ShowTextWindow(const casemodel::TextWindowPage& page) {
+  workbook::frmBox box(prompts_, [this](int topic) { ShowHelp(topic); }, page.helpTopic, this);
+  ui::SetHelpContext(box, page.helpTopic);
+  box.ShowText(page.caption, page.text);
   prompts_.RunModal(box);
 }
 

@@ -77,7 +77,7 @@ class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow {
   // Edit > Worksheet up to the wait for Continue; Continue does the rest.
   void EditWorksheet() override;
 
-  void ShowTextWindow(const std::string& caption, const std::string& text);
+  void ShowTextWindow(const casemodel::TextWindowPage& page);
   void ShowVersion(const std::string& version);
 
   // Routes the Qt-free code's callbacks to this window and the workbook window.

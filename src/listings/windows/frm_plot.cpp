@@ -221,7 +221,7 @@ void frmPlot::toolbarClicked(QAction* button) {
     PlotCommand();
   } else if (caption == "List Data") {
     // Only values drawn for the present results are delivered.
-    if (PlotCommand() == ChartResult::Drawn) workbook::DeliverListing(program_, "Plot");
+    if (PlotCommand() == ChartResult::Drawn) workbook::DeliverListing(program_, "Plot", program_.run.helpTopic);
   } else if (caption == "Help") {
     if (help_) help_(HelpTopic);
   } else if (caption == "Copy Chart") {

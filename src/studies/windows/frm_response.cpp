@@ -298,7 +298,7 @@ void frmResponse::toolbarClicked(QAction* button) {
   if (caption == "Run") {
     StudyWithChart(Choices(), StudyCaller::Window);
   } else if (caption == "List") {
-    if (resultShown_) workbook::DeliverListing(program_, ListingName);
+    if (resultShown_) workbook::DeliverListing(program_, ListingName, program_.run.helpTopic);
   } else if (caption == "Metamodel") {
     RunMetamodels();
   } else if (caption == "Help") {

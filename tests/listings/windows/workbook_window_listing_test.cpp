@@ -58,9 +58,9 @@ TEST(WorkbookWindowListing, TheCaseDataAndHydraulicsListingsReadWhole) {
   tp->caseData.modelOptions[12] = workbook::ExcelWorkbook;
 
   ASSERT_TRUE(listings::ListCaseData(*tp));
-  workbook::DeliverListing(*tp, "Case Data");
+  workbook::DeliverListing(*tp, "Case Data", 0);
   ASSERT_TRUE(listings::ListHydraulics(*tp));
-  workbook::DeliverListing(*tp, "Hydraulics");
+  workbook::DeliverListing(*tp, "Hydraulics", 0);
   ASSERT_TRUE(window.isVisible());
   auto* tabs = window.findChild<QTabWidget*>("sheetTabs");
   ASSERT_EQ(tabs->count(), 2);

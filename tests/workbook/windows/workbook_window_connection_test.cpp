@@ -51,7 +51,7 @@ struct ViewedProgram {
       LoadExcel(*tp);
       if (tp->resultsValid == 0) EmptyOutputWorkbook(*tp);
     };
-    host.showTextWindow = [this](const std::string& caption, const std::string&) { textWindows.push_back(caption); };
+    host.showTextWindow = [this](const casemodel::TextWindowPage& page) { textWindows.push_back(page.caption); };
     ConnectWorkbookWindow(*tp, host, window);
     CreateExcel(*tp);
     LoadExcel(*tp);
@@ -63,7 +63,7 @@ struct ViewedProgram {
     tp->caseData.modelOptions[12] = static_cast<casemodel::Int>(destination);
     ASSERT_TRUE(StartSheet(*tp, sheetName));
     Link(*tp).currentSheet->Range("A4").SetValue(sheetName + " rows");
-    DeliverListing(*tp, sheetName);
+    DeliverListing(*tp, sheetName, 0);
   }
   // A result listing: the output workbook is rebuilt first.
   void RebuildAndList(const std::string& sheetName, int destination) {
