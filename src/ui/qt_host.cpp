@@ -20,43 +20,43 @@ void QtHost::MessageBox(const std::string& text, casemodel::MessageIcon icon, co
 }
 
 void QtHost::ShowStatus(const std::string& text) {
-  if (showStatus) showStatus(text);
+  if (window_) window_->ShowStatus(text);
 }
 
 void QtHost::ClearOutput() {
-  if (clearOutput) clearOutput();
+  if (window_) window_->ClearOutput();
 }
 
 void QtHost::CheckOutputDest() {
-  if (checkOutputDest) checkOutputDest();
+  if (window_) window_->CheckOutputDest();
 }
 
 void QtHost::ShowErrorMessages() {
-  if (showErrorMessages) showErrorMessages();
+  if (window_) window_->ShowErrorMessages();
 }
 
 void QtHost::FormUpdate() {
-  if (formUpdate) formUpdate();
+  if (window_) window_->FormUpdate();
 }
 
 void QtHost::ShowVersion(const std::string& version) {
-  if (showVersion) showVersion(version);
+  if (window_) window_->ShowVersion(version);
 }
 
 void QtHost::ShowTextWindow(const casemodel::TextWindowPage& page) {
-  if (showTextWindow) showTextWindow(page);
+  if (window_) window_->ShowTextWindow(page);
 }
 
 bool QtHost::OpenInTextEditor(const std::string& path) {
-  return openInTextEditor ? openInTextEditor(path) : launcher_.OpenInDesktopEditor(path);
+  return launcher_.OpenInDesktopEditor(path);
 }
 
 void QtHost::ShowWorkbookWindow() {
-  if (showWorkbookWindow) showWorkbookWindow();
+  if (window_) window_->ShowWorkbookWindow();
 }
 
 void QtHost::OutputWorkbookChanged() {
-  if (outputWorkbookChanged) outputWorkbookChanged();
+  if (window_) window_->OutputWorkbookChanged();
 }
 
 }  // namespace ui

@@ -1,8 +1,7 @@
 #pragma once
-// The Host of the running program: message boxes through the Prompts, everything else
-// through the callbacks the application sets. A callback left empty does nothing.
+// The Host of the running program: message boxes through the Prompts, the text editor
+// through the launcher, everything else through the main window.
 
-#include <functional>
 #include <string>
 
 #include "case/host.h"
@@ -11,21 +10,31 @@
 
 namespace ui {
 
+// What the host asks of the main window, which implements it. A call the window does
+// not take does nothing.
+class HostWindow {
+ public:
+  virtual void ShowStatus(const std::string& /*text*/) {}
+  virtual void ClearOutput() {}
+  virtual void CheckOutputDest() {}
+  virtual void ShowErrorMessages() {}
+  virtual void FormUpdate() {}
+  virtual void ShowVersion(const std::string& /*version*/) {}
+  virtual void ShowTextWindow(const casemodel::TextWindowPage& /*page*/) {}
+  virtual void ShowWorkbookWindow() {}
+  virtual void OutputWorkbookChanged() {}
+
+ protected:
+  ~HostWindow() = default;
+};
+
 class QtHost final : public casemodel::Host {
  public:
   QtHost(Prompts& prompts, Launcher& launcher) : prompts_(prompts), launcher_(launcher) {}
 
-  std::function<void(const std::string& text)> showStatus;
-  std::function<void()> clearOutput;
-  std::function<void()> checkOutputDest;
-  std::function<void()> showErrorMessages;
-  std::function<void()> formUpdate;
-  std::function<void(const std::string& version)> showVersion;
-  std::function<void(const casemodel::TextWindowPage& page)> showTextWindow;
-  // Without it the desktop's editor is asked through the launcher.
-  std::function<bool(const std::string& path)> openInTextEditor;
-  std::function<void()> showWorkbookWindow;
-  std::function<void()> outputWorkbookChanged;
+  // Until a window is set, or once it is reset to null, only the message boxes and the
+  // text editor are shown.
+  void SetWindow(HostWindow* window) { window_ = window; }
 
   void MessageBox(const std::string& text, casemodel::MessageIcon icon, const std::string& title) override;
   void ShowStatus(const std::string& text) override;
@@ -42,6 +51,7 @@ class QtHost final : public casemodel::Host {
  private:
   Prompts& prompts_;
   Launcher& launcher_;
+  HostWindow* window_ = nullptr;
 };
 
 }  // namespace ui

@@ -29,7 +29,23 @@ TEST(QtHost, MessageBoxesAreOkBoxesWithTheIcon) {
                                   }));
 }
 
-TEST(QtHost, CallbacksReachTheApplicationAndEmptyOnesDoNothing) {
+// The main window's side: every call recorded.
+struct RecordingWindow final : ui::HostWindow {
+  std::vector<std::string> seen;
+  void ShowStatus(const std::string& t) override { seen.push_back("status " + t); }
+  void ClearOutput() override { seen.push_back("clear output"); }
+  void CheckOutputDest() override { seen.push_back("check output destination"); }
+  void ShowErrorMessages() override { seen.push_back("error messages"); }
+  void FormUpdate() override { seen.push_back("form update"); }
+  void ShowVersion(const std::string& v) override { seen.push_back("version " + v); }
+  void ShowTextWindow(const casemodel::TextWindowPage& page) override {
+    seen.push_back("text " + page.caption + " " + std::to_string(page.helpTopic) + ": " + page.text);
+  }
+  void ShowWorkbookWindow() override { seen.push_back("workbook window"); }
+  void OutputWorkbookChanged() override { seen.push_back("workbook changed"); }
+};
+
+TEST(QtHost, CallsReachTheMainWindowAndWithoutOneDoNothing) {
   ui::ScriptedPrompts prompts;
   ui::test::RecordingLauncher launcher;
   ui::QtHost host(prompts, launcher);
@@ -42,31 +58,31 @@ TEST(QtHost, CallbacksReachTheApplicationAndEmptyOnesDoNothing) {
     h.ShowVersion("16.0");
     h.ShowTextWindow({"Error Messages", 196, "none"});
     h.ShowWorkbookWindow();
+    h.OutputWorkbookChanged();
   };
-  call(host);  // nothing set: nothing happens, nothing fails
+  call(host);  // no window: nothing happens, nothing fails
 
-  std::vector<std::string> seen;
-  host.showStatus = [&](const std::string& t) { seen.push_back("status " + t); };
-  host.clearOutput = [&] { seen.push_back("clear output"); };
-  host.checkOutputDest = [&] { seen.push_back("check output destination"); };
-  host.showErrorMessages = [&] { seen.push_back("error messages"); };
-  host.formUpdate = [&] { seen.push_back("form update"); };
-  host.showVersion = [&](const std::string& v) { seen.push_back("version " + v); };
-  host.showTextWindow = [&](const casemodel::TextWindowPage& page) {
-    seen.push_back("text " + page.caption + " " + std::to_string(page.helpTopic) + ": " + page.text);
-  };
-  host.showWorkbookWindow = [&] { seen.push_back("workbook window"); };
+  RecordingWindow window;
+  host.SetWindow(&window);
   call(host);
-  EXPECT_EQ(seen, (std::vector<std::string>{"status Ready", "clear output", "check output destination",
-                                            "error messages", "form update", "version 16.0",
-                                            "text Error Messages 196: none", "workbook window"}));
+  const std::vector<std::string> all{"status Ready", "clear output", "check output destination",
+                                     "error messages", "form update", "version 16.0",
+                                     "text Error Messages 196: none", "workbook window", "workbook changed"};
+  EXPECT_EQ(window.seen, all);
   EXPECT_TRUE(launcher.calls.empty());
+
+  // A window that is gone is reset, and the host is silent again.
+  host.SetWindow(nullptr);
+  call(host);
+  EXPECT_EQ(window.seen, all);
 }
 
-TEST(QtHost, TheTextEditorIsTheDesktopsUnlessTheApplicationSaysOtherwise) {
+TEST(QtHost, TheTextEditorIsTheDesktops) {
   ui::ScriptedPrompts prompts;
   ui::test::RecordingLauncher launcher;
   ui::QtHost host(prompts, launcher);
+  RecordingWindow window;
+  host.SetWindow(&window);
   for (const bool opens : {true, false}) {
     launcher.opens = opens;
     EXPECT_EQ(host.OpenInTextEditor("/tmp/run/Overall.prn"), opens);
@@ -74,15 +90,7 @@ TEST(QtHost, TheTextEditorIsTheDesktopsUnlessTheApplicationSaysOtherwise) {
   ASSERT_EQ(launcher.calls.size(), 2u);
   EXPECT_EQ(launcher.calls[0].kind, ui::test::RecordingLauncher::Kind::OpenEditor);
   EXPECT_EQ(launcher.calls[0].path, "/tmp/run/Overall.prn");
-
-  std::string opened;
-  host.openInTextEditor = [&](const std::string& path) {
-    opened = path;
-    return false;
-  };
-  EXPECT_FALSE(host.OpenInTextEditor("/tmp/run/a.prn"));
-  EXPECT_EQ(opened, "/tmp/run/a.prn");
-  EXPECT_EQ(launcher.calls.size(), 2u);
+  EXPECT_TRUE(window.seen.empty());
 }
 
 }  // namespace

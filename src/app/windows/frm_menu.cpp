@@ -76,7 +76,11 @@ frmMenu::frmMenu(Program& program, ui::Prompts& prompts, ui::HelpFacility& help,
   ApplyMenuState();
 }
 
-frmMenu::~frmMenu() { EndProgram(program_, this); }
+frmMenu::~frmMenu() {
+  EndProgram(program_, this);
+  // The host may outlive the window; from now on it shows only its message boxes.
+  if (host_) host_->SetWindow(nullptr);
+}
 
 void frmMenu::BuildMenus() {
   std::map<std::string, QMenu*> menus;
@@ -187,15 +191,22 @@ void frmMenu::BuildControls() {
 }
 
 void frmMenu::ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow) {
-  host.showStatus = [this](const std::string& text) { ShowStatus(text); };
-  host.clearOutput = [this] { workbook::ClearOutput(program_); };
-  host.checkOutputDest = [this] { outputGroup_->Check_OutputDest(); };
-  host.showErrorMessages = [this] { ShowErrorMessages(); };
-  host.formUpdate = [this] { FormUpdate(); };
-  host.showVersion = [this](const std::string& version) { ShowVersion(version); };
-  host.showTextWindow = [this](const casemodel::TextWindowPage& page) { ShowTextWindow(page); };
-  workbook::ConnectWorkbookWindow(program_, host, workbookWindow);
+  workbookConnection_ = std::make_unique<workbook::WorkbookWindowConnection>(program_, workbookWindow);
   workbookWindow_ = &workbookWindow;
+  host.SetWindow(this);
+  host_ = &host;
+}
+
+void frmMenu::ClearOutput() { workbook::ClearOutput(program_); }
+
+void frmMenu::CheckOutputDest() { outputGroup_->Check_OutputDest(); }
+
+void frmMenu::ShowWorkbookWindow() {
+  if (workbookConnection_) workbookConnection_->Show();
+}
+
+void frmMenu::OutputWorkbookChanged() {
+  if (workbookConnection_) workbookConnection_->Follow();
 }
 
 bool frmMenu::Load(const std::string& commandLine, const std::string& executableFolder) {

@@ -10,6 +10,7 @@
 #include "app/menu_registry.h"
 #include "app/startup.h"
 #include "case/program.h"
+#include "ui/qt_host.h"
 
 class QAction;
 class QComboBox;
@@ -22,13 +23,13 @@ namespace ui {
 class HelpFacility;
 class Launcher;
 class Prompts;
-class QtHost;
 class WorkbookWindow;
 }  // namespace ui
 
 namespace workbook {
 class OutputDestinationGroup;
-}
+class WorkbookWindowConnection;
+}  // namespace workbook
 
 namespace listings {
 class frmPlot;
@@ -36,7 +37,7 @@ class frmPlot;
 
 namespace app {
 
-class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow {
+class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow, public ui::HostWindow {
   Q_OBJECT
 
  public:
@@ -77,10 +78,16 @@ class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow {
   // Edit > Worksheet up to the wait for Continue; Continue does the rest.
   void EditWorksheet() override;
 
-  void ShowTextWindow(const casemodel::TextWindowPage& page);
-  void ShowVersion(const std::string& version);
+  // What the host asks of the window (HostWindow), besides the status, the error
+  // messages and the refresh above.
+  void ClearOutput() override;
+  void CheckOutputDest() override;
+  void ShowVersion(const std::string& version) override;
+  void ShowTextWindow(const casemodel::TextWindowPage& page) override;
+  void ShowWorkbookWindow() override;
+  void OutputWorkbookChanged() override;
 
-  // Routes the Qt-free code's callbacks to this window and the workbook window.
+  // Makes this window the host's, with the workbook window beside it.
   void ConnectHost(ui::QtHost& host, ui::WorkbookWindow& workbookWindow);
 
   workbook::OutputDestinationGroup& OutputGroup() { return *outputGroup_; }
@@ -118,6 +125,8 @@ class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow {
   QLabel* versionOfExcel_ = nullptr;
   workbook::OutputDestinationGroup* outputGroup_ = nullptr;
   ui::WorkbookWindow* workbookWindow_ = nullptr;
+  std::unique_ptr<workbook::WorkbookWindowConnection> workbookConnection_;
+  ui::QtHost* host_ = nullptr;
   std::unique_ptr<listings::frmPlot> plot_;  // modeless, made at its first use
 };
 

@@ -1,21 +1,15 @@
 #include "workbook/windows/workbook_window_connection.h"
 
-#include <QPointer>
-
-#include "ui/qt_host.h"
-#include "ui/workbook_window.h"
 #include "workbook/link.h"
 
 namespace workbook {
 
-void ConnectWorkbookWindow(casemodel::Program& program, ui::QtHost& host, ui::WorkbookWindow& window) {
-  QPointer<ui::WorkbookWindow> shown(&window);
-  host.showWorkbookWindow = [&program, shown] {
-    if (shown) shown->showWorkbook(OutputWorkbook(program));
-  };
-  host.outputWorkbookChanged = [&program, shown] {
-    if (shown) shown->followWorkbook(OutputWorkbook(program));
-  };
+void WorkbookWindowConnection::Show() {
+  if (window_) window_->showWorkbook(OutputWorkbook(program_));
+}
+
+void WorkbookWindowConnection::Follow() {
+  if (window_) window_->followWorkbook(OutputWorkbook(program_));
 }
 
 }  // namespace workbook

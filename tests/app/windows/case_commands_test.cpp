@@ -59,13 +59,19 @@ struct Commands final : app::MenuWindow {
   ui::Launcher* launcher = &system;
   ui::QtHost host{prompts, system};
   std::vector<std::string> events;
+  // What the host asks of the main window: the status and the refresh, recorded.
+  struct Recorder final : ui::HostWindow {
+    std::vector<std::string>& events;
+    explicit Recorder(std::vector<std::string>& e) : events(e) {}
+    void ShowStatus(const std::string& text) override { events.push_back("status: " + text); }
+    void FormUpdate() override { events.push_back("form update"); }
+  } recorder{events};
 
   Commands() {
     for (const char* name : {"Limn.xlsx", "Limn.charts", "Default.lvc"}) {
       fs::copy_file(Installed + "/" + name, root + name);
     }
-    host.showStatus = [this](const std::string& text) { events.push_back("status: " + text); };
-    host.formUpdate = [this] { events.push_back("form update"); };
+    host.SetWindow(&recorder);
     program.host = &host;
     NoWindow window;
     app::StartProgram(program, window, programFolder.path());

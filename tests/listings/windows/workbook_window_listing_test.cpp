@@ -47,7 +47,14 @@ TEST(WorkbookWindowListing, TheCaseDataAndHydraulicsListingsReadWhole) {
   ui::QtHost host{prompts, launcher};
   ui::WorkbookWindow window;
   tp->host = &host;
-  workbook::ConnectWorkbookWindow(*tp, host, window);
+  workbook::WorkbookWindowConnection connection(*tp, window);
+  struct : ui::HostWindow {
+    workbook::WorkbookWindowConnection* connection;
+    void ShowWorkbookWindow() override { connection->Show(); }
+    void OutputWorkbookChanged() override { connection->Follow(); }
+  } mainWindow;
+  mainWindow.connection = &connection;
+  host.SetWindow(&mainWindow);
   tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
   workbook::CreateExcel(*tp);
   workbook::LoadExcel(*tp);

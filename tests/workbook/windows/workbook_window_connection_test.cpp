@@ -31,13 +31,14 @@ using Names = std::vector<std::string>;
 
 // The program's host, the workbook window and the main window's destination group, put
 // together as the main window does, over the installed template.
-struct ViewedProgram {
+struct ViewedProgram : ui::HostWindow {
   testsupport::TemporaryFolder folder;
   testsupport::TestProgram tp;
   ui::ScriptedPrompts prompts;
   ui::test::RecordingLauncher launcher;
   ui::QtHost host{prompts, launcher};
   ui::WorkbookWindow window;
+  WorkbookWindowConnection connection{*tp, window};
   OutputDestinationGroup group{*tp, prompts};
   std::vector<std::string> textWindows;
 
@@ -46,17 +47,19 @@ struct ViewedProgram {
     tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
     tp->caseData.title = "North Basin";
     tp->resultsValid = 1;
-    // The main window's refresh: the link, and an empty output while no run is valid.
-    host.formUpdate = [this] {
-      LoadExcel(*tp);
-      if (tp->resultsValid == 0) EmptyOutputWorkbook(*tp);
-    };
-    host.showTextWindow = [this](const casemodel::TextWindowPage& page) { textWindows.push_back(page.caption); };
-    ConnectWorkbookWindow(*tp, host, window);
+    host.SetWindow(this);
     CreateExcel(*tp);
     LoadExcel(*tp);
     group.FillList();
   }
+  // The main window's refresh: the link, and an empty output while no run is valid.
+  void FormUpdate() override {
+    LoadExcel(*tp);
+    if (tp->resultsValid == 0) EmptyOutputWorkbook(*tp);
+  }
+  void ShowTextWindow(const casemodel::TextWindowPage& page) override { textWindows.push_back(page.caption); }
+  void ShowWorkbookWindow() override { connection.Show(); }
+  void OutputWorkbookChanged() override { connection.Follow(); }
 
   // A listing as every command makes one, delivered by the destination.
   void List(const std::string& sheetName, int destination) {
@@ -67,7 +70,7 @@ struct ViewedProgram {
   }
   // A result listing: the output workbook is rebuilt first.
   void RebuildAndList(const std::string& sheetName, int destination) {
-    ClearOutput(*tp);
+    workbook::ClearOutput(*tp);
     List(sheetName, destination);
   }
 
