@@ -198,7 +198,7 @@ ChartResult ChartIt(Program& program, const PlotChoices& choices, const DrawPict
 
     // The bar extents were for the picture only.
     sheet.Range("G7:Z100").ClearContents();
-    if (program.caseData.modelOptions[OutputDestinationOption] == workbook::ExcelWorkbook) {
+    if (program.caseData.modelOptions[OutputDestinationOption] == ExcelWorkbook) {
       // Extends the used range, which delivery copies, over the picture.
       sheet.Range("J" + std::to_string(last + 32)).SetValue(" ");
     }

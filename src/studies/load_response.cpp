@@ -178,7 +178,7 @@ void PasteChart(Program& program, sheets::Worksheet& sheet, const listings::Draw
   } else {
     Message(program, workbook::MissingSheetMessage(ChartSheetName));
   }
-  if (program.caseData.modelOptions[OutputDestinationOption] == workbook::ExcelWorkbook) {
+  if (program.caseData.modelOptions[OutputDestinationOption] == ExcelWorkbook) {
     sheet.Range("I43").SetValue(" ");
   }
 }

@@ -133,13 +133,13 @@ void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::s
                         const std::string& caption, int helpTopic) {
   ExcelLink& link = Link(program);
   const int destination = program.caseData.modelOptions[12];
-  if (destination == ExcelWorkbook) {
+  if (destination == casemodel::ExcelWorkbook) {
     if (!program.run.batchMode) {
       link.EXCEL->visible = true;
       link.EXCEL->windowState = sheets::kWindowNormal;
       program.host->ShowWorkbookWindow();
     }
-  } else if (destination == Notepad) {
+  } else if (destination == casemodel::Notepad) {
     // The editor gets a file of this run's own folder; the desktop opens ".txt" files
     // in a text editor. It is removed with the folder when the program ends.
     const std::string path = program.run.tempDirectory + name + ".txt";

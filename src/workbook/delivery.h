@@ -1,7 +1,8 @@
 #pragma once
 // How every listing reaches the user: it is written into its own sheet of the template,
 // copied into the output workbook, and delivered by the output destination (model
-// option 12): the text window, the desktop's text editor, or the workbook window.
+// option 12, casemodel::OutputDestination): the text window, the desktop's text editor,
+// or the workbook window.
 
 #include <string>
 
@@ -9,8 +10,6 @@
 #include "sheets/model.h"
 
 namespace workbook {
-
-enum OutputDestination : int { TextWindow = 0, Notepad = 1, ExcelWorkbook = 2 };
 
 // "PgmErr 22: " & name & " Is not in the Template?"
 std::string MissingSheetMessage(const std::string& sheetName);

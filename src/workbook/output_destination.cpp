@@ -8,7 +8,7 @@
 
 namespace workbook {
 
-bool ShowsOutputWorkbookControls(int destination) { return destination == ExcelWorkbook; }
+bool ShowsOutputWorkbookControls(int destination) { return destination == casemodel::ExcelWorkbook; }
 
 std::string OutputWorkbookFileName(const std::string& chosen) {
   const std::string name = casemodel::GetFileName(chosen).empty() ? chosen : casemodel::GetFileName(chosen);

@@ -220,7 +220,7 @@ TEST_F(PlotTest, NamesSpanEverySegmentAndTheWholeWaterBody) {
 }
 
 TEST_F(PlotTest, EachRedrawLeavesOnePictureBelowTheRows) {
-  for (int destination : {workbook::ExcelWorkbook, workbook::TextWindow}) {
+  for (int destination : {casemodel::ExcelWorkbook, casemodel::TextWindow}) {
     SCOPED_TRACE(destination);
     Fill(*tp, Uniform(4, 20, 0.3f));
     tp->caseData.modelOptions[OutputDestinationOption] = static_cast<Int>(destination);
@@ -232,7 +232,7 @@ TEST_F(PlotTest, EachRedrawLeavesOnePictureBelowTheRows) {
     EXPECT_EQ(picture.data, (std::vector<unsigned char>{0x89, 'P', 'N', 'G'}));
     EXPECT_EQ(picture.widthPoints, 480);
     // The blank at J(39 + Nseg) carries the picture into a delivered workbook sheet.
-    const bool toWorkbook = destination == workbook::ExcelWorkbook;
+    const bool toWorkbook = destination == casemodel::ExcelWorkbook;
     EXPECT_EQ(sheet.Range("J43").IsEmpty(), !toWorkbook);
     EXPECT_EQ(sheet.UsedRange().Address(false), toWorkbook ? "A1:J43" : "A1:E11");
   }

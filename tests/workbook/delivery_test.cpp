@@ -10,6 +10,9 @@
 #include "workbook/link.h"
 
 using namespace workbook;
+using casemodel::ExcelWorkbook;
+using casemodel::Notepad;
+using casemodel::TextWindow;
 using testsupport::TemporaryFolder;
 using testsupport::TestProgram;
 

@@ -399,7 +399,7 @@ TEST(frmMenu, TheProgramEndsWithItsMainWindowWhileTheWorkbookWindowIsOpen) {
     });
     bool workbookShown = false;
     QTimer::singleShot(0, p.menu, [&] {
-      p.program.caseData.modelOptions[casemodel::OutputDestinationOption] = workbook::ExcelWorkbook;
+      p.program.caseData.modelOptions[casemodel::OutputDestinationOption] = casemodel::ExcelWorkbook;
       p.Action("mnuListNetwork")->trigger();
       workbookShown = p.WorkbookWindow().isVisible();
       if (byQuit) {

@@ -24,6 +24,8 @@
 #include "workbook/windows/output_destination_group.h"
 
 using namespace workbook;
+using casemodel::ExcelWorkbook;
+using casemodel::TextWindow;
 
 namespace {
 
