@@ -2,7 +2,6 @@
 // Expected values are worked out in closed form for these small cases.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -11,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "run_command.h"
 
 namespace {
 
@@ -29,13 +30,9 @@ struct Output {
 Output RunCaseResults(const std::string& caseFile) {
   Output out;
   const std::string command = std::string(LIMNOVA_CASE_RESULTS) + " '" + caseFile + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  std::string text;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-  const int raw = pclose(pipe);
-  out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const testsupport::CommandOutput result = testsupport::RunCommand(command);
+  const std::string& text = result.text;
+  out.status = result.status;
 
   std::istringstream lines(text);
   std::getline(lines, out.header);

@@ -1,12 +1,12 @@
 #include "listings/segment_network.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 
 #include "listing_fixture.h"
+#include "run_command.h"
 #include "workbook/link.h"
 
 namespace {
@@ -66,12 +66,9 @@ ToolRun RunCaseListing(const std::string& arguments) {
   const std::string command = "cd '" + std::string(LIMNOVA_TEST_DATA) + "/listings' && '" +
                               std::string(LIMNOVA_CASE_LISTING) + "' " + arguments + " 2>/dev/null";
   ToolRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, n);
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const testsupport::CommandOutput result = testsupport::RunCommand(command);
+  run.out = result.text;
+  run.status = result.status;
   return run;
 }
 

@@ -1,8 +1,8 @@
+#include "run_command.h"
 #include "studies/batch_compute.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -240,14 +240,8 @@ class BatchTool : public testing::TestWithParam<std::tuple<int, int>> {};
 std::pair<int, std::string> RunTool(const std::string& folder, const std::string& arguments, int threads) {
   const std::string command = "cd '" + folder + "' && LIMNOVA_THREADS=" + std::to_string(threads) + " " +
                               std::string(LIMNOVA_CASE_STUDY) + " " + arguments;
-  std::pair<int, std::string> out{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.second.append(buffer, n);
-  const int raw = pclose(pipe);
-  out.first = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return out;
+  const testsupport::CommandOutput result = testsupport::RunCommand(command);
+  return std::pair<int, std::string>{result.status, result.text};
 }
 
 std::string Recorded(const std::string& name) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
 #include <utility>
 
+#include "run_command.h"
 #include "temporary_folder.h"
 
 namespace {
@@ -21,12 +21,9 @@ struct Output {
 Output RunTool(const std::string& arguments, const std::string& errors = "/dev/null") {
   Output out;
   const std::string command = std::string(LIMNOVA_CASE_STUDY) + " " + arguments + " 2>'" + errors + "'";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.text.append(buffer, n);
-  const int raw = pclose(pipe);
-  out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const testsupport::CommandOutput result = testsupport::RunCommand(command);
+  out.text = result.text;
+  out.status = result.status;
   return out;
 }
 

@@ -1,8 +1,8 @@
+#include "run_command.h"
 #include "studies/metamodels.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -323,14 +323,8 @@ TEST(CaseStudyTool, ResponseAndMetamodels) {
   const auto run = [](const std::string& arguments) {
     const std::string command = std::string(LIMNOVA_CASE_STUDY) + " '" + LIMNOVA_TEST_DATA +
                                 "/listings/chain.lvc' " + arguments + " 2>/dev/null";
-    std::pair<int, std::string> out{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.second.append(buffer, n);
-    const int raw = pclose(pipe);
-    out.first = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    const testsupport::CommandOutput result = testsupport::RunCommand(command);
+    return std::pair<int, std::string>{result.status, result.text};
   };
   const auto response = run("response 1 2 4 1 0.5 1.5");
   EXPECT_EQ(response.first, 0);

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <functional>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "case/case_file.h"
+#include "run_command.h"
 #include "sheets/model.h"
 #include "sheets/xlsx.h"
 #include "temporary_folder.h"
@@ -32,12 +32,9 @@ struct Output {
 Output RunCaseResults(const std::string& path) {
   Output out;
   const std::string command = std::string(LIMNOVA_CASE_RESULTS) + " '" + path + "' 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.text.append(buffer, n);
-  const int raw = pclose(pipe);
-  out.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  const testsupport::CommandOutput result = testsupport::RunCommand(command);
+  out.text = result.text;
+  out.status = result.status;
   return out;
 }
 
