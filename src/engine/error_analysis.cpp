@@ -89,6 +89,20 @@ void MarkFailed(Program& program) {
   if (program.log.errorFlag <= 0) program.log.errorFlag = 1;
 }
 
+// Adds every output's share of one input's variance: the slope of the rerun
+// against the base outputs, times the input's deviation, squared.
+__attribute__((target_clones("avx2", "default"))) void AddSlopeVariances(ModelResults& results, int noutputs,
+                                                                          double dx, double cv, Real x0) {
+  for (int k = 1; k <= noutputs; ++k) {
+    const Real slope = static_cast<Real>((static_cast<double>(results.outputValues[k]) - results.baseOutputs[k]) / dx);
+    // An output that does not depend on the input gets nothing from it, even when
+    // the input's deviation is infinite (0 x inf would be NaN).
+    if (slope == 0) continue;
+    const double sd = static_cast<double>(slope) * cv * x0;
+    results.outputVariances[k] = static_cast<Real>(results.outputVariances[k] + sd * sd);
+  }
+}
+
 }  // namespace
 
 void PackOutputs(Program& program) {
@@ -185,15 +199,7 @@ void RunErrorAnalysis(Program& program) {
       return;
     }
     PackOutputs(program);
-    const double dx = static_cast<double>(raised) - x0;
-    for (int k = 1; k <= noutputs; ++k) {
-      const Real slope = static_cast<Real>((static_cast<double>(results.outputValues[k]) - results.baseOutputs[k]) / dx);
-      // An output that does not depend on the input gets nothing from it, even when
-      // the input's deviation is infinite (0 x inf would be NaN).
-      if (slope == 0) continue;
-      const double sd = static_cast<double>(slope) * cv * x0;
-      results.outputVariances[k] = static_cast<Real>(results.outputVariances[k] + sd * sd);
-    }
+    AddSlopeVariances(results, noutputs, static_cast<double>(raised) - x0, cv, x0);
     results.inputValues[i] = x0;
   }
 

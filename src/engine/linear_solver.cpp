@@ -27,7 +27,7 @@ bool SameMatrix(const Matrix& S, const EliminationRecord& record, int n) {
 // search for the largest); every stored value is 32-bit. Step i touches only the
 // columns still read later, i + 1..n + 1 (and reads column i). Each step's row
 // exchange, reciprocal and multipliers go into the record; false when singular.
-bool Eliminate(Matrix& S, int n, EliminationRecord& record) {
+__attribute__((target_clones("avx2", "default"))) bool Eliminate(Matrix& S, int n, EliminationRecord& record) {
   for (int r = 1; r <= n; ++r) std::memcpy(&record.matrix[r][1], &S[r][1], sizeof(Real) * static_cast<unsigned>(n));
   for (int i = 1; i <= n; ++i) {
     int j = i;
