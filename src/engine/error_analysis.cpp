@@ -1,11 +1,15 @@
 #include "engine/error_analysis.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "case/helpers.h"
 #include "case/program.h"
+#include "engine/analysis_pipeline.h"
+#include "engine/analysis_threads.h"
 #include "engine/balance_tables.h"
 #include "engine/run_driver.h"
 
@@ -92,15 +96,95 @@ void MarkFailed(Program& program) {
 // Adds every output's share of one input's variance: the slope of the rerun
 // against the base outputs, times the input's deviation, squared.
 __attribute__((target_clones("avx2", "default"))) void AddSlopeVariances(ModelResults& results, int noutputs,
-                                                                          double dx, double cv, Real x0) {
+                                                                          const Real* outputs, double dx, double cv,
+                                                                          Real x0) {
   for (int k = 1; k <= noutputs; ++k) {
-    const Real slope = static_cast<Real>((static_cast<double>(results.outputValues[k]) - results.baseOutputs[k]) / dx);
+    const Real slope = static_cast<Real>((static_cast<double>(outputs[k]) - results.baseOutputs[k]) / dx);
     // An output that does not depend on the input gets nothing from it, even when
     // the input's deviation is infinite (0 x inf would be NaN).
     if (slope == 0) continue;
     const double sd = static_cast<double>(slope) * cv * x0;
     results.outputVariances[k] = static_cast<Real>(results.outputVariances[k] + sd * sd);
   }
+}
+
+// The inputs raised one at a time: first..last of the packed inputs, each by 3 %.
+struct Reruns {
+  int first = 1;
+  int last = 0;
+};
+
+constexpr Real kStep = 1.03f;  // a 3 % raise of one input at a time
+
+// Input i's raised value, or nullopt when it gets no rerun: no spread, no positive
+// value, or a subnormal value that does not move at all (there is no slope to take).
+std::optional<Real> Raised(const ModelResults& results, int i) {
+  const Real x0 = results.inputValues[i];
+  const double cv = results.inputCvs[i];
+  if (!(cv > 0 && x0 > 0)) return std::nullopt;
+  const Real raised = x0 * kStep;
+  if (raised == x0) return std::nullopt;
+  return raised;
+}
+
+// The reruns one after another on the program itself. False after a failed rerun,
+// which has put the inputs back and left the run marked failed.
+bool RunSerially(Program& program, const Reruns& reruns) {
+  ModelResults& results = program.results;
+  const int noutputs = results.Noutputs;
+  for (int i = reruns.first; i <= reruns.last; ++i) {
+    const std::optional<Real> raised = Raised(results, i);
+    if (!raised) continue;
+    const Real x0 = results.inputValues[i];
+    results.inputValues[i] = *raised;
+    UnpackInputs(program);
+    SolveModel(program);
+    if (RerunFailed(program)) {
+      results.inputValues[i] = x0;
+      UnpackInputs(program);
+      MarkFailed(program);
+      return false;
+    }
+    PackOutputs(program);
+    AddSlopeVariances(results, noutputs, results.outputValues.data(), static_cast<double>(*raised) - x0,
+                      results.inputCvs[i], x0);
+    results.inputValues[i] = x0;
+  }
+  return true;
+}
+
+// The pipeline's threads: the flows, the two chains and at least one worker, each on
+// a core of its own.
+constexpr int kPipelineThreads = 4;
+
+// The reruns on worker threads, when the analysis is large enough to gain from them;
+// true when they all succeeded. Otherwise nothing but the variances has been touched,
+// and they are cleared again for the serial reruns.
+bool Pipelined(Program& program, const Reruns& reruns) {
+  const AnalysisThreading threading = CurrentAnalysisThreading();
+  const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
+  // A message logged by a rerun would be lost on a copy.
+  if (threads < kPipelineThreads || program.log.messagesOn != 0 || program.caseData.Nseg < threading.minimumSegments) return false;
+  ModelResults& results = program.results;
+  int count = 0;
+  for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
+  if (count < threading.minimumReruns || count == 0) return false;
+
+  std::vector<Rerun> list;
+  list.reserve(static_cast<std::size_t>(count));
+  for (int i = reruns.first; i <= reruns.last; ++i) {
+    if (const std::optional<Real> raised = Raised(results, i)) list.push_back({i, results.inputValues[i], *raised});
+  }
+  const int noutputs = results.Noutputs;
+  const bool done = RunPipelinedReruns(program, list, threads, [&](int k, const Real* outputs) {
+    const Rerun& rerun = list[static_cast<std::size_t>(k)];
+    AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,
+                      results.inputCvs[rerun.input], rerun.x0);
+  });
+  if (!done) {
+    for (int k = 1; k <= noutputs; ++k) results.outputVariances[k] = 0;
+  }
+  return done;
 }
 
 }  // namespace
@@ -143,6 +227,13 @@ void PackInputs(Program& program) {
   results.Ninputs = static_cast<Int>(k);
 }
 
+std::vector<MeanCv*> InputFields(Program& program) {
+  std::vector<MeanCv*> fields(1, nullptr);
+  ForEachInput(
+      program, [&](MeanCv& input) { fields.push_back(&input); }, [] {});
+  return fields;
+}
+
 void UnpackInputs(Program& program) {
   const ModelResults& results = program.results;
   int k = 0;
@@ -181,27 +272,8 @@ void RunErrorAnalysis(Program& program) {
       break;
   }
 
-  constexpr Real kStep = 1.03f;  // a 3 % raise of one input at a time
-  for (int i = first; i <= last; ++i) {
-    const Real x0 = results.inputValues[i];
-    const double cv = results.inputCvs[i];
-    if (!(cv > 0 && x0 > 0)) continue;
-    const Real raised = x0 * kStep;
-    // A subnormal value may not move at all; there is no slope to take.
-    if (raised == x0) continue;
-    results.inputValues[i] = raised;
-    UnpackInputs(program);
-    SolveModel(program);
-    if (RerunFailed(program)) {
-      results.inputValues[i] = x0;
-      UnpackInputs(program);
-      MarkFailed(program);
-      return;
-    }
-    PackOutputs(program);
-    AddSlopeVariances(results, noutputs, static_cast<double>(raised) - x0, cv, x0);
-    results.inputValues[i] = x0;
-  }
+  const Reruns reruns{first, last};
+  if (!(Pipelined(program, reruns) || RunSerially(program, reruns))) return;
 
   // The derived observed CVs are relative to the unperturbed outputs.
   for (int k = 1; k <= noutputs; ++k) results.outputValues[k] = results.baseOutputs[k];

@@ -2,8 +2,12 @@
 // First-order error analysis: the variance of every result from the CVs of the inputs.
 
 #include <string>
+#include <vector>
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+struct MeanCv;
+}  // namespace casemodel
 
 namespace engine {
 
@@ -30,5 +34,7 @@ void UnpackVariances(Program& program);
 void PackInputs(Program& program);
 // inputValues back into the case, in PackInputs' order; CVs stay as they are.
 void UnpackInputs(Program& program);
+// The inputs' fields in packing order, 1-based, for reruns that move one at a time.
+std::vector<casemodel::MeanCv*> InputFields(Program& program);
 
 }  // namespace engine

@@ -150,30 +150,54 @@ void RunModel(Program& program) {
 // One solution of a prepared case. Every step is tested right after it; the first
 // failure returns with resultsValid 0, and the arrays of later steps are left as they are.
 void SolveModel(Program& program) {
-  const CaseData& data = program.caseData;
+  BeginSolve(program);
+  if (!SolveFlows(program, true)) return;
+  for (int m = Phosphorus; m <= Nitrogen; ++m) {
+    if (!SolveSubstance(program, m)) return;
+  }
+  FinishSolve(program);
+}
+
+void BeginSolve(Program& program) {
   program.resultsValid = 0;
   program.log.errorFlag = 0;
   program.log.stepFailed = 0;
+}
 
+bool SolveFlows(Program& program, bool conservative) {
+  const CaseData& data = program.caseData;
   SolveWaterBalance(program);
-  if (StepFailed(program)) return;
-  if (!FlowsFinite(program)) return FailStep(program, "Invalid Water Balance: Flow Not a Finite Number");
-
-  if (data.Ntrib > 0) {
-    SolveMassBalance(program, 0);
-    if (StepFailed(program)) return;
-    if (!TransportFinite(program)) return FailStep(program, "Invalid Transport Matrix: Flow Not a Finite Number");
-    for (int m = Conservative; m <= Nitrogen; ++m) {
-      if (data.modelOptions[m] <= 0) continue;
-      SolveMassBalance(program, m);
-      if (StepFailed(program)) return;
-      if (!ConcentrationsFinite(program, m)) {
-        const std::string& name = program.labels.substanceNames[program.labels.substanceMap[m]];
-        return FailStep(program, "Invalid Mass Balance: Predicted Conc Not a Finite Number for " + name);
-      }
-    }
+  if (StepFailed(program)) return false;
+  if (!FlowsFinite(program)) {
+    FailStep(program, "Invalid Water Balance: Flow Not a Finite Number");
+    return false;
   }
+  if (data.Ntrib <= 0) return true;
 
+  SolveMassBalance(program, 0);
+  if (StepFailed(program)) return false;
+  if (!TransportFinite(program)) {
+    FailStep(program, "Invalid Transport Matrix: Flow Not a Finite Number");
+    return false;
+  }
+  return !conservative || SolveSubstance(program, Conservative);
+}
+
+bool SolveSubstance(Program& program, int m) {
+  const CaseData& data = program.caseData;
+  if (data.Ntrib <= 0 || data.modelOptions[m] <= 0) return true;
+  SolveMassBalance(program, m);
+  if (StepFailed(program)) return false;
+  if (!ConcentrationsFinite(program, m)) {
+    const std::string& name = program.labels.substanceNames[program.labels.substanceMap[m]];
+    FailStep(program, "Invalid Mass Balance: Predicted Conc Not a Finite Number for " + name);
+    return false;
+  }
+  return true;
+}
+
+void FinishSolve(Program& program) {
+  const CaseData& data = program.caseData;
   ComputeResponses(program);
   if (StepFailed(program)) return;
   if (const int s = FirstNonFiniteResponse(program); s > 0) {

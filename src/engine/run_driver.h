@@ -22,6 +22,16 @@ void RunModel(Program& program);
 // Solves water, the enabled mass balances and the responses, without checks.
 // resultsValid is 1 afterwards only when every step completed.
 void SolveModel(Program& program);
+// SolveModel's steps, in its order, for callers that run them apart (the error
+// analysis's pipeline): BeginSolve clears the flags; SolveFlows solves the water
+// balance, builds the transport matrix and, when asked, solves the conservative
+// substance; SolveSubstance solves phosphorus or nitrogen when it is modelled;
+// FinishSolve computes the responses and the overall balance and sets resultsValid.
+// Each step but the first returns false (or leaves resultsValid 0) when it failed.
+void BeginSolve(Program& program);
+bool SolveFlows(Program& program, bool conservative);
+bool SolveSubstance(Program& program, int m);
+void FinishSolve(Program& program);
 
 // How a solution step ends early. With collection on the text is logged as a fatal
 // message (which sets errorFlag); with collection off nothing is logged and errorFlag

@@ -1,8 +1,9 @@
 #include "studies/batch_compute.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <string>
 
+#include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
 
 namespace studies {
@@ -22,15 +23,7 @@ struct RecordingState final : EngineState {
 
 }  // namespace
 
-int BatchThreads() {
-  if (const char* text = std::getenv("LIMNOVA_THREADS")) {
-    char* end = nullptr;
-    const long n = std::strtol(text, &end, 10);
-    if (end != text && *end == '\0' && n >= 1 && n <= 1024) return static_cast<int>(n);
-  }
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware == 0 ? 1 : static_cast<int>(hardware);
-}
+int BatchThreads() { return engine::EngineThreads(); }
 
 WorkQueue::WorkQueue(int threads) {
   if (threads <= 1) return;
@@ -115,6 +108,8 @@ BatchPrecompute::BatchPrecompute(const EngineState& program, const ResponseChoic
     studyJob_.push_back(j);
   }
   for (int j = 0; j < static_cast<int>(jobs_.size()); ++j) jobs_[j]->study.await = [this, j] { Await(j); };
+  // The studies share the threads: each one's error analyses get an even part of them.
+  analysisThreads_ = std::max(1, threads / static_cast<int>(jobs_.size()));
 
   queue_.Post([this, programState] { Compute(*jobs_[0], programState); });
   if (jobs_.size() > 1) queue_.Post([this, programState] { StartLater(programState); });
@@ -133,6 +128,7 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
   bool done = false;
   ResponseResult result;
   std::shared_ptr<RecordingState> copy;
+  const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_});
   try {
     copy = std::make_shared<RecordingState>(*start);
     ResponseChoices choices = choices_;
@@ -162,6 +158,7 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
 // study's computation serves its method.
 void BatchPrecompute::StartLater(const std::shared_ptr<EngineState>& programState) {
   std::shared_ptr<const EngineState> checked;
+  const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_});
   try {
     auto run = std::make_shared<RecordingState>(*programState);
     engine::RunModel(*run);

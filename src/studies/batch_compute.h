@@ -80,6 +80,7 @@ class BatchPrecompute {
   std::vector<std::unique_ptr<Job>> jobs_;  // job 0 from the program's state
   std::vector<int> studyJob_;
   std::atomic<int> computed_{0};
+  int analysisThreads_ = 1;  // for each study's error analyses
   WorkQueue queue_;  // last: its workers end before the jobs go
 };
 
