@@ -132,23 +132,22 @@ std::optional<Real> Raised(const ModelResults& results, int i) {
 bool RunSerially(Program& program, const Reruns& reruns) {
   ModelResults& results = program.results;
   const int noutputs = results.Noutputs;
+  // Every other input already holds its packed value: only the raised one moves.
+  const std::vector<MeanCv*> fields = InputFields(program);
   for (int i = reruns.first; i <= reruns.last; ++i) {
     const std::optional<Real> raised = Raised(results, i);
     if (!raised) continue;
     const Real x0 = results.inputValues[i];
-    results.inputValues[i] = *raised;
-    UnpackInputs(program);
+    fields[i]->mean = *raised;
     SolveModel(program);
+    fields[i]->mean = x0;
     if (RerunFailed(program)) {
-      results.inputValues[i] = x0;
-      UnpackInputs(program);
       MarkFailed(program);
       return false;
     }
     PackOutputs(program);
     AddSlopeVariances(results, noutputs, results.outputValues.data(), static_cast<double>(*raised) - x0,
                       results.inputCvs[i], x0);
-    results.inputValues[i] = x0;
   }
   return true;
 }

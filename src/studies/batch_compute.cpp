@@ -1,6 +1,5 @@
 #include "studies/batch_compute.h"
 
-#include <algorithm>
 #include <string>
 
 #include "engine/analysis_threads.h"
@@ -108,8 +107,9 @@ BatchPrecompute::BatchPrecompute(const EngineState& program, const ResponseChoic
     studyJob_.push_back(j);
   }
   for (int j = 0; j < static_cast<int>(jobs_.size()); ++j) jobs_[j]->study.await = [this, j] { Await(j); };
-  // The studies share the threads: each one's error analyses get an even part of them.
-  analysisThreads_ = std::max(1, threads / static_cast<int>(jobs_.size()));
+  // The chains of each analysis set its pace, so every study's analyses may use all
+  // the threads: they wait most of the time.
+  analysisThreads_ = threads;
 
   queue_.Post([this, programState] { Compute(*jobs_[0], programState); });
   if (jobs_.size() > 1) queue_.Post([this, programState] { StartLater(programState); });
