@@ -352,7 +352,7 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
       listed = true;
       if (result.scaledRunsDone) {
         workbook::ExcelLink& link = workbook::Link(program);
-        if (link.EXCEL) link.EXCEL->Calculate();
+        if (link.EXCEL()) link.EXCEL()->Calculate();
       }
       if (result.finalRunDone) {
         PasteChart(program, listing->Sheet(), draw);
