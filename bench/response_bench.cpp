@@ -15,80 +15,16 @@
 #include "case/program.h"
 #include "case/reset.h"
 #include "engine/run_driver.h"
+#include "largest_case.h"
 #include "studies/batch_compute.h"
 #include "studies/load_response.h"
 #include "studies/metamodels.h"
-#include "test_dictionary.h"
 #include "workbook/key_sheet.h"
 #include "workbook/link.h"
 
 namespace {
 
 using namespace casemodel;
-
-// 50 segments in a binary tree draining to segment 1; 100 tributaries cycling through
-// the five types (boundaries at the outlet); 10 channels linking branches.
-void BuildLargestCase(CaseData& d) {
-  d.title = "Largest case";
-  d.Nseg = MaxSegments;
-  d.Ntrib = MaxTributaries;
-  d.Npipe = MaxChannels;
-  for (int o : {ConservativeOption, PhosphorusOption, NitrogenOption, ChlorophyllOption, TransparencyOption,
-                DispersionOption}) {
-    d.modelOptions[o] = 1;
-  }
-  d.modelOptions[ErrorAnalysisOption] = AllInputs;
-  d.globalInputs[AveragingPeriod] = {1, 0};
-  d.globalInputs[PrecipitationDepth] = {0.8f, 0.2f};
-  d.globalInputs[EvaporationDepth] = {0.6f, 0.2f};
-  const float atmos[] = {0, 5, 30, 1000, 15, 500};
-  for (int j = 1; j <= 5; ++j) d.atmosLoads[j] = {atmos[j], 0.5f};
-  for (int u = 1; u <= LandUseCount; ++u) {
-    LandUse& use = d.landUses[u];
-    use.name = "Use " + std::to_string(u);
-    use.runoff = {0.3f, 0.2f};
-    const float conc[] = {0, 20, 80, 1200, 30, 600};
-    for (int j = 1; j <= 5; ++j) use.exportConc[j] = {conc[j], 0.3f};
-  }
-  for (int s = 1; s <= d.Nseg; ++s) {
-    Segment& seg = d.segments[s];
-    seg.name = "Segment " + std::to_string(s);
-    seg.outflowSegment = static_cast<Int>(s / 2);
-    seg.segmentGroup = static_cast<Int>(1 + (s - 1) / 10);
-    seg.surfaceArea = 2.0f + static_cast<float>(s % 5);
-    seg.meanDepth = 4.0f + static_cast<float>(s % 7);
-    seg.length = 1.5f + static_cast<float>(s % 3);
-    seg.mixedLayerDepth = {3.5f, 0.1f};
-    seg.hypolimneticThickness = {2, 0.1f};
-    seg.nonAlgalTurbidity = {0.6f, 0.1f};
-    seg.internalLoads[TotalP] = {0.2f, 0.3f};
-    const float observed[] = {0, 40, 60, 900, 15, 1.2f, 500, 35};
-    for (int v = 1; v <= 7; ++v) seg.observed[v] = {observed[v], 0.1f};
-    for (int k = 1; k <= 9; ++k) seg.calibrationFactors[k] = {1, 0.05f};
-  }
-  for (int t = 1; t <= d.Ntrib; ++t) {
-    Tributary& trib = d.tributaries[t];
-    const int type = 1 + (t - 1) % 5;
-    trib.name = "Trib " + std::to_string(t);
-    trib.tribType = static_cast<Int>(type);
-    trib.tribSegment = static_cast<Int>(type == DownstreamBoundary ? 1 : 1 + (t * 7) % d.Nseg);
-    trib.drainageArea = 20;
-    // A non-point tributary's flow comes from its land uses; withdrawals are small.
-    const float flow = type == NonPointInflow ? 0.0f : type == ReservoirOutflow ? 0.2f : 4.0f;
-    trib.flow = {flow, 0.1f};
-    const float conc[] = {0, 50, 120, 1500, 40, 700};
-    for (int j = 1; j <= 5; ++j) trib.inflowConc[j] = {conc[j], 0.15f};
-    for (int u = 1; u <= LandUseCount; ++u) trib.landUseAreas[u] = 2.5f;
-  }
-  for (int c = 1; c <= d.Npipe; ++c) {
-    Channel& channel = d.channels[c];
-    channel.name = "Channel " + std::to_string(c);
-    channel.fromSegment = static_cast<Int>(40 + c);
-    channel.toSegment = static_cast<Int>(20 + c);
-    channel.advectiveFlow = {0.1f, 0.2f};
-    channel.exchangeFlow = {0.5f, 0.2f};
-  }
-}
 
 using CaseMaker = bool (*)(Program&);
 
@@ -102,10 +38,7 @@ bool DefaultCase(Program& program) {
 }
 
 bool LargestCase(Program& program) {
-  testsupport::LoadTestDictionary(program.dictionary);
-  ResetCase(program);
-  BuildLargestCase(program.caseData);
-  program.run.caseFile = "largest.lvc";
+  bench::MakeLargestCase(program);
   return true;
 }
 

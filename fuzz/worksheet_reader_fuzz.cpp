@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   workbook::ExcelLink& link = workbook::Link(program);
   std::shared_ptr<sheets::Workbook> book;
   try {
-    book = sheets::ReadXlsx(*link.EXCEL, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
+    book = sheets::ReadXlsx(*link.EXCEL(), std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
   } catch (const sheets::FileError&) {
     return 0;
   }

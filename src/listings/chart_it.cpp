@@ -169,7 +169,7 @@ ChartResult ChartIt(Program& program, const PlotChoices& choices, const DrawPict
     sheets::Worksheet& sheet = *link.currentSheet;
     sheets::Range label = sheet.Range("p_label");
     const sheets::Range origin = label.Offset(0, -1);
-    link.Hdr->Range("header_plot").CopyTo(origin);
+    link.Hdr()->Range("header_plot").CopyTo(origin);
     label.SetValue(program.dictionary.variableNames[choices.variable]);
 
     const float lowest = WriteRows(program, origin, choices);

@@ -52,7 +52,7 @@ void ListAll(Program& program, const std::function<bool(Program&)>& listCalibrat
     program.host->MessageBox(std::string("Listing Not Completed: ") + e.what(), casemodel::MessageIcon::Exclamation, "");
   }
   program.host->ShowStatus("Ready");
-  if (link.EXCEL) link.EXCEL->windowState = sheets::kWindowNormal;
+  if (link.EXCEL()) link.EXCEL()->windowState = sheets::kWindowNormal;
   program.host->ShowWorkbookWindow();
 }
 

@@ -31,8 +31,8 @@ std::optional<Listing> Listing::Start(Program& program, const std::string& sheet
 
 void Listing::PasteHeader(const std::string& block, int row) {
   auto& link = workbook::Link(*program_);
-  if (!link.Hdr) throw sheets::Error("no headers sheet");
-  link.Hdr->Range(block).CopyTo(anchor_.Offset(row, 0));
+  if (!link.Hdr()) throw sheets::Error("no headers sheet");
+  link.Hdr()->Range(block).CopyTo(anchor_.Offset(row, 0));
 }
 
 sheets::Range Listing::Cell(int column, int rowOffset) const { return anchor_.Offset(Row() + rowOffset, column); }

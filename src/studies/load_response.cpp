@@ -154,10 +154,14 @@ void ListRunRow(Listing& listing, int run, const ResponseRow& row, int variable)
   listing.Cell(5).SetNumberFormat("0.00");
 }
 
-// The first chart of "plot response", or null.
-sheets::Chart* ResponseChart(Program& program) {
+// The sheet "plot response", whose first chart is the study's, or null. A study looks
+// it up once, after its final run, for the picture and for the chart it shows.
+std::shared_ptr<sheets::Worksheet> ResponseChartSheet(Program& program) {
   auto book = workbook::TemplateWorkbook(program);
-  auto owner = book ? book->FindSheet(ChartSheetName) : nullptr;
+  return book ? book->FindSheet(ChartSheetName) : nullptr;
+}
+
+sheets::Chart* FirstChart(sheets::Worksheet* owner) {
   if (!owner || owner->Charts().empty()) return nullptr;
   return &owner->Charts().front();
 }
@@ -165,10 +169,10 @@ sheets::Chart* ResponseChart(Program& program) {
 // Every picture on the sheet gone; outside batch mode the chart's picture at A22 and,
 // for the workbook destination, a blank in I43 that stretches the used range, which
 // delivery copies, over the picture.
-void PasteChart(Program& program, sheets::Worksheet& sheet, const listings::DrawPicture& draw) {
+void PasteChart(Program& program, sheets::Worksheet& sheet, sheets::Chart* chart, const listings::DrawPicture& draw) {
   sheet.DeletePictures();
   if (program.run.batchMode) return;
-  if (sheets::Chart* chart = ResponseChart(program)) {
+  if (chart) {
     if (draw) {
       listings::ChartPicture picture = draw(*chart);
       if (!picture.bytes.empty()) {
@@ -310,8 +314,11 @@ ResponseResult ComputeResponse(EngineState& state, const ResponseChoices& choice
   return result;
 }
 
-bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                     const StatusText& status, ComputedStudy* computed) {
+namespace {
+
+// RunLoadResponse, which also hands back the chart sheet a completed study found.
+bool LoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
+                  const StatusText& status, ComputedStudy* computed, std::shared_ptr<sheets::Worksheet>& chartSheet) {
   if (!LegalScaleRange(choices)) {
     Message(program, IllegalRangeMessage);
     program.log.errorFlag = 1;
@@ -352,10 +359,11 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
       listed = true;
       if (result.scaledRunsDone) {
         workbook::ExcelLink& link = workbook::Link(program);
-        if (link.EXCEL) link.EXCEL->Calculate();
+        if (link.EXCEL()) link.EXCEL()->Calculate();
       }
       if (result.finalRunDone) {
-        PasteChart(program, listing->Sheet(), draw);
+        chartSheet = ResponseChartSheet(program);
+        PasteChart(program, listing->Sheet(), FirstChart(chartSheet.get()), draw);
         completed = true;
       }
     }
@@ -369,6 +377,14 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
   if (!completed) program.log.errorFlag = 1;
   Show(status, "Ready");
   return completed;
+}
+
+}  // namespace
+
+bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
+                     const StatusText& status, ComputedStudy* computed) {
+  std::shared_ptr<sheets::Worksheet> chartSheet;
+  return LoadResponse(program, choices, draw, status, computed, chartSheet);
 }
 
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
@@ -387,9 +403,8 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
     };
   }
   bool shown = false;
-  if (RunLoadResponse(program, choices, drawing, status, computed) && log.errorFlag == 0) {
-    auto book = workbook::TemplateWorkbook(program);
-    auto owner = book ? book->FindSheet(ChartSheetName) : nullptr;
+  std::shared_ptr<sheets::Worksheet> owner;
+  if (LoadResponse(program, choices, drawing, status, computed, owner) && log.errorFlag == 0) {
     const int count = owner ? static_cast<int>(owner->Charts().size()) : 0;
     program.DebugBox(caller == StudyCaller::Window ? "frmresponse: N15: Creating CurrentWkChart of " + std::to_string(count)
                                                    : "frmresponse N25: chart Object Count=" + std::to_string(count));

@@ -75,7 +75,7 @@ bool StartSheet(Program& program, const std::string& sheetName) {
   }
   sheet->ClearAllCells();
   link.currentSheet = sheet;
-  program.DebugBox("StartSheet Clearing: " + link.wkB->Name() + "." + sheet->Name() + "  " +
+  program.DebugBox("StartSheet Clearing: " + link.wkB()->Name() + "." + sheet->Name() + "  " +
                    program.caseData.title);
   sheet->Range("A1").SetValue(program.caseData.title);
   sheet->Range("A1:B2").SetBold(true);
@@ -135,8 +135,8 @@ void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::s
   const int destination = program.caseData.modelOptions[12];
   if (destination == casemodel::ExcelWorkbook) {
     if (!program.run.batchMode) {
-      link.EXCEL->visible = true;
-      link.EXCEL->windowState = sheets::kWindowNormal;
+      link.EXCEL()->visible = true;
+      link.EXCEL()->windowState = sheets::kWindowNormal;
       program.host->ShowWorkbookWindow();
     }
   } else if (destination == casemodel::Notepad) {

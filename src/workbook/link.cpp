@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <utility>
 
 #include "case/file_replace.h"
 #include "case/helpers.h"
@@ -40,7 +41,7 @@ std::shared_ptr<sheets::Workbook> OpenTemplate(Program& program, ExcelLink& link
   std::string chartsText;
   if (!casemodel::ReadFileBytes(chartsPath, chartsText)) throw sheets::FileError("cannot read " + chartsPath);
   std::vector<TemplateChart> charts = ReadCharts(chartsText, chartsPath);
-  auto book = link.EXCEL->Open(path);
+  auto book = link.EXCEL()->Open(path);
   try {
     AttachCharts(*book, charts);
   } catch (...) {
@@ -59,19 +60,19 @@ ExcelLink& Link(Program& program) {
 
 void CreateExcel(Program& program) {
   ExcelLink& link = Link(program);
-  link.EXCEL = std::make_unique<sheets::Application>();
-  link.EXCEL->displayAlerts = false;
+  link.EXCEL_ = std::make_unique<sheets::Application>();
+  link.EXCEL()->displayAlerts = false;
   link.templateOpen = false;
 }
 
 double ExcelVersion(const Program& program) {
-  if (!program.link || !program.link->EXCEL) return 0;
-  return std::strtod(program.link->EXCEL->Version().c_str(), nullptr);
+  if (!program.link || !program.link->EXCEL()) return 0;
+  return std::strtod(program.link->EXCEL()->Version().c_str(), nullptr);
 }
 
 void MinimiseExcel(Program& program) {
   ExcelLink& link = Link(program);
-  if (link.EXCEL && ExcelVersion(program) < 15) link.EXCEL->windowState = sheets::kWindowMinimized;
+  if (link.EXCEL() && ExcelVersion(program) < 15) link.EXCEL()->windowState = sheets::kWindowMinimized;
 }
 
 void LoadExcel(Program& program) {
@@ -87,36 +88,36 @@ void LoadExcel(Program& program) {
 
   int templateSheets = 0;
   bool templateAnswers = Answers([&] {
-    if (!link.wkB) return false;
-    templateSheets = link.wkB->SheetCount();
+    if (!link.wkB()) return false;
+    templateSheets = link.wkB()->SheetCount();
     return true;
   });
   program.DebugBox("Wkb worksheets.count=" + std::to_string(templateSheets));
 
   if (!templateAnswers || templateSheets <= 0) {
     try {
-      if (!link.EXCEL) throw sheets::Error("no spreadsheet application");
-      const std::string version = link.EXCEL->Version();
+      if (!link.EXCEL()) throw sheets::Error("no spreadsheet application");
+      const std::string version = link.EXCEL()->Version();
       program.host->ShowVersion(version);
       trace("DEBUG 07 Excel Version: " + version + " ");
       if (link.templateOpen) {
-        if (link.EXCEL->WorkbookCount() > 0) {
-          if (auto output = link.EXCEL->FindWorkbook(OutputWorkbookName)) output->Close();
+        if (link.EXCEL()->WorkbookCount() > 0) {
+          if (auto output = link.EXCEL()->FindWorkbook(OutputWorkbookName)) output->Close();
         }
-        link.wkB = link.EXCEL->GetWorkbook(link.wkB ? link.wkB->Name() : TemplateFileName);
+        link.wkB_ = link.EXCEL()->GetWorkbook(link.wkB() ? link.wkB()->Name() : TemplateFileName);
       } else {
         trace(std::string("DEBUG 08 Open Wka workbook ") + TemplateFileName + " ");
-        link.wkB = OpenTemplate(program, link);
+        link.wkB_ = OpenTemplate(program, link);
       }
       trace("DEBUG 09 set wkB to Workbooks OK");
       link.templateOpen = true;
-      link.Hdr = link.wkB->Sheet("headers");
+      link.Hdr_ = link.wkB()->Sheet("headers");
       trace("DEBUG 10 set Excel Sheet Hdr OK");
-      link.EXCEL->enableEvents = true;
+      link.EXCEL()->enableEvents = true;
       trace("DEBUG 10B Excel.EnableEvents OK");
       MinimiseExcel(program);
       trace("DEBUG 11 EXCEL.WindowState xlMinimized OK");
-      link.EXCEL->visible = true;
+      link.EXCEL()->visible = true;
       trace("DEBUG 12 Excel Setup Done");
     } catch (const std::exception&) {
       Fail(program, E101);
@@ -125,13 +126,13 @@ void LoadExcel(Program& program) {
   }
 
   trace("DEBUG 13 Talking to Excel OK");
-  if (Answers([&] { return link.WKO && link.WKO->SheetCount() > 0; })) return;
+  if (Answers([&] { return link.WKO() && link.WKO()->SheetCount() > 0; })) return;
 
   try {
     program.DebugBox("DEBUG 13a Ready to Add Workbooks to Wka");
     // The output workbook lives in memory: there is no old file to remove.
     program.DebugBox("DEBUG 13b Removed any exising output files");
-    auto output = link.EXCEL->AddWorkbook();
+    auto output = link.EXCEL()->AddWorkbook();
     program.DebugBox(std::string("DEBUG 13c WKA.Workbooks added, About to SaveAS: ") + OutputWorkbookName);
     try {
       output->Rename(OutputWorkbookName);
@@ -140,8 +141,8 @@ void LoadExcel(Program& program) {
       throw;
     }
     program.DebugBox("DEBUG 13d SaveAS was Completed OK");
-    link.WKO = link.EXCEL->ActiveWorkbook();
-    link.EXCEL->calculation = sheets::kCalculationManual;
+    link.WKO_ = link.EXCEL()->ActiveWorkbook();
+    link.EXCEL()->calculation = sheets::kCalculationManual;
     trace("DEBUG 14 Output Workbook (WKO) Set @dbg ");
   } catch (const std::exception&) {
     Fail(program, E102);
@@ -149,20 +150,27 @@ void LoadExcel(Program& program) {
   program.host->OutputWorkbookChanged();
 }
 
+void UseTemplate(Program& program, std::shared_ptr<sheets::Workbook> book) {
+  ExcelLink& link = Link(program);
+  link.Hdr_ = book->FindSheet("headers");
+  link.wkB_ = std::move(book);
+  link.templateOpen = true;
+}
+
 void ClearOutput(Program& program) {
   ExcelLink& link = Link(program);
-  if (!link.EXCEL) {
+  if (!link.EXCEL()) {
     program.DebugBox("Module1 N33: Loading Excel");
     LoadExcel(program);
     if (program.log.errorFlag > 0) return;
   }
-  if (link.WKO) {
+  if (link.WKO()) {
     Answers([&] {
-      link.WKO->Close();
+      link.WKO()->Close();
       return true;
     });
   }
-  link.WKO.reset();
+  link.WKO_.reset();
   link.outputSheet.reset();
   program.host->OutputWorkbookChanged();
   program.host->FormUpdate();
@@ -177,7 +185,7 @@ void EmptyOutputWorkbook(Program& program) {
   if (count <= 0) return;
   // Emptied at every refresh while no run is valid: most of the time it already is.
   bool changed = false;
-  link.EXCEL->displayAlerts = false;
+  link.EXCEL()->displayAlerts = false;
   Answers([&] {
     for (int i = 1; i < count; ++i) output->Sheet(1)->Delete();
     auto last = output->Sheet(1);
@@ -189,33 +197,33 @@ void EmptyOutputWorkbook(Program& program) {
     if (!sheets::SameName(last->Name(), "Sheet1")) last->SetName("Sheet1");
     return true;
   });
-  link.EXCEL->displayAlerts = true;
+  link.EXCEL()->displayAlerts = true;
   if (changed) program.host->OutputWorkbookChanged();
 }
 
 void SuspendScreenUpdating(Program& program) {
   ExcelLink& link = Link(program);
-  if (link.EXCEL) link.EXCEL->screenUpdating = false;
+  if (link.EXCEL()) link.EXCEL()->screenUpdating = false;
 }
 
 void ResumeScreenUpdating(Program& program) {
   ExcelLink& link = Link(program);
-  if (link.EXCEL) link.EXCEL->screenUpdating = true;
+  if (link.EXCEL()) link.EXCEL()->screenUpdating = true;
 }
 
 std::shared_ptr<sheets::Workbook> TemplateWorkbook(Program& program) {
   ExcelLink& link = Link(program);
-  return link.wkB && link.wkB->IsOpen() ? link.wkB : nullptr;
+  return link.wkB() && link.wkB()->IsOpen() ? link.wkB() : nullptr;
 }
 
 std::shared_ptr<sheets::Workbook> OutputWorkbook(Program& program) {
   ExcelLink& link = Link(program);
-  return link.WKO && link.WKO->IsOpen() ? link.WKO : nullptr;
+  return link.WKO() && link.WKO()->IsOpen() ? link.WKO() : nullptr;
 }
 
 void CloseExcel(Program& program) {
   ExcelLink& link = Link(program);
-  for (auto* book : {&link.WKO, &link.inputWorkbook}) {
+  for (auto* book : {&link.WKO_, &link.inputWorkbook}) {
     if (!*book) continue;
     Answers([&] {
       (*book)->saved = true;
@@ -223,14 +231,14 @@ void CloseExcel(Program& program) {
       return true;
     });
   }
-  if (link.EXCEL) link.EXCEL->enableEvents = false;
+  if (link.EXCEL()) link.EXCEL()->enableEvents = false;
   link.outputSheet.reset();
   link.currentSheet.reset();
-  link.Hdr.reset();
-  link.wkB.reset();
+  link.Hdr_.reset();
+  link.wkB_.reset();
   link.inputWorkbook.reset();
   link.CurrentWkChart = nullptr;
-  link.EXCEL.reset();
+  link.EXCEL_.reset();
   link.templateOpen = false;
   if (program.host) program.host->OutputWorkbookChanged();
 }

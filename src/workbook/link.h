@@ -21,15 +21,32 @@ inline constexpr const char* E101 =
 inline constexpr const char* E102 = "E102: Could not Create an Output Workbook in Excel - Limnova Must Abort";
 
 struct ExcelLink {
-  std::unique_ptr<sheets::Application> EXCEL;
-  std::shared_ptr<sheets::Workbook> wkB;             // the template, never saved
-  std::shared_ptr<sheets::Worksheet> Hdr;            // wkB's "headers"
-  std::shared_ptr<sheets::Workbook> WKO;             // the output workbook
+ private:
+  // Written only by the link's own functions (the friends below); everyone else reads them
+  // through the accessors of the same name. Declared first: the workbooks point back to
+  // the application, which must outlive them.
+  std::unique_ptr<sheets::Application> EXCEL_;
+  std::shared_ptr<sheets::Workbook> wkB_;   // the template, never saved
+  std::shared_ptr<sheets::Worksheet> Hdr_;  // wkB's "headers"
+  std::shared_ptr<sheets::Workbook> WKO_;   // the output workbook
+
+ public:
+  sheets::Application* EXCEL() const { return EXCEL_.get(); }
+  const std::shared_ptr<sheets::Workbook>& wkB() const { return wkB_; }
+  const std::shared_ptr<sheets::Worksheet>& Hdr() const { return Hdr_; }
+  const std::shared_ptr<sheets::Workbook>& WKO() const { return WKO_; }
+
   std::shared_ptr<sheets::Worksheet> outputSheet;    // WKO's sheet of the current listing
   std::shared_ptr<sheets::Worksheet> currentSheet;   // the template sheet being filled
   std::shared_ptr<sheets::Workbook> inputWorkbook;   // read by the worksheet reader
   sheets::Chart* CurrentWkChart = nullptr;           // the chart the plot windows copy
   bool templateOpen = false;
+
+  friend void CreateExcel(casemodel::Program& program);
+  friend void LoadExcel(casemodel::Program& program);
+  friend void UseTemplate(casemodel::Program& program, std::shared_ptr<sheets::Workbook> book);
+  friend void ClearOutput(casemodel::Program& program);
+  friend void CloseExcel(casemodel::Program& program);
 };
 
 // The program's link record, made empty on first use.
@@ -42,6 +59,10 @@ void CreateExcel(casemodel::Program& program);
 // charts attached) and makes a new output workbook whenever the old one no longer
 // answers. Clears errorFlag; shows E101 or E102 and sets it on failure.
 void LoadExcel(casemodel::Program& program);
+// Takes a workbook the application already holds as the opened template, with its
+// "headers" sheet when it has one, in place of the one LoadExcel would open; for tests
+// that build a small template by hand.
+void UseTemplate(casemodel::Program& program, std::shared_ptr<sheets::Workbook> book);
 // Discards the output workbook; the main window's refresh builds a fresh one.
 void ClearOutput(casemodel::Program& program);
 // Reduces the output workbook to one empty sheet "Sheet1".

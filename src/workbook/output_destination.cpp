@@ -22,7 +22,7 @@ bool SaveOutputWorkbook(casemodel::Program& program, const std::string& path) {
   ExcelLink& link = Link(program);
   try {
     if (!output) throw std::runtime_error("no output workbook");
-    link.EXCEL->windowState = sheets::kWindowNormal;
+    link.EXCEL()->windowState = sheets::kWindowNormal;
     output->Sheet(1)->Activate();
     output->SaveAs(path);
     // The output workbook now carries the chosen name.

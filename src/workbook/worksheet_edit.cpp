@@ -41,7 +41,7 @@ bool BeginWorksheetEdit(Program& program) {
     if (auto stale = output->FindSheet(InputsSheet)) stale->Delete();
     link.outputSheet = output->CopySheet(*inputs, 1);
     program.host->ShowStatus("Edit Worksheet");
-    link.EXCEL->windowState = sheets::kWindowNormal;
+    link.EXCEL()->windowState = sheets::kWindowNormal;
     link.outputSheet->Range("C3").Select();
   } catch (const std::exception&) {
     program.host->MessageBox(WorksheetWriteError, casemodel::MessageIcon::None, "");
@@ -59,7 +59,7 @@ void FinishWorksheetEdit(Program& program, bool keep) {
     if (keep) {
       auto inputs = TemplateWorkbook(program)->Sheet(InputsSheet);
       copy->UsedRange().CopyTo(inputs->Range("A1"));
-      link.inputWorkbook = link.WKO;
+      link.inputWorkbook = link.WKO();
       // The edited sheet holds the same case: it keeps its file.
       const std::string caseFile = program.run.caseFile;
       const std::string caseFolder = program.run.caseFolder;
@@ -67,13 +67,13 @@ void FinishWorksheetEdit(Program& program, bool keep) {
       program.run.caseFile = caseFile;
       program.run.caseFolder = caseFolder;
     }
-    link.EXCEL->displayAlerts = false;
+    link.EXCEL()->displayAlerts = false;
     copy->Delete();
     link.outputSheet.reset();
     MinimiseExcel(program);
-    link.EXCEL->displayAlerts = true;
+    link.EXCEL()->displayAlerts = true;
   } catch (const std::exception&) {
-    if (link.EXCEL) link.EXCEL->displayAlerts = true;
+    if (link.EXCEL()) link.EXCEL()->displayAlerts = true;
   }
   link.inputWorkbook.reset();
   program.host->ShowStatus("Ready");

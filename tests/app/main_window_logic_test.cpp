@@ -120,13 +120,13 @@ TEST(StatList, WithoutAValidRunRefusesAndLeavesTheOutputAlone) {
   tp.host.onFormUpdate = [&] { workbook::LoadExcel(*tp); };
   workbook::CreateExcel(*tp);
   workbook::LoadExcel(*tp);
-  auto output = workbook::Link(*tp).WKO;
+  auto output = workbook::Link(*tp).WKO();
   output->Sheet(1)->Range("A1").SetValue("listing");
   tp.host.Clear();
   EXPECT_FALSE(StatList(*tp));
   EXPECT_EQ(tp.host.boxes, std::vector<std::string>{"You Must Run the Model First"});
-  EXPECT_EQ(workbook::Link(*tp).WKO, output);
-  EXPECT_TRUE(workbook::Link(*tp).EXCEL->screenUpdating);
+  EXPECT_EQ(workbook::Link(*tp).WKO(), output);
+  EXPECT_TRUE(workbook::Link(*tp).EXCEL()->screenUpdating);
 
   tp->resultsValid = 1;
   tp.host.Clear();
@@ -134,5 +134,5 @@ TEST(StatList, WithoutAValidRunRefusesAndLeavesTheOutputAlone) {
   EXPECT_TRUE(tp.host.boxes.empty());
   EXPECT_FALSE(output->IsOpen());
   EXPECT_TRUE(workbook::OutputWorkbook(*tp));
-  EXPECT_FALSE(workbook::Link(*tp).EXCEL->screenUpdating);
+  EXPECT_FALSE(workbook::Link(*tp).EXCEL()->screenUpdating);
 }

@@ -153,7 +153,7 @@ TEST(StartProgram, EachFailureNamesItsStep) {
     EXPECT_EQ(s.tp->log.errorFlag, 1) << c.what;
     EXPECT_EQ(s.tp.host.boxes, expected) << c.what;
     // The failure path ends the program: the link is gone and the run folder removed.
-    EXPECT_FALSE(workbook::Link(*s.tp).EXCEL) << c.what;
+    EXPECT_FALSE(workbook::Link(*s.tp).EXCEL()) << c.what;
     EXPECT_FALSE(fs::exists(s.temp.path() + "/run")) << c.what;
     EXPECT_EQ(s.window.calls.back(), "close help") << c.what;
   }
@@ -173,7 +173,7 @@ TEST(StartProgram, ADefaultCaseWhoseRunFailsStillOpensTheWindow) {
   s.Run(installation);
   // Start-up went on to its end; the main window's refresh clears the run's flag.
   EXPECT_EQ(s.tp->run.firstEdit, 1);
-  EXPECT_TRUE(workbook::Link(*s.tp).EXCEL);
+  EXPECT_TRUE(workbook::Link(*s.tp).EXCEL());
   EXPECT_EQ(s.tp->resultsValid, 0);
   ASSERT_FALSE(s.tp.host.boxes.empty());
   for (const std::string& box : s.tp.host.boxes) EXPECT_EQ(box.find("Program Could Not Start"), std::string::npos);
@@ -214,7 +214,7 @@ TEST(EndProgram, RunsAgainWithoutHarmAndRemovesTheRunFolder) {
   EndProgram(*s.tp, &s.window);
   EndProgram(*s.tp, nullptr);
   EXPECT_FALSE(fs::exists(folder));
-  EXPECT_FALSE(workbook::Link(*s.tp).EXCEL);
+  EXPECT_FALSE(workbook::Link(*s.tp).EXCEL());
 }
 
 TEST(RunFolders, AreMadeFreshAndPrivate) {

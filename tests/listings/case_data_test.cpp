@@ -171,7 +171,7 @@ TEST(CaseDataListing, OptionTextOnlyForOfferedCodes) {
 TEST(CaseDataListing, NotesRunOnWithoutWrapping) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
-  workbook::Link(*tp).Hdr->Range("header_in_top").SetWrapText(true);
+  workbook::Link(*tp).Hdr()->Range("header_in_top").SetWrapText(true);
   tp->caseData.notes[1] = "A note longer than its column";
   tp->caseData.notes[10] = "Last note";
   ASSERT_TRUE(listings::ListCaseData(*tp));

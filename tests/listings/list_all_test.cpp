@@ -23,7 +23,7 @@ struct AllProgram {
   }
   std::vector<std::string> Sheets() {
     std::vector<std::string> names;
-    for (const auto& sheet : workbook::Link(*tp).WKO->Sheets()) names.push_back(sheet->Name());
+    for (const auto& sheet : workbook::Link(*tp).WKO()->Sheets()) names.push_back(sheet->Name());
     return names;
   }
   std::vector<std::string> Statuses() {
@@ -59,7 +59,7 @@ TEST(ListAll, CopiesTheListingsInTheOrderOfTheListMenu) {
     EXPECT_EQ(p.Statuses(), statuses) << c.what;
     EXPECT_EQ(p.tp.host.events[p.tp.host.events.size() - 2], "status: Ready") << c.what;
     EXPECT_EQ(p.tp.host.events.back(), "workbook window") << c.what;
-    EXPECT_EQ(workbook::Link(*p.tp).EXCEL->windowState, sheets::kWindowNormal);
+    EXPECT_EQ(workbook::Link(*p.tp).EXCEL()->windowState, sheets::kWindowNormal);
     EXPECT_TRUE(p.tp.host.texts.empty()) << c.what;  // nothing goes to the text window
   }
 }
@@ -70,13 +70,13 @@ TEST(ListAll, AFailingListingIsReportedAndTheCopiedSheetsStay) {
   engine::RunModel(*tp);
   listingtest::LinkInstalledTemplate(*tp);
   // A template that lost a heading block the profiles do not need but the diagnostics do.
-  workbook::Link(*tp).wkB->DeleteName("Header_diag");
+  workbook::Link(*tp).wkB()->DeleteName("Header_diag");
   tp.host.Clear();
   listings::ListAll(*tp, nullptr);
   ASSERT_EQ(tp.host.boxes.size(), 1u);
   EXPECT_EQ(tp.host.boxes[0].rfind("Listing Not Completed: ", 0), 0u);
   std::vector<std::string> names;
-  for (const auto& sheet : workbook::Link(*tp).WKO->Sheets()) names.push_back(sheet->Name());
+  for (const auto& sheet : workbook::Link(*tp).WKO()->Sheets()) names.push_back(sheet->Name());
   EXPECT_EQ(names, (std::vector<std::string>{"Profiles", "T tests"}));
   EXPECT_EQ(tp.host.events[tp.host.events.size() - 2], "status: Ready");
 }

@@ -17,7 +17,7 @@ void LinkTestTemplate(casemodel::Program& program, const std::vector<std::string
                       const std::vector<Block>& blocks) {
   workbook::CreateExcel(program);
   workbook::ExcelLink& link = workbook::Link(program);
-  auto book = link.EXCEL->AddWorkbook();
+  auto book = link.EXCEL()->AddWorkbook();
   book->Rename("Limn.xlsx");
   auto headers = book->Sheet(1);
   headers->SetName("headers");
@@ -30,9 +30,7 @@ void LinkTestTemplate(casemodel::Program& program, const std::vector<std::string
     row += block.rows + 1;
   }
   for (const std::string& name : sheetNames) book->AddSheetAt(book->SheetCount() + 1, name);
-  link.wkB = book;
-  link.Hdr = headers;
-  link.templateOpen = true;
+  workbook::UseTemplate(program, book);
   workbook::LoadExcel(program);
   ASSERT_EQ(program.log.errorFlag, 0);
 }

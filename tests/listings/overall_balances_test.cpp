@@ -207,7 +207,7 @@ TEST(OverallBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
-  auto sheet = workbook::Link(*tp).wkB->FindSheet("Overall Balances");
+  auto sheet = workbook::Link(*tp).wkB()->FindSheet("Overall Balances");
   ASSERT_TRUE(sheet);
   sheet->Range("C3").SetValue("left from before");
   tp->caseData.Ntrib = 0;

@@ -120,7 +120,7 @@ TEST(SegmentBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain_one.lvc");
-  auto sheet = workbook::Link(*tp).wkB->Sheet("Segment Balances");
+  auto sheet = workbook::Link(*tp).wkB()->Sheet("Segment Balances");
   sheet->Range("C9").SetValue("left over");
   tp->caseData.Ntrib = 0;
   EXPECT_FALSE(listings::ListSegmentBalances(*tp));

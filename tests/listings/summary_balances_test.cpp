@@ -114,7 +114,7 @@ TEST(SummaryBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
-  auto sheet = workbook::Link(*tp).wkB->FindSheet("Summary Balances");
+  auto sheet = workbook::Link(*tp).wkB()->FindSheet("Summary Balances");
   ASSERT_TRUE(sheet);
   sheet->Range("C3").SetValue("left from before");
   tp->caseData.Ntrib = 0;

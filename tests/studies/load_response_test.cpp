@@ -83,20 +83,27 @@ struct Study {
 
 bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
+// The scales of runs 1..10 worked out by hand: low, then nine equal steps of
+// (high - low) / 9 up to high (0.5 to 1.5: steps of 1/9; 0 to 3: steps of 1/3).
 TEST(ResponseScale, TenEqualStepsFromLowToHigh) {
   const struct {
     float low, high;
-  } cases[] = {{0.2f, 2.0f}, {0.5f, 1.5f}, {0.0f, 3.0f}, {0.7f, 0.7f}, {1.0f, 10.0f}};
+    double scales[10];
+  } cases[] = {
+      {0.2f, 2.0f, {0.2, 0.4, 0.6, 0.8, 1.0, 1.2, 1.4, 1.6, 1.8, 2.0}},
+      {0.5f, 1.5f, {0.5, 0.6111111, 0.7222222, 0.8333333, 0.9444444, 1.0555556, 1.1666667, 1.2777778, 1.3888889, 1.5}},
+      {0.0f, 3.0f, {0.0, 0.3333333, 0.6666667, 1.0, 1.3333333, 1.6666667, 2.0, 2.3333333, 2.6666667, 3.0}},
+      {0.7f, 0.7f, {0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7}},
+      {1.0f, 10.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.low) + " .. " + std::to_string(c.high));
     EXPECT_EQ(studies::ResponseScale(c.low, c.high, 0), 1.0f);
     EXPECT_EQ(studies::ResponseScale(c.low, c.high, 1), c.low);
-    const double step = (static_cast<double>(c.high) - c.low) / 9;
     for (int r = 1; r <= 10; ++r) {
-      EXPECT_NEAR(studies::ResponseScale(c.low, c.high, r), c.low + step * (r - 1), 1e-6 * c.high);
+      EXPECT_NEAR(studies::ResponseScale(c.low, c.high, r), c.scales[r - 1], 1e-6) << r;
     }
   }
-  for (int r = 1; r <= 10; ++r) EXPECT_NEAR(studies::ResponseScale(0.2f, 2.0f, r), 0.2 * r, 1e-6);
 }
 
 TEST(ScaleValue, OnlyNumbersThatFit32Bits) {
@@ -170,8 +177,12 @@ TEST(RunLoadResponse, ScalesTheChosenTributaryOrAll) {
     EXPECT_EQ(s.Cell("B4").AsText(), studies::TributaryEntry(*s.tp, c.tributary));
     EXPECT_EQ(s.Cell("B5").AsText(), "02 Middle");
 
-    for (int r : {1, 4, 10}) {
-      const float scale = studies::ResponseScale(0.5f, 1.4f, r);
+    // 0.5 to 1.4 in steps of 0.1: runs 1, 4 and 10 scale by 0.5, 0.8 and 1.4.
+    const struct {
+      int run;
+      float scale;
+    } runs[] = {{1, 0.5f}, {4, 0.8f}, {10, 1.4f}};
+    for (const auto& [r, scale] : runs) {
       Study reference;
       double q = 0;
       double w = 0;
@@ -217,7 +228,7 @@ TEST(RunLoadResponse, VaryFlowsKeepsTheInflowConcentration) {
   ASSERT_TRUE(s.Run(Choose(0, s.WholeBody(), TotalPConc, studies::VaryFlows, 0.2f, 2.0f)));
   const double conc = s.At(0, 3);
   for (int r = 1; r <= 10; ++r) {
-    const double scale = studies::ResponseScale(0.2f, 2.0f, r);
+    const double scale = 0.2 * r;  // 0.2 to 2.0 in steps of 0.2
     EXPECT_NEAR(s.At(r, 3), conc, 4 * conc * 1.2e-7) << r;
     EXPECT_NEAR(s.At(r, 1), scale * 65, 1e-6 * 65 * scale) << r;
     EXPECT_NEAR(s.At(r, 2), scale * 6800, 1e-6 * 6800 * scale) << r;
@@ -239,7 +250,7 @@ TEST_P(LinearPhosphorus, PredictionIsProportionalToTheScale) {
     const double base = s.At(0, 4);
     ASSERT_GT(base, 0);
     for (int r = 1; r <= 10; ++r) {
-      const double scale = studies::ResponseScale(0.2f, 2.0f, r);
+      const double scale = 0.2 * r;  // 0.2 to 2.0 in steps of 0.2
       EXPECT_NEAR(s.At(r, 4), scale * base, 1e-5 * scale * base) << r;
     }
   }

@@ -59,4 +59,17 @@ inline std::vector<std::pair<std::string, std::string>> ToolbarTexts(QWidget& wi
   return texts;
 }
 
+// The captions with the tip each button's widget shows, left to right: where a window
+// clears a button's tip, its action's tip would still give the caption.
+inline std::vector<std::pair<std::string, std::string>> ToolbarShownTexts(QWidget& window) {
+  std::vector<std::pair<std::string, std::string>> texts;
+  if (QToolBar* toolbar = Toolbar(window)) {
+    for (QAction* action : toolbar->actions()) {
+      QWidget* button = toolbar->widgetForAction(action);
+      texts.emplace_back(action->text().toStdString(), button ? button->toolTip().toStdString() : "(no button)");
+    }
+  }
+  return texts;
+}
+
 }  // namespace testsupport

@@ -43,7 +43,7 @@ struct DeliveringProgram {
   }
   std::vector<std::string> OutputSheets() {
     std::vector<std::string> names;
-    for (const auto& sheet : link().WKO->Sheets()) names.push_back(sheet->Name());
+    for (const auto& sheet : link().WKO()->Sheets()) names.push_back(sheet->Name());
     return names;
   }
 };
@@ -52,7 +52,7 @@ struct DeliveringProgram {
 
 TEST(StartSheet, ClearsTheTemplateSheetAndWritesTheCaseAtItsTop) {
   DeliveringProgram p;
-  auto sheet = p.link().wkB->Sheet("Hydraulics");
+  auto sheet = p.link().wkB()->Sheet("Hydraulics");
   sheet->Range("D9").SetValue(1.5);
   ASSERT_TRUE(StartSheet(*p.tp, "hydraulics"));
   EXPECT_EQ(p.link().currentSheet, sheet);
@@ -86,23 +86,23 @@ TEST(DeliverListing, ARepeatDeliveryReplacesItsSheetAndKeepsTheOthersInOrder) {
   EXPECT_EQ(p.OutputSheets(), (std::vector<std::string>{"Diagnostics", "Hydraulics"}));
   p.List("Hydraulics", 3);
   EXPECT_EQ(p.OutputSheets(), (std::vector<std::string>{"Diagnostics", "Hydraulics"}));
-  auto hydraulics = p.link().WKO->Sheet("Hydraulics");
+  auto hydraulics = p.link().WKO()->Sheet("Hydraulics");
   EXPECT_EQ(p.link().outputSheet, hydraulics);
   EXPECT_EQ(hydraulics->Range("B4").AsReal(), 3);
   EXPECT_EQ(hydraulics->Range("B4").Text(), "3.00");
-  EXPECT_EQ(p.link().WKO->ActiveSheet(), hydraulics);
+  EXPECT_EQ(p.link().WKO()->ActiveSheet(), hydraulics);
 }
 
 TEST(DeliverListing, TheCopyHasTheTemplateWidthsNoGridlinesAndA1Selected) {
   DeliveringProgram p;
-  auto source = p.link().wkB->Sheet("Overall Balances");
+  auto source = p.link().wkB()->Sheet("Overall Balances");
   source->SetColumnWidth(3, 17);
   p.List("Overall Balances", 1);
-  auto copy = p.link().WKO->Sheet("Overall Balances");
+  auto copy = p.link().WKO()->Sheet("Overall Balances");
   for (int column = 1; column <= 2; ++column) EXPECT_EQ(copy->ColumnWidth(column), source->ColumnWidth(column));
   EXPECT_FALSE(copy->DisplayGridlines());
   EXPECT_EQ(copy->selectedCell, (sheets::CellRef{1, 1}));
-  EXPECT_TRUE(p.link().EXCEL->screenUpdating);
+  EXPECT_TRUE(p.link().EXCEL()->screenUpdating);
   // The text export follows the same widths.
   EXPECT_EQ(sheets::FormattedText(*copy), sheets::FormattedText(*source));
 }
@@ -125,7 +125,7 @@ TEST(DeliverListing, EachDestinationReachesItsWindow) {
   for (const Case& c : cases) {
     DeliveringProgram p;
     p.tp->run.batchMode = c.batch;
-    p.link().EXCEL->visible = false;
+    p.link().EXCEL()->visible = false;
     p.List("Calibrations", 4.25, c.destination, 46);
     SCOPED_TRACE(std::to_string(c.destination) + (c.batch ? " batch" : ""));
     std::vector<std::string> shown;
@@ -134,13 +134,13 @@ TEST(DeliverListing, EachDestinationReachesItsWindow) {
     }
     if (c.event.empty()) {
       EXPECT_TRUE(shown.empty());
-      EXPECT_FALSE(p.link().EXCEL->visible);
+      EXPECT_FALSE(p.link().EXCEL()->visible);
     } else {
       ASSERT_EQ(shown.size(), 1u);
       EXPECT_EQ(shown[0].substr(0, c.event.size()), c.event);
     }
     EXPECT_EQ(p.tp.host.events.back(), "status: Ready");
-    const std::string text = sheets::FormattedText(*p.link().WKO->Sheet("Calibrations"));
+    const std::string text = sheets::FormattedText(*p.link().WKO()->Sheet("Calibrations"));
     if (c.event.rfind("text window", 0) == 0) {
       ASSERT_EQ(p.tp.host.texts.size(), 1u);
       EXPECT_EQ(p.tp.host.texts[0], text);
@@ -171,7 +171,7 @@ TEST(DeliverListing, WithoutATextEditorTheMessageNamesTheFileThatStays) {
   EXPECT_EQ(p.tp.host.boxes, std::vector<std::string>{NoTextEditorMessage(path)});
   EXPECT_NE(NoTextEditorMessage(path).find(path), std::string::npos);
   EXPECT_NE(NoTextEditorMessage(path).find("stays there until the program ends"), std::string::npos);
-  EXPECT_EQ(testsupport::ReadBytes(path), sheets::FormattedText(*p.link().WKO->Sheet("Hydraulics")));
+  EXPECT_EQ(testsupport::ReadBytes(path), sheets::FormattedText(*p.link().WKO()->Sheet("Hydraulics")));
 
   // An editor that starts is no reason for a message.
   p.tp.host.Clear();

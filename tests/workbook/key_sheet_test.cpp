@@ -91,8 +91,8 @@ struct KeyProgram {
   std::shared_ptr<sheets::Worksheet> key;
   KeyProgram() {
     CreateExcel(*tp);
-    auto book = Link(*tp).EXCEL->AddWorkbook();
-    Link(*tp).wkB = book;
+    auto book = Link(*tp).EXCEL()->AddWorkbook();
+    UseTemplate(*tp, book);
     key = book->Sheet(1);
     key->SetName("key");
   }

@@ -47,52 +47,52 @@ TEST(LoadExcel, OpensTheTemplateAndAnOutputWorkbookInMemoryOnce) {
   LoadExcel(*p.tp);
   ASSERT_EQ(p.tp->log.errorFlag, 0) << testing::PrintToString(p.host.events);
   ExcelLink& link = p.link();
-  ASSERT_TRUE(link.wkB && link.Hdr && link.WKO);
+  ASSERT_TRUE(link.wkB() && link.Hdr() && link.WKO());
   EXPECT_TRUE(link.templateOpen);
-  EXPECT_EQ(link.Hdr->Name(), "headers");
-  EXPECT_EQ(link.WKO->Name(), OutputWorkbookName);
-  EXPECT_TRUE(link.WKO->Path().empty());
-  EXPECT_EQ(link.WKO->SheetCount(), 1);
-  EXPECT_EQ(link.EXCEL->calculation, sheets::kCalculationManual);
-  EXPECT_TRUE(link.EXCEL->visible);
+  EXPECT_EQ(link.Hdr()->Name(), "headers");
+  EXPECT_EQ(link.WKO()->Name(), OutputWorkbookName);
+  EXPECT_TRUE(link.WKO()->Path().empty());
+  EXPECT_EQ(link.WKO()->SheetCount(), 1);
+  EXPECT_EQ(link.EXCEL()->calculation, sheets::kCalculationManual);
+  EXPECT_TRUE(link.EXCEL()->visible);
   // Version 16: the window state is left alone.
-  EXPECT_EQ(link.EXCEL->windowState, sheets::kWindowNormal);
+  EXPECT_EQ(link.EXCEL()->windowState, sheets::kWindowNormal);
   EXPECT_EQ(p.host.events.front(), "version: 16.0");
 
   // A second call with a live link changes nothing.
-  auto templateBook = link.wkB;
-  auto output = link.WKO;
+  auto templateBook = link.wkB();
+  auto output = link.WKO();
   output->AddSheet()->SetName("Hydraulics");
   p.host.Clear();
   LoadExcel(*p.tp);
-  EXPECT_EQ(link.wkB, templateBook);
-  EXPECT_EQ(link.WKO, output);
+  EXPECT_EQ(link.wkB(), templateBook);
+  EXPECT_EQ(link.WKO(), output);
   EXPECT_EQ(output->SheetCount(), 2);
   EXPECT_TRUE(p.host.events.empty());
-  EXPECT_EQ(link.EXCEL->WorkbookCount(), 2);
+  EXPECT_EQ(link.EXCEL()->WorkbookCount(), 2);
 }
 
 TEST(LoadExcel, ClearOutputBuildsAFreshWorkbookWithoutOpeningTheTemplateAgain) {
   LinkedProgram p(ProgramFolder);
   LoadExcel(*p.tp);
-  auto templateBook = p.link().wkB;
-  auto old = p.link().WKO;
+  auto templateBook = p.link().wkB();
+  auto old = p.link().WKO();
   old->AddSheet()->SetName("Case Data");
   ClearOutput(*p.tp);
   EXPECT_FALSE(old->IsOpen());
-  ASSERT_TRUE(p.link().WKO);
-  EXPECT_NE(p.link().WKO, old);
-  EXPECT_EQ(p.link().WKO->SheetCount(), 1);
-  EXPECT_EQ(p.link().WKO->Name(), OutputWorkbookName);
-  EXPECT_EQ(p.link().wkB, templateBook);
-  EXPECT_EQ(p.link().EXCEL->WorkbookCount(), 2);
+  ASSERT_TRUE(p.link().WKO());
+  EXPECT_NE(p.link().WKO(), old);
+  EXPECT_EQ(p.link().WKO()->SheetCount(), 1);
+  EXPECT_EQ(p.link().WKO()->Name(), OutputWorkbookName);
+  EXPECT_EQ(p.link().wkB(), templateBook);
+  EXPECT_EQ(p.link().EXCEL()->WorkbookCount(), 2);
   EXPECT_EQ(p.tp->log.errorFlag, 0);
 }
 
 TEST(LoadExcel, ADeadTemplateIsFoundAgainOrFailsWithE101) {
   LinkedProgram p(ProgramFolder);
   LoadExcel(*p.tp);
-  p.link().wkB->Close();
+  p.link().wkB()->Close();
   LoadExcel(*p.tp);
   EXPECT_EQ(p.tp->log.errorFlag, 1);
   EXPECT_EQ(p.host.boxes.back(), E101);
@@ -112,7 +112,7 @@ TEST(LoadExcel, FailuresGiveTheirMessageAndSetTheFlag) {
     EXPECT_EQ(p.tp->log.errorFlag, 1) << c.what;
     ASSERT_FALSE(p.host.boxes.empty()) << c.what;
     EXPECT_EQ(p.host.boxes.back(), E101) << c.what;
-    EXPECT_FALSE(p.link().WKO) << c.what;
+    EXPECT_FALSE(p.link().WKO()) << c.what;
   }
 }
 
@@ -125,7 +125,7 @@ TEST(LoadExcel, FindsTheTemplateInAnyLetterCaseAndWritesNothingIntoAReadOnlyFold
   LoadExcel(*p.tp);
   ClearOutput(*p.tp);
   EXPECT_EQ(p.tp->log.errorFlag, 0);
-  EXPECT_TRUE(p.link().WKO);
+  EXPECT_TRUE(p.link().WKO());
   int files = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     (void)entry;
@@ -162,7 +162,7 @@ TEST(EmptyOutputWorkbook, LeavesOneClearedSheetNamedSheet1) {
   for (int sheetsBefore : {1, 3}) {
     LinkedProgram p(ProgramFolder);
     LoadExcel(*p.tp);
-    auto output = p.link().WKO;
+    auto output = p.link().WKO();
     output->Sheet(1)->SetName("Diagnostics");
     output->Sheet(1)->Range("B4").SetValue(2.5);
     for (int i = 1; i < sheetsBefore; ++i) output->AddSheet()->Range("A1").SetValue("listing");
@@ -172,7 +172,7 @@ TEST(EmptyOutputWorkbook, LeavesOneClearedSheetNamedSheet1) {
     EXPECT_EQ(output->Sheet(1), last) << sheetsBefore;
     EXPECT_EQ(last->Name(), "Sheet1");
     EXPECT_TRUE(last->CellMap().empty());
-    EXPECT_TRUE(p.link().EXCEL->displayAlerts);
+    EXPECT_TRUE(p.link().EXCEL()->displayAlerts);
   }
 }
 
@@ -180,7 +180,7 @@ TEST(EmptyOutputWorkbook, DoesNothingWithoutAnAnsweringOutputWorkbook) {
   LinkedProgram p(ProgramFolder);
   EmptyOutputWorkbook(*p.tp);
   LoadExcel(*p.tp);
-  p.link().WKO->Close();
+  p.link().WKO()->Close();
   EmptyOutputWorkbook(*p.tp);
   EXPECT_EQ(p.tp->log.errorFlag, 0);
 }

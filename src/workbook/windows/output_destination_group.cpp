@@ -91,8 +91,8 @@ void OutputDestinationGroup::Check_OutputDest() {
   }
   ExcelLink& link = Link(program_);
   if (workbook) {
-    if (link.EXCEL) {
-      link.EXCEL->visible = true;
+    if (link.EXCEL()) {
+      link.EXCEL()->visible = true;
       program_.host->ShowWorkbookWindow();
     }
   } else {

@@ -694,7 +694,7 @@ TEST(CaseCommands, ReadSpreadsheetReadsTheInputsSheet) {
   ASSERT_EQ(c.program.log.errorFlag, 0);
   const std::string path = c.File("lake book.xlsx");
   sheets::WriteXlsx(*workbook::TemplateWorkbook(c.program), path);
-  const int openBefore = link.EXCEL->WorkbookCount();
+  const int openBefore = link.EXCEL()->WorkbookCount();
 
   c.program.caseData.title = "Changed";
   c.prompts.ExpectOpenFile("Read Spreadsheet", path);
@@ -706,7 +706,7 @@ TEST(CaseCommands, ReadSpreadsheetReadsTheInputsSheet) {
   EXPECT_TRUE(c.Refreshed());
   // The main link is as it was.
   EXPECT_FALSE(link.inputWorkbook);
-  EXPECT_EQ(link.EXCEL->WorkbookCount(), openBefore);
+  EXPECT_EQ(link.EXCEL()->WorkbookCount(), openBefore);
   EXPECT_TRUE(workbook::TemplateWorkbook(c.program));
   // The case came from a workbook: Save asks for a case file.
   EXPECT_EQ(c.program.run.caseFile, "");

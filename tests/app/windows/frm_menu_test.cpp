@@ -201,13 +201,13 @@ TEST(frmMenu, QuitAsksAndTheCloseBoxDoesNot) {
     p.Action("mnuQuit")->trigger();
     p.prompts.Verify();
     EXPECT_TRUE(p.menu->isVisible());
-    EXPECT_TRUE(workbook::Link(p.program).EXCEL);
+    EXPECT_TRUE(workbook::Link(p.program).EXCEL());
 
     p.prompts.ExpectMessage("Quit?", ui::Answer::Yes);
     p.Action("mnuQuit")->trigger();
     p.prompts.Verify();
     EXPECT_FALSE(p.menu->isVisible());
-    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL());
     EXPECT_FALSE(fs::exists(p.temp.path() + "/run"));
   }
   {
@@ -222,10 +222,10 @@ TEST(frmMenu, QuitAsksAndTheCloseBoxDoesNot) {
     p.Action("mnuQuit")->trigger();
     p.prompts.Verify();
     EXPECT_TRUE(p.menu->isVisible());
-    EXPECT_TRUE(workbook::Link(p.program).EXCEL);
+    EXPECT_TRUE(workbook::Link(p.program).EXCEL());
     p.program.run.editPending = 0;
     EXPECT_TRUE(p.menu->close());
-    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL());
   }
 }
 
@@ -426,7 +426,7 @@ TEST(frmMenu, TheProgramEndsWithItsMainWindowWhileTheWorkbookWindowIsOpen) {
     EXPECT_EQ(status, 0);
     EXPECT_FALSE(p.menu->isVisible());
     EXPECT_FALSE(p.WorkbookWindow().isVisible());
-    EXPECT_FALSE(workbook::Link(p.program).EXCEL);
+    EXPECT_FALSE(workbook::Link(p.program).EXCEL());
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolBar>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +22,7 @@
 #include "engine/run_driver.h"
 #include "grab.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 #include "workbook/key_sheet.h"
 #include "workbook/link.h"
@@ -57,13 +56,7 @@ struct PlotWindow {
     EXPECT_TRUE(child) << name;
     return child;
   }
-  QAction* Button(const QString& caption) {
-    for (QAction* action : Child<QToolBar>("Toolbar1")->actions()) {
-      if (action->text() == caption) return action;
-    }
-    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-    return nullptr;
-  }
+  void Trigger(const QString& caption) { testsupport::TriggerButton(*window, caption); }
   // Every chart starts its sheet, which names the sheet on the status line.
   long Draws() const { return std::count(tp.host.events.begin(), tp.host.events.end(), "status: Plot"); }
   sheets::Worksheet& PlotSheet() { return *workbook::TemplateWorkbook(*tp)->Sheet("Plot"); }
@@ -78,19 +71,14 @@ TEST(frmPlot, ControlsTheirTextsAndTips) {
   PlotWindow p;
   EXPECT_EQ(p.window->windowTitle(), "Limnova Output Plot");
   EXPECT_EQ(ui::HelpContext(*p.window), 22);
-  const std::vector<std::pair<QString, QString>> buttons = {
+  const std::vector<std::pair<std::string, std::string>> buttons = {
       {"Plot", "View plot for selected variable"},
       {"List Data", "List plotted data"},
       {"Help", "Get help"},
       {"Copy Chart", "Copy chart to windows clipboard"},
       {"Quit", "Return to program menu"},
   };
-  const QList<QAction*> actions = p.Child<QToolBar>("Toolbar1")->actions();
-  ASSERT_EQ(actions.size(), static_cast<qsizetype>(buttons.size()));
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), buttons[i].first);
-    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->toolTip(), buttons[i].second);
-  }
+  EXPECT_EQ(testsupport::ToolbarTexts(*p.window), buttons);
   auto* listVar = p.Child<QPushButton>("btnListVar");
   EXPECT_EQ(listVar->text(), "Variable Descriptions");
   EXPECT_EQ(listVar->toolTip(), "List discriptions of model output variables that can be plotted");
@@ -145,14 +133,14 @@ TEST(frmPlot, EachChangeRedrawsWithWhatTheControlsSay) {
   EXPECT_EQ(p.Draws(), 4);
   EXPECT_TRUE(p.Chart().series.at(1).values.empty());
 
-  p.Button("Plot")->trigger();
+  p.Trigger("Plot");
   EXPECT_EQ(p.Draws(), 5);
   EXPECT_TRUE(p.tp.host.boxes.empty());
 
   // A width beyond single precision draws each bar to the edge of the value axis: its
   // upper extent stands at the single-precision maximum.
   p.Child<QLineEdit>("txtBarWidth")->setText("1e300");
-  p.Button("Plot")->trigger();
+  p.Trigger("Plot");
   EXPECT_FALSE(p.window->Picture().isNull());
   EXPECT_TRUE(p.ChartHasBars());
   const sheets::Series& predicted = p.Chart().series.at(0);
@@ -192,7 +180,7 @@ TEST(frmPlot, AFailingWidthEmptiesTheBoxAndLeavingItRedraws) {
 TEST(frmPlot, ListDataDeliversThePlotAndCopyChartTakesThePicture) {
   PlotWindow p;
   p.window->Open();
-  p.Button("List Data")->trigger();
+  p.Trigger("List Data");
   EXPECT_EQ(p.Draws(), 2);
   ASSERT_EQ(p.tp.host.texts.size(), 1u);
   EXPECT_NE(std::find(p.tp.host.events.begin(), p.tp.host.events.end(), "text window: Plot"), p.tp.host.events.end());
@@ -201,14 +189,14 @@ TEST(frmPlot, ListDataDeliversThePlotAndCopyChartTakesThePicture) {
 
   // Into the workbook the picture goes along.
   p.tp->caseData.modelOptions[OutputDestinationOption] = 2;
-  p.Button("List Data")->trigger();
+  p.Trigger("List Data");
   auto output = workbook::OutputWorkbook(*p.tp);
   ASSERT_TRUE(output && output->FindSheet("Plot"));
   EXPECT_EQ(output->FindSheet("Plot")->Pictures().size(), 1u);
 
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  p.Button("Copy Chart")->trigger();
+  p.Trigger("Copy Chart");
   const QImage copied = clipboard->image();
   ASSERT_FALSE(copied.isNull());
   EXPECT_EQ(copied.size(), p.window->Picture().size());
@@ -217,7 +205,7 @@ TEST(frmPlot, ListDataDeliversThePlotAndCopyChartTakesThePicture) {
 TEST(frmPlot, HelpTopicsAndQuit) {
   PlotWindow p;
   p.window->Open();
-  p.Button("Help")->trigger();
+  p.Trigger("Help");
   QTest::mouseClick(p.Child<QPushButton>("btnListVar"), Qt::LeftButton);
   EXPECT_EQ(p.helpTopics, (std::vector<int>{22, 331}));
 
@@ -225,7 +213,7 @@ TEST(frmPlot, HelpTopicsAndQuit) {
   p.Child<QCheckBox>("chkObserved")->setChecked(false);
   p.Child<QCheckBox>("chkLogScale")->setChecked(true);
   p.Child<QComboBox>("Combo1")->setCurrentIndex(4);
-  p.Button("Quit")->trigger();
+  p.Trigger("Quit");
   EXPECT_FALSE(p.window->isVisible());
   EXPECT_EQ(p.tp.host.events.back(), "status: Ready");
 
@@ -251,13 +239,13 @@ TEST(frmPlot, WithoutAValidRunNothingIsDrawn) {
   EXPECT_TRUE(p.tp.host.boxes.empty());
   EXPECT_EQ(p.Draws(), 0);
 
-  p.Button("Plot")->trigger();
-  p.Button("List Data")->trigger();
+  p.Trigger("Plot");
+  p.Trigger("List Data");
   EXPECT_EQ(p.tp.host.boxes, (std::vector<std::string>(2, "You Must Run the Model First")));
   EXPECT_EQ(p.tp.host.texts.size(), deliveries);
 
   engine::RunModel(*p.tp);
-  p.Button("Plot")->trigger();
+  p.Trigger("Plot");
   EXPECT_FALSE(p.window->Picture().isNull());
 }
 
@@ -268,13 +256,13 @@ TEST(frmPlot, FewerThanTwoVariables) {
   EXPECT_EQ(p.Child<QComboBox>("Combo1")->currentIndex(), 0);
   EXPECT_EQ(p.PlotSheet().Range("p_label").Text(), p.tp->dictionary.variableNames[1]);
   EXPECT_EQ(p.Draws(), 1);
-  p.Button("Quit")->trigger();
+  p.Trigger("Quit");
 
   p.tp->dictionary.Nvars = 0;
   p.window->Open();
   EXPECT_EQ(p.Child<QComboBox>("Combo1")->count(), 0);
   EXPECT_TRUE(p.window->Picture().isNull());
-  p.Button("Plot")->trigger();
+  p.Trigger("Plot");
   EXPECT_EQ(p.Draws(), 1);
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFontInfo>
@@ -13,7 +12,6 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +25,7 @@
 #include "scripted_prompts.h"
 #include "studies/calibration_state.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 #include "workbook/key_sheet.h"
 #include "workbook/link.h"
@@ -65,13 +64,7 @@ struct CalibrationWindow {
     EXPECT_TRUE(child) << name.toStdString();
     return child;
   }
-  QAction* Button(const QString& caption) {
-    for (QAction* action : Child<QToolBar>("Toolbar1")->actions()) {
-      if (action->text() == caption) return action;
-    }
-    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-    return nullptr;
-  }
+  void Trigger(const QString& caption) { testsupport::TriggerButton(*window, caption); }
   QCheckBox* Variable(int v) { return Child<QCheckBox>(QString("chkVariable%1").arg(v - 1)); }
   QRadioButton* Method(int k) { return Child<QRadioButton>(QString("optMethod%1").arg(k)); }
   QRadioButton* FactorTarget(int k) { return Child<QRadioButton>(QString("OptOption%1").arg(k)); }
@@ -95,7 +88,7 @@ TEST(frmCalibration, ControlsTheirTextsAndTips) {
   CalibrationWindow w;
   EXPECT_EQ(w.window->windowTitle(), "Calibration");
   EXPECT_EQ(ui::HelpContext(*w.window), 46);
-  const std::vector<std::pair<QString, QString>> buttons = {
+  const std::vector<std::pair<std::string, std::string>> buttons = {
       {"Run", "Run calibration"},
       {"Reset", "Reset calibration factors for selected variables and segments"},
       {"Reset All", "Reset calibration factors for all segments and variables"},
@@ -103,12 +96,7 @@ TEST(frmCalibration, ControlsTheirTextsAndTips) {
       {"Help", "Get help"},
       {"Quit", "Return to program menu"},
   };
-  const QList<QAction*> actions = w.Child<QToolBar>("Toolbar1")->actions();
-  ASSERT_EQ(actions.size(), static_cast<qsizetype>(buttons.size()));
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->text(), buttons[i].first);
-    EXPECT_EQ(actions[static_cast<qsizetype>(i)]->toolTip(), buttons[i].second);
-  }
+  EXPECT_EQ(testsupport::ToolbarTexts(*w.window), buttons);
   const std::vector<std::pair<QString, QString>> frames = {
       {"fraVariables", "Calibration Variables"}, {"fraMethod", "Calibration Type"},
       {"fraSegments", "Select Segments"},        {"fraFactorTarget", "Calibration Factors Apply To"},
@@ -237,7 +225,7 @@ TEST(frmCalibration, ResetByGroupResetsTheSelectedSegments) {
   w.Click(w.Method(1));
   w.ClickSegment(1);
   w.ClickSegment(5);
-  w.Button("Reset")->trigger();
+  w.Trigger("Reset");
 
   const std::vector<Real> expected = {1.0f, 1.5f, 1.5f, 1.5f, 1.0f};
   for (int s = 1; s <= 5; ++s) {
@@ -252,7 +240,7 @@ TEST(frmCalibration, ResetByGroupResetsTheSelectedSegments) {
   // With "Global" the checked variable's coefficient goes back instead.
   w.tp->caseData.coefficients[TotalPFactor].mean = 1.3f;
   w.Click(w.Method(0));
-  w.Button("Reset")->trigger();
+  w.Trigger("Reset");
   EXPECT_EQ(w.tp->caseData.coefficients[TotalPFactor].mean, 1.0f);
   EXPECT_EQ(w.Factor(2, TotalPFactor), 1.5f);
   EXPECT_EQ(w.Deliveries(), 2);
@@ -263,18 +251,18 @@ TEST(frmCalibration, ResetByGroupResetsTheSelectedSegments) {
 TEST(frmCalibration, CommandsListTheStatisticsAfterwards) {
   CalibrationWindow w;
   w.window->show();
-  w.Button("List")->trigger();
+  w.Trigger("List");
   EXPECT_EQ(w.Deliveries(), 1);
   EXPECT_EQ(w.tp->run.helpTopic, 46);
-  w.Button("Reset All")->trigger();
+  w.Trigger("Reset All");
   EXPECT_EQ(w.Deliveries(), 2);
-  w.Button("Help")->trigger();
+  w.Trigger("Help");
   EXPECT_EQ(w.helpTopics, std::vector<int>{46});
   EXPECT_EQ(w.Deliveries(), 2);
 
   // By Segment with no segment selected has nothing to fit.
   w.Click(w.Method(2));
-  w.Button("Run")->trigger();
+  w.Trigger("Run");
   EXPECT_EQ(w.tp.host.boxes,
             std::vector<std::string>{"There are no observed water quality data for the selected segments"});
   EXPECT_EQ(w.tp->resultsValid, 0);
@@ -287,7 +275,7 @@ TEST(frmCalibration, QuitClearsValidityTheCloseBoxDoesNot) {
   {
     CalibrationWindow w;
     w.prompts.ExpectModal("Calibration", [&](QDialog& dialog) {
-      w.Button("Quit")->trigger();
+      w.Trigger("Quit");
       EXPECT_FALSE(dialog.isVisible());
       return dialog.result();
     });
@@ -357,7 +345,7 @@ TEST(frmCalibration, RunShowsItsProgressAndListsTheFit) {
   bool eventHandled = false;
   PaintLog paints(*w.Child<QPlainTextEdit>("txtCalib"), eventHandled);
   QTimer::singleShot(0, [&] { eventHandled = true; });
-  w.Button("Run")->trigger();
+  w.Trigger("Run");
 
   EXPECT_FALSE(eventHandled);
   EXPECT_FALSE(paints.paintedAfterEvent);

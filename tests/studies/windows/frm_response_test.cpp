@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
-#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -23,6 +21,7 @@
 #include "scripted_prompts.h"
 #include "studies/metamodels.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_context.h"
 #include "workbook/link.h"
 
@@ -102,13 +101,7 @@ struct ResponseWindow {
     EXPECT_TRUE(child) << name.toStdString();
     return child;
   }
-  QAction* Button(const QString& caption) {
-    for (QAction* action : Child<QToolBar>("Toolbar1")->actions()) {
-      if (action->text() == caption) return action;
-    }
-    ADD_FAILURE() << "no toolbar button " << caption.toStdString();
-    return nullptr;
-  }
+  void Trigger(const QString& caption) { testsupport::TriggerButton(*window, caption); }
   QLineEdit* Scale(int i) { return Child<QLineEdit>(QString("txtScale%1").arg(i)); }
   std::vector<QString> Entries(const QString& list) {
     std::vector<QString> entries;
@@ -133,18 +126,11 @@ TEST(frmResponse, OpensWithItsControlsAndNoChart) {
   ResponseWindow w;
   EXPECT_EQ(w.window->windowTitle(), "Load Response");
   EXPECT_EQ(ui::HelpContext(*w.window), 1009);
-  const std::vector<std::pair<QString, QString>> buttons = {
+  const std::vector<std::pair<std::string, std::string>> buttons = {
       {"Run", "Run Model"}, {"List", "List Results"},           {"Copy Chart", ""},
       {"Help", "Get Help"}, {"Quit", "Return to program menu"}, {"Metamodel", ""},
   };
-  auto* toolbar = w.Child<QToolBar>("Toolbar1");
-  const QList<QAction*> actions = toolbar->actions();
-  ASSERT_EQ(actions.size(), static_cast<qsizetype>(buttons.size()));
-  for (size_t i = 0; i < buttons.size(); ++i) {
-    QAction* action = actions[static_cast<qsizetype>(i)];
-    EXPECT_EQ(action->text(), buttons[i].first);
-    EXPECT_EQ(toolbar->widgetForAction(action)->toolTip(), buttons[i].second) << buttons[i].first.toStdString();
-  }
+  EXPECT_EQ(testsupport::ToolbarShownTexts(*w.window), buttons);
 
   const std::vector<std::pair<const char*, const char*>> captions = {
       {"lblTribCaption", "Tributary:"},   {"lblSegmentCaption", "Segment:"},        {"lblVariableCaption", "Variable:"},
@@ -184,7 +170,7 @@ TEST(frmResponse, OpensWithItsControlsAndNoChart) {
 TEST(frmResponse, RunShowsTheChartListDeliversAndCopyChartCopies) {
   ResponseWindow w;
   w.window->show();
-  w.Button("Run")->trigger();
+  w.Trigger("Run");
   EXPECT_EQ(w.Studies(), 1);
   ASSERT_TRUE(w.window->ResultShown());
   EXPECT_FALSE(w.window->Picture().isNull());
@@ -198,7 +184,7 @@ TEST(frmResponse, RunShowsTheChartListDeliversAndCopyChartCopies) {
   ASSERT_EQ(sheet->Pictures().size(), 1u);
   ui::test::Grab(*w.window, "frmResponse");
 
-  w.Button("List")->trigger();
+  w.Trigger("List");
   auto output = workbook::OutputWorkbook(*w.tp);
   ASSERT_TRUE(output && output->FindSheet("load response"));
   EXPECT_EQ(output->FindSheet("load response")->Pictures().size(), 1u);
@@ -206,7 +192,7 @@ TEST(frmResponse, RunShowsTheChartListDeliversAndCopyChartCopies) {
 
   QClipboard* clipboard = QGuiApplication::clipboard();
   clipboard->clear();
-  w.Button("Copy Chart")->trigger();
+  w.Trigger("Copy Chart");
   EXPECT_EQ(clipboard->image().size(), w.window->Picture().size());
 }
 
@@ -216,7 +202,7 @@ TEST(frmResponse, ChangingAnyListClearsTheChart) {
     SCOPED_TRACE(name);
     ResponseWindow w;
     w.window->show();
-    w.Button("Run")->trigger();
+    w.Trigger("Run");
     ASSERT_TRUE(w.window->ResultShown());
     auto* list = w.Child<QComboBox>(name);
     QTest::keyClick(list, list->currentIndex() + 1 < list->count() ? Qt::Key_Down : Qt::Key_Up);
@@ -225,9 +211,9 @@ TEST(frmResponse, ChangingAnyListClearsTheChart) {
     EXPECT_TRUE(w.Child<QLabel>("Image1")->pixmap().isNull());
 
     QGuiApplication::clipboard()->setText("kept");
-    w.Button("Copy Chart")->trigger();
+    w.Trigger("Copy Chart");
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
-    w.Button("List")->trigger();
+    w.Trigger("List");
     EXPECT_EQ(w.Events("workbook window"), 0);
   }
 }
@@ -244,7 +230,7 @@ TEST(frmResponse, ScaleTextsThatAreNoRangeRunNothing) {
     SCOPED_TRACE(std::string(c.low) + " / " + c.high);
     ResponseWindow w;
     w.window->show();
-    w.Button("Run")->trigger();
+    w.Trigger("Run");
     ASSERT_TRUE(w.window->ResultShown());
     const CaseData before = w.tp->caseData;
     w.tp.host.Clear();
@@ -256,7 +242,7 @@ TEST(frmResponse, ScaleTextsThatAreNoRangeRunNothing) {
     }
     EXPECT_EQ(w.Scale(0)->text(), c.lowShown);
     EXPECT_FALSE(w.window->ResultShown());
-    w.Button("Run")->trigger();
+    w.Trigger("Run");
     EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{"Illegal Range for Load Scale"}));
     EXPECT_EQ(w.Studies(), 0);
     EXPECT_FALSE(w.window->ResultShown());
@@ -280,7 +266,7 @@ TEST(frmResponse, AnEmptyScaleBoxKeepsTheFocus) {
   EXPECT_FALSE(trib->hasFocus());
 
   QTest::keyClicks(low, "0.5");
-  w.Button("Run")->trigger();
+  w.Trigger("Run");
   ASSERT_TRUE(w.window->ResultShown());
   // Leaving a box clears the chart.
   trib->setFocus(Qt::MouseFocusReason);
@@ -311,7 +297,7 @@ TEST(frmResponse, MetamodelAsksAndCollects) {
   ResponseWindow w(5);
   w.window->show();
   w.prompts.ExpectMessage(studies::ConfirmText, ui::Answer::Yes);
-  w.Button("Metamodel")->trigger();
+  w.Trigger("Metamodel");
   ASSERT_EQ(w.prompts.Transcript().size(), 1u);
   EXPECT_EQ(w.prompts.Transcript()[0],
             "message [yes-no, question, \"Confirm\"]   This Will Take A While - OK to Proceed?   -> yes");
@@ -330,13 +316,13 @@ TEST(frmResponse, MetamodelAsksAndCollects) {
 
   // No runs nothing more.
   w.prompts.ExpectMessage(studies::ConfirmText, ui::Answer::No);
-  w.Button("Metamodel")->trigger();
+  w.Trigger("Metamodel");
   EXPECT_EQ(w.Studies(), 6);
 
   // The range is checked before the question.
   w.Scale(1)->setText("0.1");
   w.tp.host.Clear();
-  w.Button("Metamodel")->trigger();
+  w.Trigger("Metamodel");
   EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{"Illegal Range for Load Scale"}));
   EXPECT_EQ(w.Studies(), 0);
 }
@@ -367,9 +353,9 @@ TEST(frmResponse, BatchModeRunsTheBatchWhenTheWindowOpens) {
 TEST(frmResponse, HelpAndQuit) {
   ResponseWindow w;
   w.window->show();
-  w.Button("Help")->trigger();
+  w.Trigger("Help");
   EXPECT_EQ(w.helpTopics, (std::vector<int>{1009}));
-  w.Button("Quit")->trigger();
+  w.Trigger("Quit");
   EXPECT_FALSE(w.window->isVisible());
   EXPECT_EQ(w.tp->resultsValid, 1);
 }

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
@@ -11,11 +10,11 @@
 #include <QTimer>
 #include <QWindow>
 #include <QTest>
-#include <QToolBar>
 
 #include "case/helpers.h"
 #include "grab.h"
 #include "temporary_folder.h"
+#include "toolbar_test.h"
 #include "scripted_prompts.h"
 #include "ui/help_facility.h"
 #include "ui/help_window.h"
@@ -31,12 +30,7 @@ struct Box {
   std::vector<int> helped;
   frmBox box{prompts, [this](int topic) { helped.push_back(topic); }, 196};
 
-  void Click(const QString& caption) {
-    auto* toolbar = box.findChild<QToolBar*>("Toolbar1");
-    for (QAction* action : toolbar->actions()) {
-      if (action->text() == caption) action->trigger();
-    }
-  }
+  void Click(const QString& caption) { testsupport::TriggerButton(box, caption); }
   QPlainTextEdit* text() { return box.findChild<QPlainTextEdit*>("txtBox"); }
 };
 
@@ -127,7 +121,10 @@ TEST(frmBox, CopyHelpAndClose) {
   EXPECT_EQ(QApplication::clipboard()->text().toStdString(), "one\r\ntwo\r\n");
   b.Click("Help");
   EXPECT_EQ(b.helped, std::vector<int>{196});
+  // A caption the window does not handle does nothing.
+  testsupport::Toolbar(b.box)->addAction("Unknown");
   b.Click("Unknown");
+  EXPECT_EQ(b.helped, std::vector<int>{196});
   b.box.show();
   b.Click("Close");
   EXPECT_FALSE(b.box.isVisible());
@@ -149,9 +146,7 @@ TEST(frmBox, HelpOpensInFrontAndUsableWhileTheWindowIsModal) {
   bool ranInside = false;
   const auto inside = [&] {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-    for (QAction* action : box.findChild<QToolBar*>("Toolbar1")->actions()) {
-      if (action->text() == "Help") action->trigger();
-    }
+    testsupport::TriggerButton(box, "Help");
     ui::HelpWindow* window = help.Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->page().fileName(), "196.htm");

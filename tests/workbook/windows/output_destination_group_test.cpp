@@ -43,7 +43,7 @@ struct Group {
            !group.findChild<QLabel*>("lblOutputWorkbook")->isHidden();
   }
   void Choose(int index) { list()->setCurrentIndex(index); }
-  std::shared_ptr<sheets::Workbook> Output() { return Link(*tp).WKO; }
+  std::shared_ptr<sheets::Workbook> Output() { return Link(*tp).WKO(); }
 };
 
 }  // namespace
