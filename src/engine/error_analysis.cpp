@@ -11,6 +11,7 @@
 #include "engine/analysis_pipeline.h"
 #include "engine/analysis_threads.h"
 #include "engine/balance_tables.h"
+#include "engine/cpu_features.h"
 #include "engine/run_driver.h"
 
 namespace engine {
@@ -95,9 +96,8 @@ void MarkFailed(Program& program) {
 
 // Adds every output's share of one input's variance: the slope of the rerun
 // against the base outputs, times the input's deviation, squared.
-__attribute__((target_clones("avx2", "default"))) void AddSlopeVariances(ModelResults& results, int noutputs,
-                                                                          const Real* outputs, double dx, double cv,
-                                                                          Real x0) {
+[[gnu::always_inline]] inline void AddSlopeVariancesTo(ModelResults& results, int noutputs, const Real* outputs, double dx,
+                                                    double cv, Real x0) {
   for (int k = 1; k <= noutputs; ++k) {
     const Real slope = static_cast<Real>((static_cast<double>(outputs[k]) - results.baseOutputs[k]) / dx);
     // An output that does not depend on the input gets nothing from it, even when
@@ -106,6 +106,16 @@ __attribute__((target_clones("avx2", "default"))) void AddSlopeVariances(ModelRe
     const double sd = static_cast<double>(slope) * cv * x0;
     results.outputVariances[k] = static_cast<Real>(results.outputVariances[k] + sd * sd);
   }
+}
+
+LIMNOVA_TARGET_AVX2 void AddSlopeVariancesAvx2(ModelResults& results, int noutputs, const Real* outputs, double dx,
+                                                double cv, Real x0) {
+  AddSlopeVariancesTo(results, noutputs, outputs, dx, cv, x0);
+}
+
+void AddSlopeVariances(ModelResults& results, int noutputs, const Real* outputs, double dx, double cv, Real x0) {
+  if (HasAvx2()) return AddSlopeVariancesAvx2(results, noutputs, outputs, dx, cv, x0);
+  AddSlopeVariancesTo(results, noutputs, outputs, dx, cv, x0);
 }
 
 // The inputs raised one at a time: first..last of the packed inputs, each by 3 %.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "case/program.h"
+#include "engine/cpu_features.h"
 #include "engine/run_driver.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ bool SameMatrix(const Matrix& S, const EliminationRecord& record, int n) {
 // search for the largest); every stored value is 32-bit. Step i touches only the
 // columns still read later, i + 1..n + 1 (and reads column i). Each step's row
 // exchange, reciprocal and multipliers go into the record; false when singular.
-__attribute__((target_clones("avx2", "default"))) bool Eliminate(Matrix& S, int n, EliminationRecord& record) {
+[[gnu::always_inline]] inline bool EliminateSteps(Matrix& S, int n, EliminationRecord& record) {
   for (int r = 1; r <= n; ++r) std::memcpy(&record.matrix[r][1], &S[r][1], sizeof(Real) * static_cast<unsigned>(n));
   for (int i = 1; i <= n; ++i) {
     int j = i;
@@ -55,6 +56,14 @@ __attribute__((target_clones("avx2", "default"))) bool Eliminate(Matrix& S, int 
     }
   }
   return true;
+}
+
+LIMNOVA_TARGET_AVX2 bool EliminateAvx2(Matrix& S, int n, EliminationRecord& record) {
+  return EliminateSteps(S, n, record);
+}
+
+bool Eliminate(Matrix& S, int n, EliminationRecord& record) {
+  return HasAvx2() ? EliminateAvx2(S, n, record) : EliminateSteps(S, n, record);
 }
 
 // The recorded elimination applied to column n + 1 alone: the same exchanges,
