@@ -6,6 +6,9 @@
 #include <limits>
 #include <memory>
 #include <thread>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "case/program.h"
 #include "engine/error_analysis.h"
@@ -53,57 +56,18 @@ class Counter {
   std::atomic<int> value_{0};
 };
 
-// What a substance's solution step leaves that the later steps of the rerun read: its
-// predictions, and the working arrays that the last substance solved leaves behind.
-struct WorkingArrays {
-  decltype(ModelResults::segmentConc) segmentConc{};
-  decltype(ModelResults::totalLoads) totalLoads{};
-  decltype(ModelResults::inorganicLoads) inorganicLoads{};
-  decltype(ModelResults::groupSums) groupSums{};
-  decltype(ModelResults::scratch) scratch{};
-  decltype(ModelResults::scratchLoads) scratchLoads{};
-  decltype(ModelResults::solutionMatrix) solutionMatrix{};
+// Some of a state's result arrays, copied out of one state and into another.
+template <auto... Members>
+struct ResultArrays {
+  std::tuple<std::remove_cvref_t<decltype(std::declval<ModelResults&>().*Members)>...> values;
 
-  void Take(const ModelResults& r) {
-    segmentConc = r.segmentConc;
-    totalLoads = r.totalLoads;
-    inorganicLoads = r.inorganicLoads;
-    groupSums = r.groupSums;
-    scratch = r.scratch;
-    scratchLoads = r.scratchLoads;
-    solutionMatrix = r.solutionMatrix;
-  }
-  void Give(ModelResults& r) const {
-    r.segmentConc = segmentConc;
-    r.totalLoads = totalLoads;
-    r.inorganicLoads = inorganicLoads;
-    r.groupSums = groupSums;
-    r.scratch = scratch;
-    r.scratchLoads = scratchLoads;
-    r.solutionMatrix = solutionMatrix;
-  }
+  void Take(const ModelResults& r) { values = std::tie(r.*Members...); }
+  void Give(ModelResults& r) const { std::tie(r.*Members...) = values; }
 };
 
 // What the flows leave that a substance's solution reads.
-struct FlowArrays {
-  decltype(ModelResults::inflow) inflow{};
-  decltype(ModelResults::outflow) outflow{};
-  decltype(ModelResults::dispersiveExchange) dispersiveExchange{};
-  decltype(ModelResults::transportMatrix) transportMatrix{};
-
-  void Take(const ModelResults& r) {
-    inflow = r.inflow;
-    outflow = r.outflow;
-    dispersiveExchange = r.dispersiveExchange;
-    transportMatrix = r.transportMatrix;
-  }
-  void Give(ModelResults& r) const {
-    r.inflow = inflow;
-    r.outflow = outflow;
-    r.dispersiveExchange = dispersiveExchange;
-    r.transportMatrix = transportMatrix;
-  }
-};
+using FlowArrays = ResultArrays<&ModelResults::inflow, &ModelResults::outflow, &ModelResults::dispersiveExchange,
+                                &ModelResults::transportMatrix>;
 
 struct FlowSlot {
   Counter ready;  // k + 1 once rerun k's flows are here
@@ -111,10 +75,11 @@ struct FlowSlot {
   FlowArrays arrays;
 };
 
+// A substance's solution of one rerun. The working arrays it leaves are read by no
+// later step of the rerun, so they stay behind.
 struct ChainSlot {
   bool ok = false;
   std::array<Real, SegmentSlots> conc{};  // predicted[s][m], 1..Nseg
-  WorkingArrays arrays;                   // only from the last substance
 };
 
 struct OutputSlot {
@@ -229,7 +194,6 @@ class Pipeline {
   // A substance's solutions for every rerun in order, each from the one before.
   void Chain(std::size_t c) {
     const int m = chains_[c];
-    const bool last = c + 1 == chains_.size();
     EngineState& state = *chainStates_[c];
     ModelResults& r = state.results;
     const std::vector<MeanCv*>& fields = chainFields_[c];
@@ -251,7 +215,6 @@ class Pipeline {
       slot.ok = ok;
       if (ok) {
         for (int s = 1; s <= nseg_; ++s) slot.conc[s] = r.predicted[s][m];
-        if (last) slot.arrays.Take(r);
       }
       published_[c].Set(k + 1);
       if (!ok) return;
@@ -287,7 +250,6 @@ class Pipeline {
         if (!ok) continue;
         const int m = chains_[c];
         for (int s = 1; s <= nseg_; ++s) r.predicted[s][m] = slot.conc[s];
-        if (c + 1 == chains_.size()) slot.arrays.Give(r);
       }
       if (ok) {
         FinishSolve(state);

@@ -11,6 +11,7 @@
 #include "case/program.h"
 #include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
+#include "one_segment_case.h"
 #include "test_program.h"
 #include "temporary_folder.h"
 
@@ -24,40 +25,22 @@ void ReadDefaultCase(Program& program) {
   ASSERT_TRUE(ParseCaseFile(program, bytes, program.caseData));
 }
 
-// One segment fed by one tributary, phosphorus and nitrogen modelled, a spread on
-// several inputs on each side of the evaporation. With 9.8 m of evaporation against
-// 10 hm3/yr the outflow is 0.2 hm3/yr, and the rerun that raises the evaporation 3 %
-// turns it round: that rerun fails.
+// The one-segment case with phosphorus and nitrogen modelled and a spread on several
+// inputs on each side of the evaporation. With 9.8 m of evaporation against 10 hm3/yr
+// the outflow is 0.2 hm3/yr, and the rerun that raises the evaporation 3 % turns it
+// round: that rerun fails.
 void FillOneSegment(Program& p, float evaporation) {
+  enginetest::FillOneSegment(p);
   CaseData& d = p.caseData;
-  d.Nseg = 1;
-  d.Ntrib = 1;
-  d.Npipe = 0;
-  for (int o = 1; o <= MaxOptions; ++o) d.modelOptions[o] = 0;
-  d.modelOptions[ConservativeOption] = 1;
   d.modelOptions[PhosphorusOption] = 1;
   d.modelOptions[NitrogenOption] = 1;
-  d.modelOptions[DispersionOption] = 1;
-  d.modelOptions[ErrorAnalysisOption] = AllInputs;
-  d.globalInputs[AveragingPeriod] = {1, 0};
   d.globalInputs[EvaporationDepth] = {evaporation, 0.1f};
   d.coefficients[TotalPFactor].cv = 0.45f;
-  Segment& seg = d.segments[1];
-  seg.name = "Lake";
-  seg.surfaceArea = 1;
-  seg.meanDepth = 5;
-  seg.length = 1;
-  seg.segmentGroup = 1;
-  seg.mixedLayerDepth = {5, 0};
-  seg.nonAlgalTurbidity = {0.5f, 0};
-  seg.observed[TotalPConc] = {80, 0.3f};
+  d.segments[1].observed[TotalPConc] = {80, 0.3f};
   Tributary& trib = d.tributaries[1];
-  trib.name = "Inflow";
-  trib.tribSegment = 1;
-  trib.tribType = MonitoredInflow;
-  trib.flow = {10, 0.1f};
-  trib.inflowConc[ConservativeSubstance] = {50, 0.2f};
-  trib.inflowConc[TotalP] = {100, 0.2f};
+  trib.flow.cv = 0.1f;
+  trib.inflowConc[ConservativeSubstance].cv = 0.2f;
+  trib.inflowConc[TotalP].cv = 0.2f;
   trib.inflowConc[TotalN] = {1500, 0.2f};
 }
 

@@ -8,6 +8,7 @@
 
 #include "case/program.h"
 #include "engine/run_driver.h"
+#include "one_segment_case.h"
 #include "test_program.h"
 
 using namespace casemodel;
@@ -15,6 +16,7 @@ using engine::PackInputs;
 using engine::PackOutputs;
 using engine::UnpackInputs;
 using engine::UnpackVariances;
+using enginetest::FillOneSegment;
 using testsupport::TestProgram;
 
 namespace {
@@ -148,38 +150,6 @@ TEST(UnpackVariances, EachGroupGoesToItsPlace) {
 // ---- Whole runs: the analysis over a solved case --------------------------------
 
 namespace {
-
-// One segment (1 km2, 5 m deep, 1 km long, draining out of the water body) fed by
-// one monitored tributary: 10 hm3/yr at conservative 50 and total P 100 ppb.
-// Only the conservative substance is modelled; no responses; no CV anywhere yet.
-void FillOneSegment(Program& p) {
-  CaseData& d = p.caseData;
-  d.Nseg = 1;
-  d.Ntrib = 1;
-  d.Npipe = 0;
-  for (int o = 1; o <= MaxOptions; ++o) d.modelOptions[o] = 0;
-  d.modelOptions[ConservativeOption] = 1;
-  d.modelOptions[DispersionOption] = 1;
-  d.modelOptions[ErrorAnalysisOption] = AllInputs;
-  d.modelOptions[BalanceTablesOption] = PredictedOnly;
-  for (int k = 1; k <= p.dictionary.ncoef; ++k) d.coefficients[k].cv = 0;
-  d.globalInputs[AveragingPeriod] = {1, 0};
-  Segment& seg = d.segments[1];
-  seg.name = "Lake";
-  seg.surfaceArea = 1;
-  seg.meanDepth = 5;
-  seg.length = 1;
-  seg.segmentGroup = 1;
-  seg.mixedLayerDepth = {5, 0};
-  seg.nonAlgalTurbidity = {0.5f, 0};
-  Tributary& trib = d.tributaries[1];
-  trib.name = "Inflow";
-  trib.tribSegment = 1;
-  trib.tribType = MonitoredInflow;
-  trib.flow = {10, 0};
-  trib.inflowConc[ConservativeSubstance] = {50, 0};
-  trib.inflowConc[TotalP] = {100, 0};
-}
 
 void RunChecked(Program& p) {
   engine::RunModel(p);
