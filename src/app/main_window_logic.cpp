@@ -25,10 +25,11 @@ std::string CaseSummary(const Program& program) {
   if (program.resultsValid > 0) {
     text += "Predicted Area-Weighted Means:\r\n";
     const auto& whole = program.results.predicted[data.Nseg + 1];
-    if (data.modelOptions[2] > 0) text += "---Total P(ppb) = " + Number(whole[2], "###0") + "\r\n";
-    if (data.modelOptions[3] > 0) text += "---Total N(ppb) = " + Number(whole[3], "###0") + "\r\n";
-    if (data.modelOptions[4] > 0) text += "---Chl-a(ppb)   = " + Number(whole[4], "###0") + "\r\n";
-    if (data.modelOptions[5] > 0) text += "---Secchi(m)    = " + Number(whole[5], "#0.0");
+    using namespace casemodel;
+    if (data.modelOptions[PhosphorusOption] > 0) text += "---Total P(ppb) = " + Number(whole[2], "###0") + "\r\n";
+    if (data.modelOptions[NitrogenOption] > 0) text += "---Total N(ppb) = " + Number(whole[3], "###0") + "\r\n";
+    if (data.modelOptions[ChlorophyllOption] > 0) text += "---Chl-a(ppb)   = " + Number(whole[4], "###0") + "\r\n";
+    if (data.modelOptions[TransparencyOption] > 0) text += "---Secchi(m)    = " + Number(whole[5], "#0.0");
   }
   return text;
 }

@@ -19,7 +19,7 @@ void SetWeights(Program& program, int a, int b, int j, int f, const char* totalN
   auto& w = program.results.availabilityWeights;
   auto& names = program.labels.substanceNames;
   const int i = j + 2;
-  const bool applied = !(b == 0 || a == 2 || (b == 1 && a != 1));
+  const bool applied = !(b == AvailabilityOff || a == 2 || (b == AvailabilityFirstModel && a != 1));
   if (!applied) {
     names[f] = totalName;
     w[j] = 1;

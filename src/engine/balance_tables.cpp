@@ -46,7 +46,7 @@ std::string BalanceQuantityName(const Program& program, int q) {
 }
 
 double SelectBalanceConcentration(double observed, double predicted, int option) {
-  return (observed <= 0 || option >= 1) ? predicted : observed;
+  return (observed <= 0 || option >= PredictedOnly) ? predicted : observed;
 }
 
 // In: segment s, ModelSubstance m (1..3), the balance-tables option, the last
@@ -106,7 +106,7 @@ void ComputeSegmentBalance(Program& program, int s, int m, int option) {
       case ReservoirOutflow:
         // A withdrawal with a concentration of its own leaves at it.
         Add(w[GaugedOutflow], q);
-        Add(x[GaugedOutflow], q * ((ci > 0 && option != 1) ? ci : c));
+        Add(x[GaugedOutflow], q * ((ci > 0 && option != PredictedOnly) ? ci : c));
         break;
       case DownstreamBoundary:
         Add(w[DiffusiveInflow], q);

@@ -22,7 +22,7 @@ bool VariableCanBeCalibrated(const Program& program, int v) {
 }
 
 int FactorOptionOf(const Program& program) {
-  return program.caseData.modelOptions[PhosphorusCalibrationOption] > 1 ? 1 : 0;
+  return program.caseData.modelOptions[PhosphorusCalibrationOption] >= CalibrateConcentrations ? 1 : 0;
 }
 
 std::string SegmentEntry(int s, const std::string& name) {

@@ -132,7 +132,7 @@ void DeliverListing(Program& program, const std::string& sheetName, int helpTopi
 void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::string& name,
                         const std::string& caption, int helpTopic) {
   ExcelLink& link = Link(program);
-  const int destination = program.caseData.modelOptions[12];
+  const int destination = program.caseData.modelOptions[casemodel::OutputDestinationOption];
   if (destination == casemodel::ExcelWorkbook) {
     if (!program.run.batchMode) {
       link.EXCEL()->visible = true;

@@ -38,7 +38,9 @@ TEST(CaseSummary, ListsTheCaseAndThePredictionsOfTheModelsThatAreOn) {
     data.Ntrib = 3;
     tp->resultsValid = static_cast<casemodel::Int>(c.resultsValid);
     tp->log.messageCount = static_cast<casemodel::Int>(c.messages);
-    for (int i = 0; i < 4; ++i) data.modelOptions[i + 2] = static_cast<casemodel::Int>(c.options[i]);
+    for (int i = 0; i < 4; ++i) {
+      data.modelOptions[casemodel::PhosphorusOption + i] = static_cast<casemodel::Int>(c.options[i]);
+    }
     auto& whole = tp->results.predicted[3];
     whole[2] = 12.6f;
     whole[3] = 1234.5f;

@@ -191,7 +191,7 @@ TEST(CaseDataListing, SegmentsFollowTheOptions) {
   tp->dictionary.Noptions = 10;
   tp->labels.Nsubstances = 3;
   tp->caseData.atmosLoads[4] = {44, 0.4f};
-  tp->caseData.modelOptions[11] = 1;
+  tp->caseData.modelOptions[casemodel::BalanceTablesOption] = casemodel::PredictedOnly;
   tp->caseData.segments[1].name = "Only";
   ASSERT_TRUE(listings::ListCaseData(*tp));
   sheets::Worksheet& sheet = Sheet(*tp);

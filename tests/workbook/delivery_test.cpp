@@ -34,7 +34,7 @@ struct DeliveringProgram {
   ExcelLink& link() { return Link(*tp); }
   // A small listing on its template sheet.
   void List(const std::string& sheetName, double value, int destination = ExcelWorkbook, int helpTopic = 0) {
-    tp->caseData.modelOptions[12] = static_cast<casemodel::Int>(destination);
+    tp->caseData.modelOptions[casemodel::OutputDestinationOption] = static_cast<casemodel::Int>(destination);
     ASSERT_TRUE(StartSheet(*tp, sheetName));
     link().currentSheet->Range("A4").SetValue("Segment");
     link().currentSheet->Range("B4").SetValue(value);

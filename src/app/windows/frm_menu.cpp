@@ -268,7 +268,7 @@ void frmMenu::FormUpdate() {
   if (program_.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
   CheckWarnings();
   btnErrorMessages_->setVisible(program_.log.messageCount > 0);
-  outputGroup_->SelectDestination(program_.caseData.modelOptions[12]);
+  outputGroup_->SelectDestination(program_.caseData.modelOptions[casemodel::OutputDestinationOption]);
 }
 
 void frmMenu::ShowCaseSummary() {

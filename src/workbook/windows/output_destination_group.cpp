@@ -13,6 +13,9 @@
 
 namespace workbook {
 
+using casemodel::ExcelWorkbook;
+using casemodel::OutputDestinationOption;
+
 namespace {
 
 QPushButton* BoldButton(const char* caption, const char* name, const char* tip, QWidget* parent) {
@@ -71,7 +74,7 @@ void OutputDestinationGroup::FillList() {
   QSignalBlocker blocker(cmbOutputDest_);
   cmbOutputDest_->clear();
   for (int code = 1; code <= 3; ++code) {
-    cmbOutputDest_->addItem(QString::fromStdString(program_.dictionary.optionTexts[12][code]));
+    cmbOutputDest_->addItem(QString::fromStdString(program_.dictionary.optionTexts[OutputDestinationOption][code]));
   }
   cmbOutputDest_->setCurrentIndex(-1);
 }
@@ -82,7 +85,7 @@ void OutputDestinationGroup::SelectDestination(int code) {
 }
 
 void OutputDestinationGroup::Check_OutputDest() {
-  const int code = program_.caseData.modelOptions[12];
+  const int code = program_.caseData.modelOptions[OutputDestinationOption];
   SelectDestination(code);
   const bool workbook = ShowsOutputWorkbookControls(code);
   for (QWidget* control : {static_cast<QWidget*>(label1_), static_cast<QWidget*>(btnSaveOutput_),
@@ -112,10 +115,10 @@ void OutputDestinationGroup::ShowWorkbookName(const std::string& name) {
 
 void OutputDestinationGroup::destinationActivated(int index) {
   if (index < 0) return;
-  const int old = program_.caseData.modelOptions[12];
-  program_.caseData.modelOptions[12] = static_cast<casemodel::Int>(index);
+  const int old = program_.caseData.modelOptions[OutputDestinationOption];
+  program_.caseData.modelOptions[OutputDestinationOption] = static_cast<casemodel::Int>(index);
   if (index != old) {
-    if (old == 2) {
+    if (old == ExcelWorkbook) {
       MinimiseExcel(program_);
       auto output = OutputWorkbook(program_);
       const std::string name = output ? output->Name() : std::string();
@@ -125,7 +128,7 @@ void OutputDestinationGroup::destinationActivated(int index) {
       }
       ClearOutput(program_);
     }
-    if (index == 2) ClearOutput(program_);
+    if (index == ExcelWorkbook) ClearOutput(program_);
     program_.DebugBox("clear output from OutputDestClick");
   }
   Check_OutputDest();

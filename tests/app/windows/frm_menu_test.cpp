@@ -110,7 +110,8 @@ TEST(frmMenu, StartsOnTheDefaultCaseWithItsPredictions) {
   EXPECT_TRUE(p.Action("mnuwarnings0")->isChecked());
   EXPECT_TRUE(p.menu->findChild<QPushButton*>("btnErrorMessages")->isHidden());
   EXPECT_TRUE(p.menu->findChild<QPushButton*>("ContinueBtn")->isHidden());
-  EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbOutputDest")->currentIndex(), p.program.caseData.modelOptions[12]);
+  EXPECT_EQ(p.menu->findChild<QComboBox*>("cmbOutputDest")->currentIndex(),
+            p.program.caseData.modelOptions[casemodel::OutputDestinationOption]);
   EXPECT_FALSE(p.menu->findChild<QLabel*>("VersionofExcel")->text().isEmpty());
   EXPECT_FALSE(p.Action("mnuVerify")->isVisible());
   // A fixed size: minimise and close, no maximise.

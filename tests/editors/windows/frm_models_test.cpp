@@ -25,6 +25,7 @@
 namespace {
 
 using casemodel::Int;
+using casemodel::OutputDestinationOption;
 using editors::frmModels;
 
 // The chain case, whose options start-up made the defaults, and the editor over it.
@@ -111,17 +112,17 @@ TEST(frmModels, ChoicesReachTheCaseOnlyWithOk) {
   w.Choose(5, 3);
   w.Choose(0, 0);
   EXPECT_EQ(w.tp->caseData.modelOptions, w.atOpening);
-  EXPECT_EQ(w.tp->run.optionEdits[6], 3);
+  EXPECT_EQ(w.tp->run.optionEdits[casemodel::DispersionOption], 3);
 
   // A position the program sets is no choice of the user's.
   w.List(1)->setCurrentIndex(4);
-  EXPECT_EQ(w.tp->run.optionEdits[2], w.atOpening[2]);
+  EXPECT_EQ(w.tp->run.optionEdits[casemodel::PhosphorusOption], w.atOpening[casemodel::PhosphorusOption]);
 
   w.Click("OK");
   EXPECT_TRUE(w.Closed(QDialog::Accepted));
-  EXPECT_EQ(w.tp->caseData.modelOptions[6], 3);
-  EXPECT_EQ(w.tp->caseData.modelOptions[1], 0);
-  EXPECT_EQ(w.tp->caseData.modelOptions[2], w.atOpening[2]);
+  EXPECT_EQ(w.tp->caseData.modelOptions[casemodel::DispersionOption], 3);
+  EXPECT_EQ(w.tp->caseData.modelOptions[casemodel::ConservativeOption], 0);
+  EXPECT_EQ(w.tp->caseData.modelOptions[casemodel::PhosphorusOption], w.atOpening[casemodel::PhosphorusOption]);
   EXPECT_EQ(w.tp->resultsValid, 0);
   EXPECT_EQ(w.tp.host.events, std::vector<std::string>{"form update"});
 }
@@ -158,7 +159,7 @@ TEST(frmModels, DefaultsMarkAndSetTheStartUpCaseChoices) {
   w.Defaults();
   EXPECT_EQ(w.List(1)->currentIndex(), 1);
   EXPECT_EQ(w.List(8)->currentIndex(), 1);
-  EXPECT_EQ(w.tp->caseData.modelOptions[2], 4) << "Defaults reach the case only with OK";
+  EXPECT_EQ(w.tp->caseData.modelOptions[casemodel::PhosphorusOption], 4) << "Defaults reach the case only with OK";
   w.Click("OK");
   for (int o = 1; o <= 12; ++o) EXPECT_EQ(w.tp->caseData.modelOptions[o], w.tp->dictionary.optionDefaults[o]) << o;
 }
@@ -178,7 +179,7 @@ TEST(frmModels, AnUnknownCodeIsShownAndSurvivesOk) {
   w.Choose(7, 3);
   w.Click("OK");
   EXPECT_TRUE(w.Closed(QDialog::Accepted));
-  EXPECT_EQ(w.tp->caseData.modelOptions[8], 9);
+  EXPECT_EQ(w.tp->caseData.modelOptions[casemodel::NitrogenCalibrationOption], 9);
 
   ModelsWindow again([](casemodel::Program& program) {
     program.caseData.modelOptions[casemodel::NitrogenCalibrationOption] = 9;
@@ -188,7 +189,7 @@ TEST(frmModels, AnUnknownCodeIsShownAndSurvivesOk) {
   again.Click("Undo");
   EXPECT_EQ(again.List(7)->currentIndex(), 3);
   again.Click("OK");
-  EXPECT_EQ(again.tp->caseData.modelOptions[8], 9);
+  EXPECT_EQ(again.tp->caseData.modelOptions[casemodel::NitrogenCalibrationOption], 9);
 }
 
 TEST(frmModels, OkBringsTheMainWindowOutputListInLine) {
@@ -196,17 +197,17 @@ TEST(frmModels, OkBringsTheMainWindowOutputListInLine) {
   // The main window's output-destination list, refreshed as the main window does.
   workbook::OutputDestinationGroup group(*w.tp, w.prompts);
   group.FillList();
-  group.SelectDestination(w.tp->caseData.modelOptions[12]);
+  group.SelectDestination(w.tp->caseData.modelOptions[OutputDestinationOption]);
   auto* output = group.findChild<QComboBox*>("cmbOutputDest");
   ASSERT_EQ(output->currentIndex(), 2);
-  w.tp.host.onFormUpdate = [&] { group.SelectDestination(w.tp->caseData.modelOptions[12]); };
+  w.tp.host.onFormUpdate = [&] { group.SelectDestination(w.tp->caseData.modelOptions[OutputDestinationOption]); };
 
   w.Open();
   w.Choose(11, 0);
   EXPECT_EQ(output->currentIndex(), 2) << "the main window follows at OK only";
   w.Click("OK");
   EXPECT_EQ(output->currentIndex(), 0);
-  EXPECT_EQ(w.tp->caseData.modelOptions[12], 0);
+  EXPECT_EQ(w.tp->caseData.modelOptions[OutputDestinationOption], casemodel::TextWindow);
 }
 
 TEST(frmModels, ListsPastTheDictionaryStayEmptyAndDisabled) {

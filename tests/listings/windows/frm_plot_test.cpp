@@ -188,7 +188,7 @@ TEST(frmPlot, ListDataDeliversThePlotAndCopyChartTakesThePicture) {
   EXPECT_NE(p.tp.host.texts.front().find("Area-Wtd Mean"), std::string::npos);
 
   // Into the workbook the picture goes along.
-  p.tp->caseData.modelOptions[OutputDestinationOption] = 2;
+  p.tp->caseData.modelOptions[OutputDestinationOption] = ExcelWorkbook;
   p.Trigger("List Data");
   auto output = workbook::OutputWorkbook(*p.tp);
   ASSERT_TRUE(output && output->FindSheet("Plot"));

@@ -62,7 +62,7 @@ TEST(WorkbookWindowListing, TheCaseDataAndHydraulicsListingsReadWhole) {
   readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
   engine::RunModel(*tp);
   ASSERT_EQ(tp->resultsValid, 1);
-  tp->caseData.modelOptions[12] = casemodel::ExcelWorkbook;
+  tp->caseData.modelOptions[casemodel::OutputDestinationOption] = casemodel::ExcelWorkbook;
 
   ASSERT_TRUE(listings::ListCaseData(*tp));
   workbook::DeliverListing(*tp, "Case Data", 0);

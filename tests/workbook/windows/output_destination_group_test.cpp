@@ -17,6 +17,10 @@
 #include "workbook/output_destination.h"
 
 using namespace workbook;
+using casemodel::ExcelWorkbook;
+using casemodel::Notepad;
+using casemodel::OutputDestinationOption;
+using casemodel::TextWindow;
 
 namespace {
 
@@ -51,13 +55,13 @@ struct Group {
 TEST(OutputDestinationGroup, ListsTheDestinationsAndShowsTheWorkbookControlsOnlyForTheWorkbook) {
   Group g;
   ASSERT_EQ(g.list()->count(), 3);
-  EXPECT_EQ(g.list()->itemText(0).toStdString(), g.tp->dictionary.optionTexts[12][1]);
+  EXPECT_EQ(g.list()->itemText(0).toStdString(), g.tp->dictionary.optionTexts[OutputDestinationOption][1]);
   EXPECT_EQ(g.list()->toolTip(), "Select destination for output listings");
   EXPECT_EQ(g.group.findChild<QLabel*>("Label2")->text(), "Output Destination:");
   EXPECT_TRUE(g.group.findChild<QPushButton*>("btnClearOutput")->font().bold());
 
   for (int code : {0, 1, 2}) {
-    g.tp->caseData.modelOptions[12] = static_cast<casemodel::Int>(code);
+    g.tp->caseData.modelOptions[OutputDestinationOption] = static_cast<casemodel::Int>(code);
     g.group.Check_OutputDest();
     EXPECT_EQ(g.list()->currentIndex(), code);
     EXPECT_EQ(g.WorkbookControlsShown(), code == 2) << code;
@@ -69,23 +73,23 @@ TEST(OutputDestinationGroup, ListsTheDestinationsAndShowsTheWorkbookControlsOnly
 
 TEST(OutputDestinationGroup, SwitchingBetweenTextWindowAndEditorTouchesNoWorkbook) {
   Group g;
-  g.tp->caseData.modelOptions[12] = 0;
+  g.tp->caseData.modelOptions[OutputDestinationOption] = TextWindow;
   g.group.Check_OutputDest();
   auto output = g.Output();
   g.Choose(1);
-  EXPECT_EQ(g.tp->caseData.modelOptions[12], 1);
+  EXPECT_EQ(g.tp->caseData.modelOptions[OutputDestinationOption], Notepad);
   EXPECT_EQ(g.Output(), output);
   EXPECT_FALSE(g.WorkbookControlsShown());
 }
 
 TEST(OutputDestinationGroup, SwitchingToTheWorkbookStartsAFreshOneAndShowsIt) {
   Group g;
-  g.tp->caseData.modelOptions[12] = 0;
+  g.tp->caseData.modelOptions[OutputDestinationOption] = TextWindow;
   g.group.Check_OutputDest();
   auto output = g.Output();
   g.tp.host.Clear();
   g.Choose(2);
-  EXPECT_EQ(g.tp->caseData.modelOptions[12], 2);
+  EXPECT_EQ(g.tp->caseData.modelOptions[OutputDestinationOption], ExcelWorkbook);
   EXPECT_FALSE(output->IsOpen());
   ASSERT_TRUE(g.Output() && g.Output()->IsOpen());
   EXPECT_TRUE(g.WorkbookControlsShown());
@@ -103,7 +107,7 @@ TEST(OutputDestinationGroup, LeavingTheWorkbookAsksToSaveItFirst) {
   for (const Case& c : {Case{"no", ui::Answer::No, false, false}, Case{"yes, cancelled", ui::Answer::Yes, true, false},
                         Case{"yes, saved", ui::Answer::Yes, false, true}}) {
     Group g;
-    g.tp->caseData.modelOptions[12] = 2;
+    g.tp->caseData.modelOptions[OutputDestinationOption] = ExcelWorkbook;
     g.group.Check_OutputDest();
     auto output = g.Output();
     output->Sheet(1)->Range("A1").SetValue("kept");

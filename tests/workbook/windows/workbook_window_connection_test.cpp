@@ -65,7 +65,7 @@ struct ViewedProgram : ui::HostWindow {
 
   // A listing as every command makes one, delivered by the destination.
   void List(const std::string& sheetName, int destination) {
-    tp->caseData.modelOptions[12] = static_cast<casemodel::Int>(destination);
+    tp->caseData.modelOptions[casemodel::OutputDestinationOption] = static_cast<casemodel::Int>(destination);
     ASSERT_TRUE(StartSheet(*tp, sheetName));
     Link(*tp).currentSheet->Range("A4").SetValue(sheetName + " rows");
     DeliverListing(*tp, sheetName, 0);
