@@ -179,7 +179,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
 
   casemodel::ReadVersion5Case(program, converted);
   step = "in Step 2";
-  if (program.log.errorFlag < 1) {
+  if (!program.log.ErrorRaised()) {
     fs::remove(converted, ec);
     if (casemodel::WriteCaseFile(program, output)) {
       casemodel::readlvc(program, output);
@@ -187,7 +187,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
       program.log.errorFlag = 1;
     }
     program.resultsValid = 0;
-    if (program.log.errorFlag == 0) return true;
+    if (!program.log.ErrorRaised()) return true;
     // The translated case replaced the old one but is in no file: Save must ask for one.
     run.caseFile.clear();
   }
@@ -203,7 +203,7 @@ void ReadCase(Program& program, ui::Prompts& prompts) {
     if (casemodel::FileExists(*chosen) && casemodel::IsValidCaseFileName(*chosen)) {
       Status(program, "Reading Case File...");
       casemodel::readlvc(program, *chosen);
-      if (program.log.errorFlag == 0) return;
+      if (!program.log.ErrorRaised()) return;
     }
     Box(prompts, "File Not Read: " + *chosen);
   }
@@ -220,7 +220,7 @@ void ReadSheet(Program& program, ui::Prompts& prompts) {
     Status(program, "Opening Worksheet");
     read = workbook::ReadInputWorkbook(program, path);
     // The case now comes from a workbook, not from a case file a Save could write back.
-    if (read && program.log.errorFlag == 0) program.run.caseFile.clear();
+    if (read && !program.log.ErrorRaised()) program.run.caseFile.clear();
   }
   if (!read) {
     Box(prompts, "Unable to Read Worksheet: ' " + path +

@@ -5,7 +5,7 @@ namespace app {
 bool GuardedWhileEditPending(const MenuEntry& entry) { return entry.editGuarded; }
 
 bool RefusedWhileEditPending(const casemodel::Program& program, const MenuEntry& entry) {
-  return program.run.editPending != 0 && GuardedWhileEditPending(entry);
+  return program.run.EditIsPending() && GuardedWhileEditPending(entry);
 }
 
 }  // namespace app

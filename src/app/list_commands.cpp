@@ -38,7 +38,7 @@ void RunListAll(Program& program) { listings::ListAll(program, studies::ListCali
 void RunSensitivityListing(Program& program, int helpId) {
   program.run.helpTopic = static_cast<casemodel::Int>(helpId);
   // A study whose reruns failed delivers nothing.
-  if (studies::RunSensitivity(program) && program.log.errorFlag <= 0 && program.resultsValid > 0) {
+  if (studies::RunSensitivity(program) && !program.log.ErrorRaised() && program.HasValidResults()) {
     workbook::DeliverListing(program, "Sensitivity", helpId);
   }
 }

@@ -22,7 +22,7 @@ std::string CaseSummary(const Program& program) {
   text += "Title: " + data.title + "\r\n";
   text += "Segments: " + std::to_string(data.Nseg) + "  Tributaries: " + std::to_string(data.Ntrib) + "\r\n";
   if (program.log.messageCount > 0) text += "Error Messages: " + std::to_string(program.log.messageCount) + "\r\n";
-  if (program.resultsValid > 0) {
+  if (program.HasValidResults()) {
     text += "Predicted Area-Weighted Means:\r\n";
     const auto& whole = program.results.predicted[data.Nseg + 1];
     using namespace casemodel;
@@ -42,7 +42,7 @@ const char* const WorksheetEditCloseRefusal =
     "You Must Exit From Worksheet Editing FIRST\rPlease Press Limnova Continue Button";
 
 bool StatList(Program& program) {
-  if (program.resultsValid != 0) {
+  if (program.HasValidResults()) {
     workbook::SuspendScreenUpdating(program);
     program.DebugBox("Loading Excel from StatList");
     workbook::ClearOutput(program);

@@ -79,7 +79,7 @@ bool PassesGuard(Program& program, const MenuEntry& entry) {
       // The debug text names the item as the menu's code did: "MnuListInputs".
       program.DebugBox("Loading Excel from M" + entry.name.substr(1));
       workbook::ClearOutput(program);
-      return program.log.errorFlag <= 0;
+      return !program.log.ErrorRaised();
   }
   return false;
 }
@@ -248,7 +248,7 @@ bool MenuItemEnabled(const MenuEntry& entry, bool standardMode, bool editPending
 
 void RunMenuItem(MenuWindow& window, const MenuEntry& entry) {
   Program& program = window.MenuProgram();
-  if (!entry.handler || !MenuItemEnabled(entry, program.run.standardMode != 0, false)) return;
+  if (!entry.handler || !MenuItemEnabled(entry, program.run.InStandardMode(), false)) return;
   if (RefusedWhileEditPending(program, entry)) return;
   if (PassesGuard(program, entry)) entry.handler(window, entry);
   if (entry.readyAfter) window.ShowStatus("Ready");

@@ -54,7 +54,7 @@ void StartProgram(Program& program, StartupWindow& window, const std::string& ex
   };
 
   InitialiseProgramFolder(program, window, executableFolder);
-  if (program.run.commandLineMode) {
+  if (program.run.InCommandLineMode()) {
     InitialiseProgramFolder(program, window, executableFolder);
   } else {
     window.ShowSplash();
@@ -80,7 +80,7 @@ void StartProgram(Program& program, StartupWindow& window, const std::string& ex
     program.log.errorFlag = 1;
   }
   step = "Error Loading Excel";
-  if (program.log.errorFlag > 0) return fail();
+  if (program.log.ErrorRaised()) return fail();
 
   try {
     step = "Initialization Step - Output_Init ";
@@ -89,7 +89,7 @@ void StartProgram(Program& program, StartupWindow& window, const std::string& ex
 
     step = "Unable to Read Defaults";
     ReadDefaults(program, window);
-    if (program.log.errorFlag > 0) return fail();
+    if (program.log.ErrorRaised()) return fail();
 
     program.host->ShowStatus("Ready");
     step = "Unable to Run Model (CALCON)";
@@ -106,7 +106,7 @@ void StartProgram(Program& program, StartupWindow& window, const std::string& ex
 
 void ReadDefaults(Program& program, StartupWindow& window) {
   workbook::ReadKeySheet(program);
-  if (program.log.errorFlag > 0) return;
+  if (program.log.ErrorRaised()) return;
   window.FillLists();
   window.SetUserMode(1);
   window.FormUpdate();
@@ -118,7 +118,7 @@ void ReadDefaults(Program& program, StartupWindow& window) {
   }
   program.run.caseFile = path;
   casemodel::readlvc(program, path);
-  if (program.log.errorFlag > 0) return;
+  if (program.log.ErrorRaised()) return;
 
   auto& dictionary = program.dictionary;
   for (int o = 1; o <= dictionary.Noptions; ++o) dictionary.optionDefaults[o] = program.caseData.modelOptions[o];

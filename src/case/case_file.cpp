@@ -252,7 +252,7 @@ void ReadCaseFileBytes(Program& program, std::string_view bytes, const std::stri
   run.caseFile = path;
   run.caseFolder = GetFolder(path);
   program.resultsValid = 0;
-  if (run.debugMode) host.MessageBox("N3: clear output from readlvc in Module1", MessageIcon::None, "");
+  if (run.InDebugMode()) host.MessageBox("N3: clear output from readlvc in Module1", MessageIcon::None, "");
   host.ClearOutput();
   host.CheckOutputDest();
   host.ShowStatus("Ready");

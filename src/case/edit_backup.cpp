@@ -64,7 +64,7 @@ void RestoreBackup(Program& program, const std::string& path) {
   // Whatever happens below, the results no longer belong to the case: a restore that
   // does not happen leaves the edits it was to take back.
   program.resultsValid = 0;
-  if (program.run.editBackupFailed || program.run.stateDirectory.empty()) {
+  if (program.run.EditBackupHasFailed() || program.run.stateDirectory.empty()) {
     // After a failed write the file holds the case of an earlier editor opening.
     program.log.errorFlag = 1;
     ShowBackupError(program);
@@ -72,7 +72,7 @@ void RestoreBackup(Program& program, const std::string& path) {
   }
   const std::string caseFile = program.run.caseFile;
   readlvc(program, path);
-  if (program.log.errorFlag > 0) {
+  if (program.log.ErrorRaised()) {
     ShowBackupError(program);
     return;
   }

@@ -28,6 +28,7 @@ struct EngineState {
   MessageLog log;
   ModelResults results;
   Int resultsValid = 0;  // 1 only between a complete run and the next change
+  bool HasValidResults() const { return resultsValid != 0; }
   // The engine's records of its last eliminations and diagnostics, for reruns. They
   // only spare work whose result they would repeat bit for bit, so SameBits leaves
   // them out.

@@ -5,14 +5,14 @@
 namespace casemodel {
 
 bool LogMessage(MessageLog& log, int severity, const std::string& text) {
-  if (!log.messagesOn) return false;
+  if (!log.Collecting()) return false;
   // The first message of a run replaces whatever an earlier run left.
   if (log.messageCount == 0) log.messageText.clear();
   if (severity < 0) return false;
   ++log.messageCount;
   log.messageText += text;
   log.messageText += "\r\n";
-  const bool box = severity > 0 || (log.showWarnings && log.messageCount == 1);
+  const bool box = severity > 0 || (log.ShowsWarnings() && log.messageCount == 1);
   if (severity > 0) log.errorFlag = 1;
   return box;
 }

@@ -16,6 +16,12 @@ struct MessageLog {
   Int showWarnings = 0;     // the user's choice to see warnings as they are logged
   Int errorFlag = 0;        // above 0 after a fatal error
   Int stepFailed = 0;       // a solution step ended early; set also while collection is off
+
+  // The flags as the program tests them; each is written 0 or 1 only.
+  bool Collecting() const { return messagesOn != 0; }
+  bool ShowsWarnings() const { return showWarnings != 0; }
+  bool ErrorRaised() const { return errorFlag > 0; }
+  bool StepEndedEarly() const { return stepFailed != 0; }
 };
 
 // Logs one message: severity above 0 fatal, 0 a warning, below 0 ignored. True when

@@ -39,7 +39,7 @@ struct Program : EngineState {
 
   // The trace boxes of the debug mode; nothing outside it.
   void DebugBox(const std::string& text) {
-    if (run.debugMode) host->MessageBox(text, MessageIcon::None, "");
+    if (run.InDebugMode()) host->MessageBox(text, MessageIcon::None, "");
   }
 
  protected:

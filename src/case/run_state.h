@@ -27,6 +27,16 @@ struct RunState {
   Int editBackupFailed = 0;     // the last edit backup could not be written; a restore keeps the case
   Int listRow = 0;
   std::array<Int, 101> optionEdits{};
+
+  // The flags as the program tests them; each is written 0 or 1 only.
+  bool InDebugMode() const { return debugMode != 0; }
+  bool InCommandLineMode() const { return commandLineMode != 0; }
+  bool InBatchMode() const { return batchMode != 0; }
+  bool InStandardMode() const { return standardMode != 0; }
+  bool EditIsPending() const { return editPending != 0; }
+  bool KeepsEdits() const { return keepEdits != 0; }
+  bool IsFirstEdit() const { return firstEdit != 0; }
+  bool EditBackupHasFailed() const { return editBackupFailed != 0; }
 };
 
 }  // namespace casemodel

@@ -87,11 +87,11 @@ void ForEachOutput(Program& program, Visit visit) {
 
 // A rerun counts as failed when it raised errorFlag or, silently, a step ended
 // early and the solution never completed.
-bool RerunFailed(const Program& program) { return StepFailed(program) || program.resultsValid == 0; }
+bool RerunFailed(const Program& program) { return StepFailed(program) || !program.HasValidResults(); }
 
 // Leaves the run marked failed for the caller, whichever way the rerun failed.
 void MarkFailed(Program& program) {
-  if (program.log.errorFlag <= 0) program.log.errorFlag = 1;
+  if (!program.log.ErrorRaised()) program.log.errorFlag = 1;
 }
 
 // Adds every output's share of one input's variance: the slope of the rerun

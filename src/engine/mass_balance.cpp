@@ -101,7 +101,7 @@ bool IterateNewton(Program& program, int m, int f) {
       return false;
     }
     SumSegmentGroups(program);
-    if (program.log.errorFlag > 0) return false;
+    if (program.log.ErrorRaised()) return false;
 
     SedimentationCoefficients sed;
     int previousGroup = 0;
@@ -111,7 +111,7 @@ bool IterateNewton(Program& program, int m, int f) {
       const int group = seg.segmentGroup;
       if (first || group != previousGroup) {
         sed = ComputeSedimentationCoefficients(program, m, group);
-        if (program.log.errorFlag > 0) {
+        if (program.log.ErrorRaised()) {
           FailStep(program, "Invalid Sedimentation Coefficient for Segment Group: " + std::to_string(group));
           return false;
         }
@@ -136,7 +136,7 @@ bool IterateNewton(Program& program, int m, int f) {
     }
     for (int h = 1; h <= n; ++h) r.solutionMatrix[h][n + 1] = r.scratch[h];
     SolveLinearSystem(program, static_cast<Balance>(m));
-    if (program.log.errorFlag > 0) {
+    if (program.log.ErrorRaised()) {
       FailStep(program, "Could Not Solve Mass Balance for: " + program.labels.substanceNames[m] +
                          " Check Segment Linkage");
       return false;
@@ -219,7 +219,7 @@ void SolveMassBalance(Program& program, int m) {
     CopyTransportMatrix(program);
     for (int h = 1; h <= n; ++h) r.solutionMatrix[h][n + 1] = r.scratchLoads[h];
     SolveLinearSystem(program, Balance::Conservative);
-    if (program.log.errorFlag > 0) {
+    if (program.log.ErrorRaised()) {
       FailStep(program, "Invalid Solution for Conservative Substance");
       return;
     }

@@ -21,7 +21,7 @@ void FailStep(Program& program, const std::string& text) {
   program.log.stepFailed = 1;
 }
 
-bool StepFailed(const Program& program) { return program.log.errorFlag > 0 || program.log.stepFailed != 0; }
+bool StepFailed(const Program& program) { return program.log.ErrorRaised() || program.log.StepEndedEarly(); }
 
 namespace {
 
@@ -97,17 +97,17 @@ void CalCon(casemodel::Program& program) {
   Host& host = *program.host;
   host.ShowStatus("Running...");
   program.log.messageCount = 0;
-  if (program.run.debugMode) host.MessageBox("DEBUG 06 @ Module1 CalCon ", MessageIcon::None, "");
+  if (program.run.InDebugMode()) host.MessageBox("DEBUG 06 @ Module1 CalCon ", MessageIcon::None, "");
   RunModel(program);
   // A run that left no valid results is a failed run, whatever set the flag.
-  if (program.log.errorFlag > 0 || program.resultsValid == 0) {
+  if (program.log.ErrorRaised() || !program.HasValidResults()) {
     host.ShowStatus("Errors");
     program.resultsValid = 0;
   } else {
     host.ShowStatus("Ready");
     program.resultsValid = 1;
   }
-  if (program.log.messageCount > 0 && program.log.showWarnings) host.ShowErrorMessages();
+  if (program.log.messageCount > 0 && program.log.ShowsWarnings()) host.ShowErrorMessages();
 }
 
 // One run with checks: a fresh log with collection on, the checks, the solution and,
@@ -122,7 +122,7 @@ void RunModel(Program& program) {
   log.messagesOn = 1;
 
   CheckInputs(program);
-  if (log.errorFlag == 0) SolveModel(program);
+  if (!log.ErrorRaised()) SolveModel(program);
   if (StepFailed(program)) {
     program.AddMessage(1, "Fatal Errors Occurred...");
     program.resultsValid = 0;
@@ -134,9 +134,9 @@ void RunModel(Program& program) {
   // A failed error analysis ends the run as failed, and the user is told so: collection
   // comes back on for the messages that say why the results are gone. A rerun that
   // failed left its cause unlogged; variances that are not finite are named.
-  if (log.errorFlag > 0 || program.resultsValid == 0) {
+  if (log.ErrorRaised() || !program.HasValidResults()) {
     log.messagesOn = 1;
-    if (program.resultsValid == 1) {
+    if (program.HasValidResults()) {
       if (const std::string cause = NonFiniteVarianceMessage(program); !cause.empty()) program.AddMessage(1, cause);
     }
     program.AddMessage(1, "Fatal Errors Occurred...");

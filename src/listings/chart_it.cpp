@@ -155,7 +155,7 @@ int FirstPlotEntry(int entryCount) {
 }
 
 ChartResult ChartIt(Program& program, const PlotChoices& choices, const DrawPicture& draw) {
-  if (!program.resultsValid) return ChartResult::NoValidRun;
+  if (!program.HasValidResults()) return ChartResult::NoValidRun;
   if (choices.variable < 1 || choices.variable > MaxVariables) return ChartResult::NotDrawn;
   workbook::ExcelLink& link = workbook::Link(program);
   try {

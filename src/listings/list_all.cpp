@@ -41,7 +41,7 @@ void ListAll(Program& program, const std::function<bool(Program&)>& listCalibrat
   };
   try {
     for (const Slot& slot : slots) {
-      if ((slot.advanced && program.run.standardMode) || !slot.listing) continue;
+      if ((slot.advanced && program.run.InStandardMode()) || !slot.listing) continue;
       if (!slot.listing(program) || !link.currentSheet) continue;
       // The template sheet's own name, so "calibrations" in lower case.
       const std::string name = link.currentSheet->Name();

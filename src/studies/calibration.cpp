@@ -21,7 +21,7 @@ constexpr int CalibratedVariables = 4;
 void FailCalibration(Program& program, const std::string& text) {
   program.host->MessageBox(text, MessageIcon::None, "");
   program.resultsValid = 0;
-  if (program.log.errorFlag <= 0) program.log.errorFlag = 1;
+  if (!program.log.ErrorRaised()) program.log.errorFlag = 1;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void Calibrate(Program& program, const CalibrationChoices& choices) {
     state.fitVariableCount = 1;
     state.fitVariables[1] = static_cast<Int>(v);
     CalibrateGlobalVariable(program);
-    if (program.log.errorFlag > 0 || program.resultsValid == 0) {
+    if (program.log.ErrorRaised() || !program.HasValidResults()) {
       FailCalibration(program, "Fatal error occured during calibration");
       return;
     }
@@ -45,9 +45,9 @@ void Calibrate(Program& program, const CalibrationChoices& choices) {
 
 void CalibrateGlobalVariable(Program& program) {
   CalibrationState& state = Calibration(program);
-  if (program.resultsValid == 0) {
+  if (!program.HasValidResults()) {
     engine::RunModel(program);
-    if (program.log.errorFlag > 0 || program.resultsValid == 0) return;
+    if (program.log.ErrorRaised() || !program.HasValidResults()) return;
   }
   program.host->ShowStatus("Calibrating");
   for (int i = 1; i <= state.parameterCount; ++i) {
@@ -69,7 +69,7 @@ void CalibrateSegments(Program& program, const CalibrationChoices& choices, int 
   for (int v = 1; v <= CalibratedVariables; ++v) {
     if (!choices.variables[v]) continue;
     const bool fitted = CalibrateSegmentVariable(program, choices, v, groupMode);
-    if (program.log.errorFlag > 0 || (fitted && program.resultsValid == 0)) {
+    if (program.log.ErrorRaised() || (fitted && !program.HasValidResults())) {
       FailCalibration(program, "Calibration Failed");
       return;
     }

@@ -73,7 +73,7 @@ void ListCalibrationVariable(Listing& listing, int v) {
 }  // namespace
 
 bool ListCalibrations(Program& program) {
-  if (program.resultsValid != 1) return false;
+  if (!program.HasValidResults()) return false;
   std::optional<Listing> listing;
   for (int v = 1; v <= CalibratedVariables; ++v) {
     if (program.caseData.modelOptions[v] <= 0) continue;

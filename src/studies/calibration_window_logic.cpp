@@ -106,7 +106,7 @@ void QuitCalibration(Program& program) {
 }
 
 bool FitUpdate(Program& program, const std::function<void(const std::string&)>& showDefinition) {
-  if (program.resultsValid != 1) return false;
+  if (!program.HasValidResults()) return false;
   showDefinition("Listing Results...");
   bool delivered = false;
   try {

@@ -94,7 +94,7 @@ void RestoreFields(EngineState& state, const ResponseChoices& choices, const Res
 
 // A rerun of the scaled case without checks, as the error analysis makes them: failed
 // when errorFlag is set or the solution left no valid results.
-bool RerunFailed(const EngineState& state) { return engine::StepFailed(state) || state.resultsValid == 0; }
+bool RerunFailed(const EngineState& state) { return engine::StepFailed(state) || !state.HasValidResults(); }
 
 void ListHeader(Listing& listing, const ResponseChoices& choices) {
   const Program& program = listing.program();
@@ -171,7 +171,7 @@ sheets::Chart* FirstChart(sheets::Worksheet* owner) {
 // delivery copies, over the picture.
 void PasteChart(Program& program, sheets::Worksheet& sheet, sheets::Chart* chart, const listings::DrawPicture& draw) {
   sheet.DeletePictures();
-  if (program.run.batchMode) return;
+  if (program.run.InBatchMode()) return;
   if (chart) {
     if (draw) {
       listings::ChartPicture picture = draw(*chart);
@@ -288,7 +288,7 @@ void FinishResponse(EngineState& state, const ResponseChoices& choices, const Re
   if (result.scaledRunsDone) {
     engine::RunModel(state);
     // The study's result is the final run's: a failed one is a failed study.
-    result.finalRunDone = state.log.errorFlag == 0 && state.resultsValid == 1;
+    result.finalRunDone = !state.log.ErrorRaised() && state.HasValidResults();
   } else {
     // The effective loads were built from scaled inputs: build them again, silently,
     // so that the case holds exactly what it held before the study.
@@ -404,7 +404,7 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
   }
   bool shown = false;
   std::shared_ptr<sheets::Worksheet> owner;
-  if (LoadResponse(program, choices, drawing, status, computed, owner) && log.errorFlag == 0) {
+  if (LoadResponse(program, choices, drawing, status, computed, owner) && !log.ErrorRaised()) {
     const int count = owner ? static_cast<int>(owner->Charts().size()) : 0;
     program.DebugBox(caller == StudyCaller::Window ? "frmresponse: N15: Creating CurrentWkChart of " + std::to_string(count)
                                                    : "frmresponse N25: chart Object Count=" + std::to_string(count));
@@ -413,7 +413,7 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
       link.CurrentWkChart = &owner->Charts().front();
       if (draw && !drawn) draw(*link.CurrentWkChart);
       shown = true;
-    } else if (program.run.batchMode) {
+    } else if (program.run.InBatchMode()) {
       // Outside batch mode the study has already said so.
       Message(program, workbook::MissingSheetMessage(ChartSheetName));
     }

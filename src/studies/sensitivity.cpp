@@ -77,7 +77,7 @@ bool RunSensitivity(Program& program) {
       for (int b = 1; b <= dispersionPoints; ++b, g *= 4.0f) {
         data.coefficients[DispersionFactor].mean = d0 * g;
         engine::SolveModel(program);
-        if (program.log.errorFlag > 0 || program.resultsValid == 0) {
+        if (program.log.ErrorRaised() || !program.HasValidResults()) {
           failed = true;
           break;
         }

@@ -134,7 +134,7 @@ void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::s
   ExcelLink& link = Link(program);
   const int destination = program.caseData.modelOptions[casemodel::OutputDestinationOption];
   if (destination == casemodel::ExcelWorkbook) {
-    if (!program.run.batchMode) {
+    if (!program.run.InBatchMode()) {
       link.EXCEL()->visible = true;
       link.EXCEL()->windowState = sheets::kWindowNormal;
       program.host->ShowWorkbookWindow();

@@ -162,7 +162,7 @@ void ClearOutput(Program& program) {
   if (!link.EXCEL()) {
     program.DebugBox("Module1 N33: Loading Excel");
     LoadExcel(program);
-    if (program.log.errorFlag > 0) return;
+    if (program.log.ErrorRaised()) return;
   }
   if (link.WKO()) {
     Answers([&] {

@@ -22,7 +22,7 @@ bool BeginWorksheetEdit(Program& program) {
   program.log.errorFlag = 0;
   program.DebugBox("Loading Excel from Edit_xls");
   LoadExcel(program);
-  if (program.log.errorFlag > 0) return false;
+  if (program.log.ErrorRaised()) return false;
 
   auto templateBook = TemplateWorkbook(program);
   auto output = OutputWorkbook(program);
@@ -34,7 +34,7 @@ bool BeginWorksheetEdit(Program& program) {
   }
   link.currentSheet = inputs;
   SaveWorksheet(program);
-  if (program.log.errorFlag > 0) return false;
+  if (program.log.ErrorRaised()) return false;
 
   try {
     // A copy left behind by an edit that failed half-way would take the name first.

@@ -220,10 +220,10 @@ bool frmMenu::Load(const std::string& commandLine, const std::string& executable
   run.batchMode = line.batchMode;
   run.commandLineCase = line.casePath;
   QString caption = QString("Limnova Version ") + casemodel::ProgramVersion;
-  if (run.commandLineMode) caption += " (VORDA Mode)";
+  if (run.InCommandLineMode()) caption += " (VORDA Mode)";
   setWindowTitle(caption);
   StartProgram(program_, *this, executableFolder);
-  return program_.log.errorFlag <= 0;
+  return !program_.log.ErrorRaised();
 }
 
 void frmMenu::AutoLoadResponse() {
@@ -265,7 +265,7 @@ void frmMenu::SetUserMode(int index) {
 void frmMenu::FormUpdate() {
   ShowCaseSummary();
   // The sheet of a pending worksheet edit stays until Continue.
-  if (program_.resultsValid == 0 && !program_.run.editPending) workbook::EmptyOutputWorkbook(program_);
+  if (!program_.HasValidResults() && !program_.run.EditIsPending()) workbook::EmptyOutputWorkbook(program_);
   CheckWarnings();
   btnErrorMessages_->setVisible(program_.log.messageCount > 0);
   outputGroup_->SelectDestination(program_.caseData.modelOptions[casemodel::OutputDestinationOption]);
@@ -282,7 +282,7 @@ void frmMenu::ShowCaseSummary() {
   // New, a segment insert or delete); the summary follows each of them and names it before
   // any run does, for the listings and the plot that show it.
   program_.caseData.segments[program_.caseData.Nseg + 1].name = "Area-Wtd Mean";
-  const int mode = program_.run.standardMode ? 0 : 1;
+  const int mode = program_.run.InStandardMode() ? 0 : 1;
   if (cmbUserMode_->count() > mode) cmbUserMode_->setCurrentIndex(mode);
 }
 
@@ -314,8 +314,8 @@ void frmMenu::ShowTextWindow(const casemodel::TextWindowPage& page) {
 void frmMenu::ShowVersion(const std::string& version) { versionOfExcel_->setText(QString::fromStdString(version)); }
 
 void frmMenu::CheckWarnings() {
-  actions_["mnuwarnings0"]->setChecked(program_.log.showWarnings != 0);
-  actions_["mnuwarnings1"]->setChecked(program_.log.showWarnings == 0);
+  actions_["mnuwarnings0"]->setChecked(program_.log.ShowsWarnings());
+  actions_["mnuwarnings1"]->setChecked(!program_.log.ShowsWarnings());
 }
 
 QAction* frmMenu::Action(const std::string& name) const {
@@ -369,14 +369,14 @@ void frmMenu::OpenPlot() {
 }
 
 void frmMenu::EditWorksheet() {
-  if (program_.run.editPending) return;
+  if (program_.run.EditIsPending()) return;
   if (!workbook::BeginWorksheetEdit(program_)) {
     FormUpdate();
     ShowStatus("Ready");
     return;
   }
   continueBtn_->show();
-  if (program_.run.firstEdit) {
+  if (program_.run.IsFirstEdit()) {
     prompts_.Message(WorksheetEditInstructions, ui::Buttons::Ok, ui::Icon::None, "");
     program_.run.firstEdit = 0;
   }
@@ -390,7 +390,7 @@ void frmMenu::EditWorksheet() {
 }
 
 void frmMenu::continueClicked() {
-  if (!program_.run.editPending) return;
+  if (!program_.run.EditIsPending()) return;
   if (workbookWindow_) workbookWindow_->commitEdits();
   program_.run.keepEdits = 0;
   if (prompts_.Message("Keep Edits ?", ui::Buttons::YesNo, ui::Icon::None, "") == ui::Answer::Yes) {
@@ -398,7 +398,7 @@ void frmMenu::continueClicked() {
   }
   program_.run.editPending = 0;
   continueBtn_->hide();
-  workbook::FinishWorksheetEdit(program_, program_.run.keepEdits != 0);
+  workbook::FinishWorksheetEdit(program_, program_.run.KeepsEdits());
   if (workbookWindow_) {
     workbookWindow_->setEditableSheet("");
     if (workbookWindow_->isVisible()) workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
@@ -409,8 +409,8 @@ void frmMenu::continueClicked() {
 }
 
 void frmMenu::ApplyMenuState() {
-  const bool standard = program_.run.standardMode != 0;
-  const bool pending = program_.run.editPending != 0;
+  const bool standard = program_.run.InStandardMode();
+  const bool pending = program_.run.EditIsPending();
   for (const MenuEntry& entry : MenuTree()) {
     if (QAction* action = Action(entry.name)) action->setEnabled(MenuItemEnabled(entry, standard, pending));
   }
@@ -431,7 +431,7 @@ void frmMenu::ShowAbout() {
 }
 
 bool frmMenu::EditPendingRefusal() {
-  if (!program_.run.editPending) return false;
+  if (!program_.run.EditIsPending()) return false;
   prompts_.Message(WorksheetEditCloseRefusal, ui::Buttons::Ok, ui::Icon::Exclamation, "");
   return true;
 }

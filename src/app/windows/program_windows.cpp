@@ -25,7 +25,7 @@ int RunProgram(ProgramWindows& windows, casemodel::Program& program, const std::
   }
   program.DebugBox("DEBUG 02 End of Load 0");
   menu.show();
-  if (program.run.batchMode) menu.AutoLoadResponse();
+  if (program.run.InBatchMode()) menu.AutoLoadResponse();
   const int result = QApplication::exec();
   EndProgram(program, &menu);
   return result;

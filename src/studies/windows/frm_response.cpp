@@ -201,7 +201,7 @@ void frmResponse::showEvent(QShowEvent* event) {
   if (shownOnce_) return;
   shownOnce_ = true;
   // The window's load starts the batch in batch mode.
-  if (program_.run.batchMode) RunMetamodels();
+  if (program_.run.InBatchMode()) RunMetamodels();
 }
 
 void frmResponse::ClearIt() {
