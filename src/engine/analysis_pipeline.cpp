@@ -253,7 +253,7 @@ class Pipeline {
       }
       if (ok) {
         FinishSolve(state);
-        ok = state.resultsValid == 1 && !StepFailed(state);
+        ok = state.HasValidResults() && !StepFailed(state);
       }
       OutputSlot& out = outputs_[k % depth_];
       out.ok = ok;

@@ -173,7 +173,7 @@ bool Pipelined(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
   const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
   // A message logged by a rerun would be lost on a copy.
-  if (threads < kPipelineThreads || program.log.messagesOn != 0 || program.caseData.Nseg < threading.minimumSegments) return false;
+  if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments) return false;
   ModelResults& results = program.results;
   int count = 0;
   for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
