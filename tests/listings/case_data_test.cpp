@@ -12,17 +12,7 @@ namespace {
 
 using casemodel::Program;
 
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Case Data"); }
-
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-// Row offset from the anchor A3 of the cell in column A holding text; -1 when none does.
-int RowOf(sheets::Worksheet& sheet, const std::string& text) {
-  for (const auto& [at, cell] : sheet.CellMap()) {
-    if (at.column == 1 && cell.value == sheets::CellValue(text)) return at.row - 3;
-  }
-  return -1;
-}
+constexpr listingtest::ListingSheet kCaseData{"Case Data", "A3"};
 
 casemodel::MeanCv Mc(double mean, double cv) { return {static_cast<float>(mean), static_cast<float>(cv)}; }
 casemodel::Int I(int value) { return static_cast<casemodel::Int>(value); }
@@ -87,11 +77,11 @@ void FillDistinctCase(Program& program) {
 
 TEST(CaseDataListing, DistinctCaseOverMarkerBlocks) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kCaseData.LinkMarkers(*tp);
   FillDistinctCase(*tp);
   ASSERT_TRUE(listings::ListCaseData(*tp));
-  EXPECT_EQ(Sheet(*tp).Name(), "Case Data");
-  listingtest::ExpectGolden(listingtest::Dump(Sheet(*tp)), "case_data_distinct_markers.txt");
+  EXPECT_EQ(kCaseData.Sheet(*tp).Name(), "Case Data");
+  listingtest::ExpectGolden(listingtest::Dump(kCaseData.Sheet(*tp)), "case_data_distinct_markers.txt");
 }
 
 // Each block starts two rows below the last row written; a block without records ends
@@ -116,7 +106,7 @@ TEST(CaseDataListing, BlocksFollowOneAnother) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testsupport::TestProgram tp;
-    LinkMarkers(*tp);
+    kCaseData.LinkMarkers(*tp);
     casemodel::CaseData& data = tp->caseData;
     data.Nseg = static_cast<casemodel::Int>(c.nseg);
     data.Ntrib = static_cast<casemodel::Int>(c.ntrib);
@@ -126,15 +116,15 @@ TEST(CaseDataListing, BlocksFollowOneAnother) {
     if (c.areas) data.tributaries[c.ntrib].landUseAreas[8] = 0.5f;  // slot 0 when Ntrib is 0
     if (c.runoff) data.landUses[8].runoff.mean = 0.2f;
     ASSERT_TRUE(listings::ListCaseData(*tp));
-    sheets::Worksheet& sheet = Sheet(*tp);
-    EXPECT_EQ(RowOf(sheet, "<header_in_top>"), 0);
-    EXPECT_EQ(RowOf(sheet, "<header_in_obswq>"), c.obswq);
-    EXPECT_EQ(RowOf(sheet, "<header_in_calibfactors>"), c.calib);
-    EXPECT_EQ(RowOf(sheet, "<header_in_tribs>"), c.tribs);
-    EXPECT_EQ(RowOf(sheet, "<header_in_areas>"), c.areasTop);
-    EXPECT_EQ(RowOf(sheet, "<header_in_transport>"), c.transport);
-    EXPECT_EQ(RowOf(sheet, "<header_in_export>"), c.exportTop);
-    EXPECT_EQ(RowOf(sheet, "<header_in_last>"), c.last);
+    sheets::Worksheet& sheet = kCaseData.Sheet(*tp);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_top>"), 0);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_obswq>"), c.obswq);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_calibfactors>"), c.calib);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_tribs>"), c.tribs);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_areas>"), c.areasTop);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_transport>"), c.transport);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_export>"), c.exportTop);
+    EXPECT_EQ(kCaseData.FindRow(*tp, "<header_in_last>"), c.last);
     // The first coefficient on the row below the last block's top.
     EXPECT_EQ(sheet.Range("D" + std::to_string(c.last + 4)).Text(), "1");
   }
@@ -154,11 +144,11 @@ TEST(CaseDataListing, OptionTextOnlyForOfferedCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     testsupport::TestProgram tp;
-    LinkMarkers(*tp);
+    kCaseData.LinkMarkers(*tp);
     tp->dictionary.optionTexts[casemodel::PhosphorusOption][11] = "NOT A CHOICE";  // past the ten choices
     tp->caseData.modelOptions[casemodel::PhosphorusOption] = static_cast<casemodel::Int>(c.code);
     ASSERT_TRUE(listings::ListCaseData(*tp));
-    sheets::Worksheet& sheet = Sheet(*tp);
+    sheets::Worksheet& sheet = kCaseData.Sheet(*tp);
     // Option 2 is on row offset 12 + 2 from A3.
     EXPECT_EQ(sheet.Range("J17").Text(), std::to_string(c.code));
     EXPECT_EQ(sheet.Range("J17").Alignment(), sheets::HorizontalAlignment::Center);
@@ -170,12 +160,12 @@ TEST(CaseDataListing, OptionTextOnlyForOfferedCodes) {
 // cell empty.
 TEST(CaseDataListing, NotesRunOnWithoutWrapping) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kCaseData.LinkMarkers(*tp);
   workbook::Link(*tp).Hdr()->Range("header_in_top").SetWrapText(true);
   tp->caseData.notes[1] = "A note longer than its column";
   tp->caseData.notes[10] = "Last note";
   ASSERT_TRUE(listings::ListCaseData(*tp));
-  sheets::Worksheet& sheet = Sheet(*tp);
+  sheets::Worksheet& sheet = kCaseData.Sheet(*tp);
   EXPECT_EQ(sheet.Range("B4").Text(), "A note longer than its column");
   EXPECT_EQ(sheet.Range("B13").Text(), "Last note");
   EXPECT_TRUE(sheet.Range("B5").IsEmpty());
@@ -187,14 +177,14 @@ TEST(CaseDataListing, NotesRunOnWithoutWrapping) {
 // atmospheric loads; the loads and options stop at their counts.
 TEST(CaseDataListing, SegmentsFollowTheOptions) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kCaseData.LinkMarkers(*tp);
   tp->dictionary.Noptions = 10;
   tp->labels.Nsubstances = 3;
   tp->caseData.atmosLoads[4] = {44, 0.4f};
   tp->caseData.modelOptions[casemodel::BalanceTablesOption] = casemodel::PredictedOnly;
   tp->caseData.segments[1].name = "Only";
   ASSERT_TRUE(listings::ListCaseData(*tp));
-  sheets::Worksheet& sheet = Sheet(*tp);
+  sheets::Worksheet& sheet = kCaseData.Sheet(*tp);
   EXPECT_EQ(sheet.Range("A30").Text(), "1");
   EXPECT_EQ(sheet.Range("B30").Text(), "Only");
   EXPECT_EQ(sheet.Range("C24").Text(), "0");    // atmospheric load 3

@@ -14,9 +14,7 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Diagnostics"); }
+constexpr listingtest::ListingSheet kDiagnostics{"Diagnostics", "A4"};
 
 Real AtDeviate(double geometricMean, double logSd, double z) {
   return static_cast<Real>(geometricMean * std::exp(z * logSd));
@@ -28,11 +26,8 @@ Real AtDeviate(double geometricMean, double logSd, double z) {
 // at z = 3 (99.9%, its index 0.1%), and an oxygen depletion that nothing predicts.
 void HandBuiltPool(Program& program) {
   listingtest::SetReferenceStats(program);
+  listingtest::HandBuiltSegments(program, {"Pool"});
   CaseData& data = program.caseData;
-  data.title = "Hand built";
-  program.run.caseFile = "hand.lvc";
-  data.Nseg = 1;
-  data.segments[1].name = "Pool";
   auto& predicted = program.results.predicted[1];
   auto& variance = program.results.predictedVariance[1];
   auto& observed = data.segments[1].observed;
@@ -49,11 +44,8 @@ void HandBuiltPool(Program& program) {
 
 // The shown text of column c on the line whose first cell is name; "?" without one.
 std::string Shown(Program& program, const std::string& name, int column) {
-  sheets::Range anchor = Sheet(program).Range("A4");
-  for (int row = 0; row < 200; ++row) {
-    if (anchor.Offset(row, 0).Text() == name) return anchor.Offset(row, column).Text();
-  }
-  return "?";
+  const int row = kDiagnostics.FindRow(program, name);
+  return row < 0 ? "?" : kDiagnostics.Shown(program, row, column);
 }
 
 TEST(RankAgainstDataset, NormalPercentileOfTheLogDeviate) {
@@ -88,7 +80,7 @@ TEST(RankAgainstDataset, MeanRanksHalfAndInvalidInputsRankZero) {
 // prediction without variance, a CV of 0, a rank on statistics of 0.
 TEST(Diagnostics, PredictedAndObservedLines) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kDiagnostics.LinkMarkers(*tp);
   HandBuiltPool(*tp);
   ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
   EXPECT_EQ(listingtest::Recorded(tp),
@@ -117,7 +109,7 @@ TEST(Diagnostics, PredictedAndObservedLines) {
 // The predicted form has no observed columns: an observed-only variable keeps its name.
 TEST(Diagnostics, PredictedLinesOnly) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kDiagnostics.LinkMarkers(*tp);
   HandBuiltPool(*tp);
   ASSERT_TRUE(listings::ListDiagnostics(*tp, 0));
   EXPECT_EQ(listingtest::Recorded(tp),
@@ -144,7 +136,7 @@ TEST(Diagnostics, PredictedLinesOnly) {
 // on that variable's statistics; the Secchi index the other way round.
 TEST(Diagnostics, DerivedVariablesRankAsTheirSource) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kDiagnostics.LinkMarkers(*tp);
   HandBuiltPool(*tp);
   auto& predicted = tp->results.predicted[1];
   auto& observed = tp->caseData.segments[1].observed;
@@ -176,7 +168,7 @@ TEST(Diagnostics, DerivedVariablesRankAsTheirSource) {
 // With statistics of 0 (the installed key sheet) every rank is 0 and its cell empty.
 TEST(Diagnostics, MissingStatisticsLeaveRanksEmpty) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kDiagnostics.LinkMarkers(*tp);
   HandBuiltPool(*tp);
   for (auto& stats : tp->dictionary.variableStats) stats = {};
   ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
@@ -192,11 +184,8 @@ TEST(Diagnostics, MissingStatisticsLeaveRanksEmpty) {
 // Each block's number and name, from the top.
 std::vector<std::pair<std::string, std::string>> Blocks(Program& program) {
   std::vector<std::pair<std::string, std::string>> blocks;
-  sheets::Range anchor = Sheet(program).Range("A4");
-  for (int row = 0; row < 500; ++row) {
-    if (anchor.Offset(row, 0).Text() == "<Header_diag>") {
-      blocks.emplace_back(anchor.Offset(row, 1).Text(), anchor.Offset(row, 2).Text());
-    }
+  for (int row : kDiagnostics.Rows(program, "<Header_diag>")) {
+    blocks.emplace_back(kDiagnostics.Shown(program, row, 1), kDiagnostics.Shown(program, row, 2));
   }
   return blocks;
 }
@@ -212,7 +201,7 @@ TEST(Diagnostics, WholeWaterBodyFirstOnlyWithSeveralSegments) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.caseName);
     testsupport::TestProgram tp;
-    LinkMarkers(*tp);
+    kDiagnostics.LinkMarkers(*tp);
     listingtest::RunFixtureCase(tp, c.caseName);
     ASSERT_TRUE(listings::ListDiagnostics(*tp, 1));
     EXPECT_EQ(Blocks(*tp), c.blocks);

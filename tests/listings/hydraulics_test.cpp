@@ -12,9 +12,7 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Hydraulics"); }
+constexpr listingtest::ListingSheet kHydraulics{"Hydraulics", "A4"};
 
 // Three segments set by hand after a water balance: "Pool" flows (inflow 50 over a
 // cross-section of 12.5: velocity 4, travel time 1), "Stagnant" has no inflow (travel
@@ -23,7 +21,7 @@ void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "H
 // Pool's exchange of 3100; the others drain out of the water body and exchange nothing.
 TEST(Hydraulics, StagnantAndZeroLengthSegmentsAndTotals) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kHydraulics.LinkMarkers(*tp);
   CaseData& data = tp->caseData;
   data.title = "Hand built";
   tp->run.caseFile = "hand.lvc";
@@ -53,7 +51,7 @@ TEST(Hydraulics, StagnantAndZeroLengthSegmentsAndTotals) {
     tp->results.workMixedDepth[i].mean = s.mixedDepth;
   }
   ASSERT_TRUE(listings::ListHydraulics(*tp));
-  EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
+  EXPECT_EQ(listingtest::Dump(kHydraulics.Sheet(*tp)),
             "A1 | Hand built | bold\n"
             "B1 |  | bold\n"
             "A2 | File: | bold\n"
@@ -79,14 +77,14 @@ TEST(Hydraulics, StagnantAndZeroLengthSegmentsAndTotals) {
   // A water body of no area has no mean depth.
   for (int i = 1; i <= 3; ++i) data.segments[i].surfaceArea = 0;
   ASSERT_TRUE(listings::ListHydraulics(*tp));
-  EXPECT_EQ(Sheet(*tp).Range("D18").Text(), "0.0");
+  EXPECT_EQ(kHydraulics.Sheet(*tp).Range("D18").Text(), "0.0");
 }
 
 // Hydraulics need no tributaries: the segments are listed with the inflow that the
 // water balance gives from precipitation alone.
 TEST(Hydraulics, CaseWithoutTributariesIsListed) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kHydraulics.LinkMarkers(*tp);
   listingtest::ReadFixtureCase(*tp, "chain_one.lvc");
   tp->caseData.Ntrib = 0;
   tp->caseData.globalInputs[EvaporationDepth].mean = 0;
@@ -97,9 +95,9 @@ TEST(Hydraulics, CaseWithoutTributariesIsListed) {
   engine::RunModel(*tp);
   ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_TRUE(listings::ListHydraulics(*tp));
-  EXPECT_EQ(Sheet(*tp).Range("B8").Text(), "Whole Lake");
-  EXPECT_EQ(Sheet(*tp).Range("D8").Text(), "9.0");  // 10 km2 x 0.9 m/yr
-  EXPECT_EQ(Sheet(*tp).Range("A10").Text(), "<Header_Morpho>");
+  EXPECT_EQ(kHydraulics.Sheet(*tp).Range("B8").Text(), "Whole Lake");
+  EXPECT_EQ(kHydraulics.Sheet(*tp).Range("D8").Text(), "9.0");  // 10 km2 x 0.9 m/yr
+  EXPECT_EQ(kHydraulics.Sheet(*tp).Range("A10").Text(), "<Header_Morpho>");
 }
 
 }  // namespace

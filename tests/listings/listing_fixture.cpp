@@ -9,6 +9,7 @@
 
 #include "case/case_file.h"
 #include "engine/run_driver.h"
+#include "workbook/key_sheet.h"
 #include "workbook/link.h"
 
 namespace listingtest {
@@ -65,6 +66,40 @@ void LinkMarkerTemplate(casemodel::Program& program, const std::string& sheetNam
   LinkTestTemplate(program, {sheetName}, MarkerBlocks(sheetName));
 }
 
+void ListingSheet::LinkMarkers(casemodel::Program& program) const { LinkMarkerTemplate(program, name); }
+
+sheets::Worksheet& ListingSheet::Sheet(casemodel::Program& program) const {
+  return *workbook::Link(program).currentSheet;
+}
+
+sheets::Range ListingSheet::At(casemodel::Program& program, int row, int column) const {
+  return Sheet(program).Range(anchor).Offset(row, column);
+}
+
+double ListingSheet::Number(casemodel::Program& program, int row, int column) const {
+  return At(program, row, column).AsReal();
+}
+
+std::string ListingSheet::Shown(casemodel::Program& program, int row, int column) const {
+  return At(program, row, column).Text();
+}
+
+std::vector<int> ListingSheet::Rows(casemodel::Program& program, const std::string& text) const {
+  std::vector<int> rows;
+  for (int row = FindRow(program, text); row >= 0; row = FindRow(program, text, row + 1)) rows.push_back(row);
+  return rows;
+}
+
+int ListingSheet::FindRow(casemodel::Program& program, const std::string& text, int from) const {
+  sheets::Worksheet& sheet = Sheet(program);
+  const sheets::Range used = sheet.UsedRange();
+  const int lastRow = used.Row() + used.RowCount() - 1 - sheet.Range(anchor).Row();
+  for (int row = from; row <= lastRow; ++row) {
+    if (At(program, row, 0).AsText() == text) return row;
+  }
+  return -1;
+}
+
 void LinkInstalledTemplate(casemodel::Program& program) {
   program.run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
   workbook::CreateExcel(program);
@@ -105,6 +140,22 @@ void ReadDefaultCase(casemodel::Program& program) {
   casemodel::readlvc(program, std::string(LIMNOVA_PROGRAM_DIR) + "/Default.lvc");
   ASSERT_EQ(program.log.errorFlag, 0);
   program.run.caseFile = "Default.lvc";
+}
+
+void RunDefaultOverInstalledTemplate(casemodel::Program& program) {
+  LinkInstalledTemplate(program);
+  workbook::ReadKeySheet(program);
+  casemodel::readlvc(program, std::string(LIMNOVA_PROGRAM_DIR) + "/Default.lvc");
+  engine::RunModel(program);
+}
+
+void HandBuiltSegments(casemodel::Program& program, const std::vector<std::string>& names) {
+  casemodel::CaseData& data = program.caseData;
+  data.title = "Hand built";
+  program.run.caseFile = "hand.lvc";
+  data.Nseg = static_cast<casemodel::Int>(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) data.segments[i + 1].name = names[i];
+  data.segments[names.size() + 1].name = "Area-Wtd Mean";
 }
 
 void SetReferenceStats(casemodel::Program& program) {

@@ -31,6 +31,27 @@ const std::vector<Block>& MarkerBlocks(const std::string& sheetName);
 // LinkTestTemplate with that one sheet and its marker blocks.
 void LinkMarkerTemplate(casemodel::Program& program, const std::string& sheetName);
 
+// A listing's sheet as its tests read it: the sheet's name, which is also its marker
+// template's, and the anchor the listing counts its rows and columns from.
+struct ListingSheet {
+  const char* name;
+  const char* anchor;
+
+  // LinkMarkerTemplate with this sheet.
+  void LinkMarkers(casemodel::Program& program) const;
+  // The link's current sheet: the one the last listing wrote.
+  sheets::Worksheet& Sheet(casemodel::Program& program) const;
+  // The cell of the current sheet at the anchor offset by (row, column), its value as a
+  // number, and its shown text.
+  sheets::Range At(casemodel::Program& program, int row, int column) const;
+  double Number(casemodel::Program& program, int row, int column) const;
+  std::string Shown(casemodel::Program& program, int row, int column) const;
+  // The row offsets, top down, of the lines whose first cell holds text; the first of
+  // them at or after from, -1 when there is none.
+  std::vector<int> Rows(casemodel::Program& program, const std::string& text) const;
+  int FindRow(casemodel::Program& program, const std::string& text, int from = 0) const;
+};
+
 // Links the installed template of the program folder, as start-up does.
 void LinkInstalledTemplate(casemodel::Program& program);
 
@@ -50,6 +71,14 @@ void RunFixtureCase(testsupport::TestProgram& tp, const std::string& name);
 
 // The program folder's Default.lvc read, shown as "Default.lvc".
 void ReadDefaultCase(casemodel::Program& program);
+
+// As a session leaves it that opened Default.lvc: the installed template linked, its key
+// sheet read, and the case read by its full path and run.
+void RunDefaultOverInstalledTemplate(casemodel::Program& program);
+
+// A case set by hand, not run: titled "Hand built" in the file "hand.lvc", its segments
+// named, and the slot after them named for the whole water body as a run names it.
+void HandBuiltSegments(casemodel::Program& program, const std::vector<std::string>& names);
 
 // Reference statistics for total P (40, 0.8), chlorophyll-a (10, 0.5) and Secchi depth
 // (1.5, 0.6), so that values placed z standard deviations off rank at Φ(z).

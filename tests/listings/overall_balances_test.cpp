@@ -15,21 +15,7 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Overall Balances"); }
-
-// The cell at anchor A4 offset by (row, column).
-sheets::Range At(Program& program, int row, int column) { return Sheet(program).Range("A4").Offset(row, column); }
-double Number(Program& program, int row, int column) { return At(program, row, column).AsReal(); }
-
-// The row offset of the first line at or after from whose first cell holds text.
-int FindRow(Program& program, const std::string& text, int from = 0) {
-  for (int row = from; row < 300; ++row) {
-    if (At(program, row, 0).AsText() == text) return row;
-  }
-  return -1;
-}
+constexpr listingtest::ListingSheet kOverall{"Overall Balances", "A4"};
 
 // The row offsets of one part over the marker template, counted from its heading block:
 // tributary lines (a number in column A) first, then the term lines up to the blank
@@ -42,12 +28,12 @@ struct Part {
 
 Part FindPart(Program& program, const std::string& marker, int index, int blockRows) {
   int top = -1;
-  for (int i = 0; i <= index; ++i) top = FindRow(program, marker, top + 1);
+  for (int i = 0; i <= index; ++i) top = kOverall.FindRow(program, marker, top + 1);
   EXPECT_GE(top, 0) << marker << " " << index;
   Part part{top + blockRows, top + blockRows, top + blockRows};
-  while (std::holds_alternative<double>(At(program, part.termsFrom, 0).Value())) ++part.termsFrom;
+  while (std::holds_alternative<double>(kOverall.At(program, part.termsFrom, 0).Value())) ++part.termsFrom;
   part.end = part.termsFrom;
-  while (!At(program, part.end, 0).IsEmpty()) ++part.end;
+  while (!kOverall.At(program, part.end, 0).IsEmpty()) ++part.end;
   return part;
 }
 Part WaterPart(Program& program) { return FindPart(program, "<Header_gwbal>", 0, 5); }
@@ -56,14 +42,14 @@ Part SubstancePart(Program& program, int index) { return FindPart(program, "<Hea
 // The row of the term line labelled term; -1 when the part lists no such line.
 int TermRow(Program& program, const Part& part, const std::string& term) {
   for (int row = part.termsFrom; row < part.end; ++row) {
-    if (At(program, row, 0).AsText() == term) return row;
+    if (kOverall.At(program, row, 0).AsText() == term) return row;
   }
   return -1;
 }
 // The value in column of that line; 0 when there is none.
 double TermValue(Program& program, const Part& part, const std::string& term, int column) {
   const int row = TermRow(program, part, term);
-  return row < 0 ? 0.0 : Number(program, row, column);
+  return row < 0 ? 0.0 : kOverall.Number(program, row, column);
 }
 
 }  // namespace
@@ -72,7 +58,7 @@ double TermValue(Program& program, const Part& part, const std::string& term, in
 // whole (100 %) of the shares; the tributary lines share out the tributary terms.
 TEST(OverallBalances, InflowSharesAddUp) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kOverall.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   ASSERT_TRUE(listings::ListOverallBalances(*tp));
   const char* inflows[] = {"PRECIPITATION", "INTERNAL LOAD", "TRIBUTARY INFLOW", "NONPOINT INFLOW",
@@ -92,7 +78,7 @@ TEST(OverallBalances, InflowSharesAddUp) {
     EXPECT_NEAR(share, 1.0, 1e-6);
 
     double tributaryShare = 0;
-    for (int row = part.tributariesFrom; row < part.termsFrom; ++row) tributaryShare += Number(*tp, row, 5);
+    for (int row = part.tributariesFrom; row < part.termsFrom; ++row) tributaryShare += kOverall.Number(*tp, row, 5);
     const double externalShare = TermValue(*tp, part, "TRIBUTARY INFLOW", 5) +
                                  TermValue(*tp, part, "NONPOINT INFLOW", 5) +
                                  TermValue(*tp, part, "POINT-SOURCE INFLOW", 5);
@@ -109,7 +95,7 @@ TEST(OverallBalances, WaterRetentionIsNearZero) {
   for (const char* name : {"chain.lvc", "chain_one.lvc"}) {
     SCOPED_TRACE(name);
     testsupport::TestProgram tp;
-    LinkMarkers(*tp);
+    kOverall.LinkMarkers(*tp);
     listingtest::RunFixtureCase(tp, name);
     ASSERT_TRUE(listings::ListOverallBalances(*tp));
     const Part part = WaterPart(*tp);
@@ -127,7 +113,7 @@ TEST(OverallBalances, WaterRetentionIsNearZero) {
 // 10.00); a tributary line's CV is not.
 TEST(OverallBalances, CapsTermCvsButNotTributaryCvs) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kOverall.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   auto& results = tp->results;
   const float gauged = results.overallBalance[WaterFlow][GaugedOutflow];
@@ -139,18 +125,18 @@ TEST(OverallBalances, CapsTermCvsButNotTributaryCvs) {
 
   const Part water = WaterPart(*tp);
   EXPECT_DOUBLE_EQ(TermValue(*tp, water, "GAUGED OUTFLOW", 7), 9.99);
-  EXPECT_EQ(At(*tp, water.tributariesFrom, 7).Text(), "12.00");
+  EXPECT_EQ(kOverall.At(*tp, water.tributariesFrom, 7).Text(), "12.00");
   const Part phosphorus = SubstancePart(*tp, 1);
   EXPECT_DOUBLE_EQ(TermValue(*tp, phosphorus, "ADVECTIVE OUTFLOW", 8), 9.999);
   // North River: a total P CV of 0.2 on top of the flow's 12.
-  EXPECT_NEAR(Number(*tp, phosphorus.tributariesFrom, 8), std::sqrt(0.2 * 0.2 + 12.0 * 12.0), 1e-5);
+  EXPECT_NEAR(kOverall.Number(*tp, phosphorus.tributariesFrom, 8), std::sqrt(0.2 * 0.2 + 12.0 * 12.0), 1e-5);
 }
 
 // Without error analysis the terms carry no variance and no variance share; the
 // tributary lines still show the variance of their own inputs.
 TEST(OverallBalances, NoErrorAnalysisLeavesVarianceSharesEmpty) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kOverall.LinkMarkers(*tp);
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
   engine::RunModel(*tp);
@@ -163,17 +149,17 @@ TEST(OverallBalances, NoErrorAnalysisLeavesVarianceSharesEmpty) {
     SCOPED_TRACE(p);
     const int cvColumn = p == 0 ? 7 : 8;
     for (int row = parts[p].termsFrom; row < parts[p].end; ++row) {
-      SCOPED_TRACE(At(*tp, row, 0).AsText());
-      EXPECT_EQ(Number(*tp, row, 6), 0);
-      EXPECT_EQ(Number(*tp, row, cvColumn), 0);
+      SCOPED_TRACE(kOverall.At(*tp, row, 0).AsText());
+      EXPECT_EQ(kOverall.Number(*tp, row, 6), 0);
+      EXPECT_EQ(kOverall.Number(*tp, row, cvColumn), 0);
       if (p > 0) {
-        EXPECT_TRUE(At(*tp, row, 7).IsEmpty());
+        EXPECT_TRUE(kOverall.At(*tp, row, 7).IsEmpty());
       }
     }
     for (int row = parts[p].tributariesFrom; row < parts[p].termsFrom; ++row) {
-      EXPECT_GT(Number(*tp, row, 6), 0);
+      EXPECT_GT(kOverall.Number(*tp, row, 6), 0);
       if (p > 0) {
-        EXPECT_TRUE(At(*tp, row, 7).IsEmpty());
+        EXPECT_TRUE(kOverall.At(*tp, row, 7).IsEmpty());
       }
     }
   }
@@ -187,7 +173,7 @@ TEST(OverallBalances, ConcentrationLabelByCode) {
     const char* label;
   } cases[] = {{0, "Observed"}, {1, "Predicted"}, {2, ""}, {3, ""}, {-1, ""}};
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kOverall.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
@@ -195,17 +181,17 @@ TEST(OverallBalances, ConcentrationLabelByCode) {
     ASSERT_TRUE(listings::ListOverallBalances(*tp));
     int top = -1;
     for (int index = 0; index < 3; ++index) {
-      top = FindRow(*tp, "<Header_Gross>", top + 1);
+      top = kOverall.FindRow(*tp, "<Header_Gross>", top + 1);
       ASSERT_GE(top, 0);
-      EXPECT_EQ(At(*tp, top, 4).AsText(), c.label);
-      EXPECT_FALSE(At(*tp, top + 1, 4).IsEmpty());  // the substance
+      EXPECT_EQ(kOverall.At(*tp, top, 4).AsText(), c.label);
+      EXPECT_FALSE(kOverall.At(*tp, top + 1, 4).IsEmpty());  // the substance
     }
   }
 }
 
 TEST(OverallBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kOverall.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   auto sheet = workbook::Link(*tp).wkB()->FindSheet("Overall Balances");
   ASSERT_TRUE(sheet);

@@ -12,22 +12,15 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkSheet(Program& program) { listingtest::LinkMarkerTemplate(program, "Profiles"); }
+constexpr listingtest::ListingSheet kProfiles{"Profiles", "A4"};
 
 // Two segments and the whole water body set by hand, no run, cut to the first Nseg.
 // Total P everywhere but observed in Upper and the whole water body only, without CV in
 // the latter; chlorophyll-a predicted but observed nowhere; an oxygen depletion
 // observed in Lower and predicted nowhere.
 void HandBuilt(Program& program, int Nseg) {
+  listingtest::HandBuiltSegments(program, {"Upper", "Lower"});
   CaseData& data = program.caseData;
-  data.title = "Hand built";
-  program.run.caseFile = "hand.lvc";
-  data.Nseg = 2;
-  data.segments[1].name = "Upper";
-  data.segments[2].name = "Lower";
-  data.segments[3].name = "Area-Wtd Mean";
   const struct {
     int s, v;
     Real predicted, variance, observed, observedCv;
@@ -54,7 +47,7 @@ std::string HeadingRow(int row) {
 // only where some column has a positive value; "Mean" comes last.
 TEST(Profiles, SeveralSegments) {
   testsupport::TestProgram tp;
-  LinkSheet(*tp);
+  kProfiles.LinkMarkers(*tp);
   HandBuilt(*tp, 2);
   ASSERT_TRUE(listings::ListProfiles(*tp));
   EXPECT_EQ(listingtest::Recorded(tp),
@@ -92,10 +85,10 @@ TEST(Profiles, SeveralSegments) {
 
 TEST(Profiles, OneSegmentHasNoMeanColumn) {
   testsupport::TestProgram tp;
-  LinkSheet(*tp);
+  kProfiles.LinkMarkers(*tp);
   HandBuilt(*tp, 1);
   ASSERT_TRUE(listings::ListProfiles(*tp));
-  EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
+  EXPECT_EQ(listingtest::Dump(kProfiles.Sheet(*tp)),
             "A1 | Hand built | bold\n"
             "B1 |  | bold\n"
             "A2 | File: | bold\n"
@@ -126,13 +119,13 @@ TEST(Profiles, OneSegmentHasNoMeanColumn) {
 // heading row alone.
 TEST(Profiles, NoErrorAnalysisLeavesTheLastTableEmpty) {
   testsupport::TestProgram tp;
-  LinkSheet(*tp);
+  kProfiles.LinkMarkers(*tp);
   listingtest::ReadFixtureCase(*tp, "chain.lvc");
   tp->caseData.modelOptions[ErrorAnalysisOption] = NoErrorAnalysis;
   engine::RunModel(*tp);
   ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
   ASSERT_TRUE(listings::ListProfiles(*tp));
-  sheets::Worksheet& sheet = Sheet(*tp);
+  sheets::Worksheet& sheet = kProfiles.Sheet(*tp);
   const int last = sheet.UsedRange().Row() + sheet.UsedRange().RowCount() - 1;
   EXPECT_EQ(sheet.Cells(last - 1, 1).Text(), "PREDICTED STANDARD ERRORS");
   EXPECT_EQ(sheet.Cells(last, 1).Text(), "Variable  Segment-->");

@@ -11,27 +11,14 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "Segment Balances"); }
-
-// The shown text of the cell at anchor A4 offset by (row, column).
-std::string Shown(Program& program, int row, int column) {
-  return Sheet(program).Range("A4").Offset(row, column).Text();
-}
-
-// The row offset of the first line at or after from whose first cell shows text.
-int FindRow(Program& program, const std::string& text, int from = 0) {
-  for (int row = from; row < 500; ++row) {
-    if (Shown(program, row, 0) == text) return row;
-  }
-  return -1;
-}
+constexpr listingtest::ListingSheet kSegmentBalances{"Segment Balances", "A4"};
 
 // The top row of the marker block of that substance and segment number.
 int BlockRow(Program& program, const std::string& substance, const std::string& segment) {
-  for (int row = FindRow(program, "<Header_segbal>"); row >= 0; row = FindRow(program, "<Header_segbal>", row + 1)) {
-    if (Shown(program, row, 2) == substance && Shown(program, row, 5) == segment) return row;
+  for (int row : kSegmentBalances.Rows(program, "<Header_segbal>")) {
+    if (kSegmentBalances.Shown(program, row, 2) == substance && kSegmentBalances.Shown(program, row, 5) == segment) {
+      return row;
+    }
   }
   return -1;
 }
@@ -52,7 +39,7 @@ TEST(SegmentBalances, WithdrawalLineTakesTheSegmentConcentration) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);
     testsupport::TestProgram tp;
-    LinkMarkers(*tp);
+    kSegmentBalances.LinkMarkers(*tp);
     listingtest::RunFixtureCase(tp, "chain.lvc");
     tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.option);
     ASSERT_TRUE(listings::ListSegmentBalances(*tp));
@@ -60,16 +47,16 @@ TEST(SegmentBalances, WithdrawalLineTakesTheSegmentConcentration) {
     const int block = BlockRow(*tp, "TOTAL P", "3");
     ASSERT_GT(block, 0);
     const int intake = block + 3;
-    const int gauged = FindRow(*tp, "GAUGED OUTFLOW", block);
-    const int advective = FindRow(*tp, "ADVECTIVE OUTFLOW", block);
+    const int gauged = kSegmentBalances.FindRow(*tp, "GAUGED OUTFLOW", block);
+    const int advective = kSegmentBalances.FindRow(*tp, "ADVECTIVE OUTFLOW", block);
     ASSERT_GT(gauged, intake);
     ASSERT_GT(advective, gauged);
-    const std::string basin = Shown(*tp, advective, 7);
-    EXPECT_EQ(Shown(*tp, intake, 2), "Town Intake");
-    EXPECT_EQ(Shown(*tp, intake, 3), "8.0");
-    EXPECT_EQ(Shown(*tp, gauged, 3), "8.0");
-    EXPECT_EQ(Shown(*tp, intake, 7), c.lineConc ? c.lineConc : basin);
-    EXPECT_EQ(Shown(*tp, gauged, 7), c.gaugedConc ? c.gaugedConc : basin);
+    const std::string basin = kSegmentBalances.Shown(*tp, advective, 7);
+    EXPECT_EQ(kSegmentBalances.Shown(*tp, intake, 2), "Town Intake");
+    EXPECT_EQ(kSegmentBalances.Shown(*tp, intake, 3), "8.0");
+    EXPECT_EQ(kSegmentBalances.Shown(*tp, gauged, 3), "8.0");
+    EXPECT_EQ(kSegmentBalances.Shown(*tp, intake, 7), c.lineConc ? c.lineConc : basin);
+    EXPECT_EQ(kSegmentBalances.Shown(*tp, gauged, 7), c.gaugedConc ? c.gaugedConc : basin);
     if (c.option == 1) {
       EXPECT_NE(basin, "35");
     }
@@ -89,24 +76,24 @@ TEST(SegmentBalances, TitleNamesTheBalanceConcentration) {
       {-1, "Segment Mass Balance Based Upon  Concentrations"},
   };
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kSegmentBalances.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain_one.lvc");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     tp->caseData.modelOptions[BalanceTablesOption] = static_cast<Int>(c.code);
     ASSERT_TRUE(listings::ListSegmentBalances(*tp));
-    EXPECT_EQ(Shown(*tp, 0, 0), c.title);
-    EXPECT_TRUE(Sheet(*tp).Range("A4").Bold());
+    EXPECT_EQ(kSegmentBalances.Shown(*tp, 0, 0), c.title);
+    EXPECT_TRUE(kSegmentBalances.Sheet(*tp).Range("A4").Bold());
   }
 }
 
 TEST(SegmentBalances, NoSubstanceModelledLeavesTheTitleOnly) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kSegmentBalances.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   for (int m = Conservative; m <= Nitrogen; ++m) tp->caseData.modelOptions[m] = 0;
   ASSERT_TRUE(listings::ListSegmentBalances(*tp));
-  EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
+  EXPECT_EQ(listingtest::Dump(kSegmentBalances.Sheet(*tp)),
             "A1 | Chain of three basins | bold\n"
             "B1 |  | bold\n"
             "A2 | File: | bold\n"
@@ -118,7 +105,7 @@ TEST(SegmentBalances, NoSubstanceModelledLeavesTheTitleOnly) {
 // whatever it held stays.
 TEST(SegmentBalances, NoTributariesStartsNoSheet) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kSegmentBalances.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain_one.lvc");
   auto sheet = workbook::Link(*tp).wkB()->Sheet("Segment Balances");
   sheet->Range("C9").SetValue("left over");

@@ -15,9 +15,7 @@ using casemodel::Program;
 
 casemodel::Int I(int value) { return static_cast<casemodel::Int>(value); }
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkNetworkSheet(Program& program) { listingtest::LinkMarkerTemplate(program, "Segment Network"); }
+constexpr listingtest::ListingSheet kNetwork{"Segment Network", "A4"};
 
 void SetTributary(casemodel::Tributary& trib, const char* name, int segment, int type) {
   trib.name = name;
@@ -78,11 +76,11 @@ ToolRun RunCaseListing(const std::string& arguments) {
 // channel only under its from-segment; a segment without either takes two lines.
 TEST(SegmentNetworkListing, EachSegmentWithItsTributariesAndChannels) {
   testsupport::TestProgram tp;
-  LinkNetworkSheet(*tp);
+  kNetwork.LinkMarkers(*tp);
   FillNetwork(*tp);
   ASSERT_TRUE(listings::ListSegmentNetwork(*tp));
-  EXPECT_EQ(Sheet(*tp).Name(), "Segment Network");
-  EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
+  EXPECT_EQ(kNetwork.Sheet(*tp).Name(), "Segment Network");
+  EXPECT_EQ(listingtest::Dump(kNetwork.Sheet(*tp)),
             "A1 | Network | bold\n"
             "B1 |  | bold\n"
             "A2 | File: | bold\n"
@@ -152,12 +150,12 @@ TEST(SegmentNetworkListing, SegmentNumbersWithoutASegmentShowNoName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.segment);
     testsupport::TestProgram tp;
-    LinkNetworkSheet(*tp);
+    kNetwork.LinkMarkers(*tp);
     FillNetwork(*tp);
     tp->caseData.segments[1].outflowSegment = I(c.segment);
     tp->caseData.channels[1].toSegment = I(c.segment);
     ASSERT_TRUE(listings::ListSegmentNetwork(*tp));
-    sheets::Worksheet& sheet = Sheet(*tp);
+    sheets::Worksheet& sheet = kNetwork.Sheet(*tp);
     EXPECT_EQ(sheet.Range("B7").Text(), std::to_string(c.segment));
     EXPECT_EQ(sheet.Range("C7").Text(), c.outflowName);
     EXPECT_EQ(sheet.Range("E10").Text(), c.channelTarget);
@@ -175,13 +173,13 @@ TEST(SegmentNetworkListing, TributaryTypeNamesOnlyForNamedCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     testsupport::TestProgram tp;
-    LinkNetworkSheet(*tp);
+    kNetwork.LinkMarkers(*tp);
     FillNetwork(*tp);
     tp->labels.tribTypeNames[6] = "Not a type";  // beyond NtribTypes
     tp->caseData.tributaries[1].tribType = I(c.type);
     ASSERT_TRUE(listings::ListSegmentNetwork(*tp));
-    EXPECT_EQ(Sheet(*tp).Range("D8").Text(), "Type:");
-    EXPECT_EQ(Sheet(*tp).Range("E8").Text(), c.name);
+    EXPECT_EQ(kNetwork.Sheet(*tp).Range("D8").Text(), "Type:");
+    EXPECT_EQ(kNetwork.Sheet(*tp).Range("E8").Text(), c.name);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "listing_fixture.h"
 #include "workbook/link.h"
@@ -11,20 +12,13 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "T tests"); }
+constexpr listingtest::ListingSheet kTTests{"T tests", "A4"};
 
 // Segments set by hand, no run; the names as the run would leave them.
 void HandBuilt(Program& program, int Nseg) {
-  CaseData& data = program.caseData;
-  data.title = "Hand built";
-  program.run.caseFile = "hand.lvc";
-  data.Nseg = static_cast<Int>(Nseg);
-  const char* names[] = {"", "Upper", "Lower"};
-  for (int s = 1; s <= Nseg; ++s) data.segments[s].name = names[s];
-  data.segments[Nseg + 1].name = "Area-Wtd Mean";
-  data.modelOptions[ErrorAnalysisOption] = AllInputs;
+  const std::vector<std::string> names = {"Upper", "Lower"};
+  listingtest::HandBuiltSegments(program, {names.begin(), names.begin() + Nseg});
+  program.caseData.modelOptions[ErrorAnalysisOption] = AllInputs;
 }
 
 void Pair(Program& program, int s, int v, Real observed, Real observedCv, Real predicted, Real variance) {
@@ -52,13 +46,13 @@ TEST(TTests, RatioAndThreeTStatistics) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     testsupport::TestProgram tp;
-    LinkMarkers(*tp);
+    kTTests.LinkMarkers(*tp);
     HandBuilt(*tp, 1);
     tp->caseData.modelOptions[ErrorAnalysisOption] = static_cast<Int>(c.option);
     tp->dictionary.variableStats[TotalPConc].modelErrorCv = c.modelCv;
     Pair(*tp, 1, TotalPConc, c.O, c.CVo, c.P, c.variance);
     ASSERT_TRUE(listings::ListTTests(*tp));
-    sheets::Worksheet& sheet = Sheet(*tp);
+    sheets::Worksheet& sheet = kTTests.Sheet(*tp);
     EXPECT_EQ(sheet.Range("A12").Text(), "TOTAL P MG/M3");
     const struct {
       const char* cell;
@@ -80,7 +74,7 @@ TEST(TTests, RatioAndThreeTStatistics) {
 // row 14 is never tested.
 TEST(TTests, LinesAndBlocks) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kTTests.LinkMarkers(*tp);
   HandBuilt(*tp, 2);
   Pair(*tp, 1, TotalPConc, 20, 0.2f, 10, 9);
   Pair(*tp, 1, TotalNConc, 600, 0.1f, 0, 0);
@@ -119,10 +113,10 @@ TEST(TTests, LinesAndBlocks) {
 
 TEST(TTests, OneSegmentHasNoWholeWaterBodyBlock) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kTTests.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain_one.lvc");
   ASSERT_TRUE(listings::ListTTests(*tp));
-  sheets::Worksheet& sheet = Sheet(*tp);
+  sheets::Worksheet& sheet = kTTests.Sheet(*tp);
   EXPECT_EQ(sheet.Range("A9").Text(), "<Header_ttest2>");
   EXPECT_EQ(sheet.Range("B9").Text(), "1");
   EXPECT_EQ(sheet.Range("C9").Text(), "Whole Lake");

@@ -13,34 +13,32 @@ namespace {
 
 using namespace casemodel;
 
-sheets::Worksheet& Sheet(Program& program) { return *workbook::Link(program).currentSheet; }
-
-void LinkMarkers(Program& program) { listingtest::LinkMarkerTemplate(program, "verify"); }
+constexpr listingtest::ListingSheet kVerify{"verify", "A4"};
 
 // The check is of the solution: Upper Arm's observed concentrations, which the chain's
 // balance tables would take under code 0, change nothing.
 TEST(Verify, TakesPredictionsWhateverTheBalanceTablesOption) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kVerify.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   ASSERT_EQ(tp->caseData.modelOptions[BalanceTablesOption], 0);
   ASSERT_GT(tp->caseData.segments[1].observed[ConservativeConc].mean, 0);
   ASSERT_TRUE(listings::ListVerify(*tp));
-  const std::string observedCode = listingtest::Dump(Sheet(*tp));
+  const std::string observedCode = listingtest::Dump(kVerify.Sheet(*tp));
   tp->caseData.modelOptions[BalanceTablesOption] = 1;
   ASSERT_TRUE(listings::ListVerify(*tp));
-  EXPECT_EQ(listingtest::Dump(Sheet(*tp)), observedCode);
+  EXPECT_EQ(listingtest::Dump(kVerify.Sheet(*tp)), observedCode);
 }
 
 // Without the conservative substance the check is of total phosphorus, named in the
 // heading row and balanced from predictions.
 TEST(Verify, ChecksPhosphorusWithoutTheConservativeSubstance) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kVerify.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   tp->caseData.modelOptions[ConservativeOption] = 0;
   ASSERT_TRUE(listings::ListVerify(*tp));
-  sheets::Worksheet& sheet = Sheet(*tp);
+  sheets::Worksheet& sheet = kVerify.Sheet(*tp);
   EXPECT_EQ(sheet.Range("E4").Text(), "TOTAL P");
   engine::ComputeSegmentBalance(*tp, 3, Phosphorus, PredictedOnly);
   ASSERT_GT(tp->results.massTerms[TotalInflow], 0);
@@ -53,13 +51,13 @@ TEST(Verify, ChecksPhosphorusWithoutTheConservativeSubstance) {
 // counts as negative outflow: the segment retains 3 of an inflow of 0, shown as 0.0%.
 TEST(Verify, SegmentWithoutInflow) {
   testsupport::TestProgram tp;
-  LinkMarkers(*tp);
+  kVerify.LinkMarkers(*tp);
   tp->run.caseFile = "empty.lvc";
   tp->caseData.Ntrib = 0;
   tp->caseData.modelOptions[ConservativeOption] = 1;
   tp->results.outflow[1] = -3;
   ASSERT_TRUE(listings::ListVerify(*tp));
-  EXPECT_EQ(listingtest::Dump(Sheet(*tp)),
+  EXPECT_EQ(listingtest::Dump(kVerify.Sheet(*tp)),
             "A1 |  | bold\n"
             "B1 |  | bold\n"
             "A2 | File: | bold\n"

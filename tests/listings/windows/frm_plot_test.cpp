@@ -18,13 +18,12 @@
 #include <string>
 #include <vector>
 
-#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "grab.h"
+#include "listing_fixture.h"
 #include "test_program.h"
 #include "toolbar_test.h"
 #include "ui/help_context.h"
-#include "workbook/key_sheet.h"
 #include "workbook/link.h"
 
 using listings::frmPlot;
@@ -40,12 +39,7 @@ struct PlotWindow {
   std::unique_ptr<frmPlot> window;
 
   PlotWindow() {
-    tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
-    workbook::CreateExcel(*tp);
-    workbook::LoadExcel(*tp);
-    workbook::ReadKeySheet(*tp);
-    readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-    engine::RunModel(*tp);
+    listingtest::RunDefaultOverInstalledTemplate(*tp);
     window = std::make_unique<frmPlot>(*tp, [this](int topic) { helpTopics.push_back(topic); });
     tp.host.Clear();
   }

@@ -8,9 +8,8 @@
 
 #include <string>
 
-#include "case/case_file.h"
-#include "engine/run_driver.h"
 #include "grab.h"
+#include "listing_fixture.h"
 #include "listings/case_data.h"
 #include "listings/hydraulics.h"
 #include "recording_launcher.h"
@@ -20,7 +19,6 @@
 #include "ui/sheet_cell_delegate.h"
 #include "ui/workbook_window.h"
 #include "workbook/delivery.h"
-#include "workbook/key_sheet.h"
 #include "workbook/link.h"
 #include "workbook/windows/workbook_window_connection.h"
 
@@ -55,12 +53,7 @@ TEST(WorkbookWindowListing, TheCaseDataAndHydraulicsListingsReadWhole) {
   } mainWindow;
   mainWindow.connection = &connection;
   host.SetWindow(&mainWindow);
-  tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
-  workbook::CreateExcel(*tp);
-  workbook::LoadExcel(*tp);
-  workbook::ReadKeySheet(*tp);
-  readlvc(*tp, LIMNOVA_PROGRAM_DIR "/Default.lvc");
-  engine::RunModel(*tp);
+  listingtest::RunDefaultOverInstalledTemplate(*tp);
   ASSERT_EQ(tp->resultsValid, 1);
   tp->caseData.modelOptions[casemodel::OutputDestinationOption] = casemodel::ExcelWorkbook;
 
