@@ -46,8 +46,8 @@ struct ListingSheet {
   sheets::Range At(casemodel::Program& program, int row, int column) const;
   double Number(casemodel::Program& program, int row, int column) const;
   std::string Shown(casemodel::Program& program, int row, int column) const;
-  // The row offsets, top down, of the lines whose first cell holds text; the first of
-  // them at or after from, -1 when there is none.
+  // The row offsets, top down to the sheet's last used row, of the lines whose first
+  // cell holds text; the first of them at or after from, -1 when there is none.
   std::vector<int> Rows(casemodel::Program& program, const std::string& text) const;
   int FindRow(casemodel::Program& program, const std::string& text, int from = 0) const;
 };
