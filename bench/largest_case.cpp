@@ -11,8 +11,8 @@ using namespace casemodel;
 
 void SetCaseOptions(CaseData& d) {
   d.modelOptions[ConservativeOption] = 1;
-  d.modelOptions[PhosphorusOption] = 1;    // second order, decay with overflow rate
-  d.modelOptions[NitrogenOption] = 1;      // second order, decay with overflow rate
+  d.modelOptions[PhosphorusOption] = 1;  // second order, decay with overflow rate
+  d.modelOptions[NitrogenOption] = 1;    // second order, decay with overflow rate
   d.modelOptions[ChlorophyllOption] = 1;
   d.modelOptions[TransparencyOption] = 1;
   d.modelOptions[DispersionOption] = 1;

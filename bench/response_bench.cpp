@@ -75,19 +75,25 @@ void BM_MetamodelBatch(benchmark::State& state, CaseMaker make) {
     state.PauseTiming();
     workbook::EmptyOutputWorkbook(*program);
     state.ResumeTiming();
-    blocks = studies::RunMetamodels(*program, choices, [] { return true; }, study, options).blocksCollected;
+    blocks = studies::RunMetamodels(
+                 *program, choices, [] { return true; }, study, options)
+                 .blocksCollected;
   }
   if (blocks != 24) state.SkipWithError(("collected " + std::to_string(blocks) + " of 24 blocks").c_str());
   state.counters["segments"] = program->caseData.Nseg;
   state.counters["tributaries"] = program->caseData.Ntrib;
   state.counters["inputs"] = program->results.Ninputs;
   state.counters["threads"] = options.threads;
-  state.counters["per_study"] = benchmark::Counter(24, benchmark::Counter::kIsIterationInvariantRate |
-                                                         benchmark::Counter::kInvert);
+  state.counters["per_study"] =
+      benchmark::Counter(24, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(BM_MetamodelBatch, default_case, DefaultCase)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_MetamodelBatch, largest_case, LargestCase)->Arg(1)->Arg(0)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_MetamodelBatch, largest_case, LargestCase)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

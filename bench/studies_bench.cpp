@@ -73,7 +73,8 @@ std::unique_ptr<Program> ChainCase() {
   }
   for (int s = 1; s <= Segments; ++s) d.segments[s].calibrationFactors[TotalPFactor].mean = TrueFactor(s);
   engine::RunModel(*program);
-  for (int s = 1; s <= Segments; ++s) d.segments[s].observed[TotalPConc] = {program->results.predicted[s][TotalPConc], 0.1f};
+  for (int s = 1; s <= Segments; ++s)
+    d.segments[s].observed[TotalPConc] = {program->results.predicted[s][TotalPConc], 0.1f};
   return program;
 }
 

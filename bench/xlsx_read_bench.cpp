@@ -25,8 +25,7 @@ namespace {
 // A part made piece by piece while it is compressed, so that a part of hundreds of
 // megabytes is never held whole by the benchmark itself.
 struct StreamedPart {
-  StreamedPart(std::string head, std::size_t pieces, std::function<std::string(std::size_t)> piece,
-               std::string tail)
+  StreamedPart(std::string head, std::size_t pieces, std::function<std::string(std::size_t)> piece, std::string tail)
       : head(std::move(head)), pieces(pieces), piece(std::move(piece)), tail(std::move(tail)) {}
 
   std::string head;
@@ -67,18 +66,13 @@ zip_int64_t ReadStreamed(void* state, void* data, zip_uint64_t length, zip_sourc
       return static_cast<zip_int64_t>(n);
     }
     case ZIP_SOURCE_CLOSE:
-    case ZIP_SOURCE_FREE:
-      return 0;
-    case ZIP_SOURCE_STAT:
-      zip_stat_init(static_cast<zip_stat_t*>(data));
-      return sizeof(zip_stat_t);
-    case ZIP_SOURCE_ERROR:
-      return zip_error_to_data(nullptr, data, length);
+    case ZIP_SOURCE_FREE: return 0;
+    case ZIP_SOURCE_STAT: zip_stat_init(static_cast<zip_stat_t*>(data)); return sizeof(zip_stat_t);
+    case ZIP_SOURCE_ERROR: return zip_error_to_data(nullptr, data, length);
     case ZIP_SOURCE_SUPPORTS:
-      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
-                                            ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
-    default:
-      return -1;
+      return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                            ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default: return -1;
   }
 }
 
@@ -86,8 +80,7 @@ const char* const kMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/
 const char* const kRels = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 std::string SheetHead() {
-  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") + kMain +
-         "\"><sheetData>";
+  return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet xmlns=\"") + kMain + "\"><sheetData>";
 }
 const char* const kSheetTail = "</sheetData></worksheet>";
 
@@ -97,40 +90,37 @@ const char* const kSheetTail = "</sheetData></worksheet>";
 std::string MakeWorkbook(StreamedPart& sheet, int sheetCount = 1, const std::string& sharedStrings = "",
                          const std::string& definedNames = "") {
   std::map<std::string, std::string> parts;
-  parts["_rels/.rels"] =
-      std::string("<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
-                  "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"") +
-      kRels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+  parts["_rels/.rels"] = std::string(
+                             "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/"
+                             "package/2006/relationships\"><Relationship Id=\"rId1\" Type=\"") +
+                         kRels + "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
   std::string rels =
       "<?xml version=\"1.0\"?><Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
-      "relationships\"><Relationship Id=\"rId1\" Type=\"" + std::string(kRels) +
-      "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
+      "relationships\"><Relationship Id=\"rId1\" Type=\"" +
+      std::string(kRels) + "/worksheet\" Target=\"worksheets/sheet1.xml\"/>";
   if (!sharedStrings.empty()) {
-    rels += "<Relationship Id=\"rId2\" Type=\"" + std::string(kRels) +
-            "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
-    parts["xl/sharedStrings.xml"] = std::string("<?xml version=\"1.0\"?><sst xmlns=\"") + kMain +
-                                    "\">" + sharedStrings + "</sst>";
+    rels +=
+        "<Relationship Id=\"rId2\" Type=\"" + std::string(kRels) + "/sharedStrings\" Target=\"sharedStrings.xml\"/>";
+    parts["xl/sharedStrings.xml"] =
+        std::string("<?xml version=\"1.0\"?><sst xmlns=\"") + kMain + "\">" + sharedStrings + "</sst>";
   }
   parts["xl/_rels/workbook.xml.rels"] = rels + "</Relationships>";
-  std::string book = std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMain +
-                     "\" xmlns:r=\"" + kRels + "\"><sheets>";
+  std::string book =
+      std::string("<?xml version=\"1.0\"?><workbook xmlns=\"") + kMain + "\" xmlns:r=\"" + kRels + "\"><sheets>";
   for (int s = 1; s <= sheetCount; ++s) {
-    book += "<sheet name=\"S" + std::to_string(s) + "\" sheetId=\"" + std::to_string(s) +
-            "\" r:id=\"rId1\"/>";
+    book += "<sheet name=\"S" + std::to_string(s) + "\" sheetId=\"" + std::to_string(s) + "\" r:id=\"rId1\"/>";
   }
   book += "</sheets>";
   if (!definedNames.empty()) book += "<definedNames>" + definedNames + "</definedNames>";
   parts["xl/workbook.xml"] = book + "</workbook>";
 
-  const std::string path = (std::filesystem::temp_directory_path() /
-                            ("xlsx_read_bench_" + std::to_string(getpid()) + ".xlsx"))
-                               .string();
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("xlsx_read_bench_" + std::to_string(getpid()) + ".xlsx")).string();
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (!archive) return {};
   for (const auto& [name, data] : parts) {
-    zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.data(), data.size(), 0),
-                 ZIP_FL_OVERWRITE);
+    zip_file_add(archive, name.c_str(), zip_source_buffer(archive, data.data(), data.size(), 0), ZIP_FL_OVERWRITE);
   }
   zip_file_add(archive, "xl/worksheets/sheet1.xml", zip_source_function(archive, ReadStreamed, &sheet),
                ZIP_FL_OVERWRITE);

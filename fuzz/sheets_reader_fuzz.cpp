@@ -12,8 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   sheets::Application app;
   try {
-    auto book = sheets::ReadXlsx(
-        app, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
+    auto book = sheets::ReadXlsx(app, std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.xlsx");
     // What was read must be usable: used ranges, text export, names.
     for (const auto& sheet : book->Sheets()) {
       // The text export writes every row and column of the used range, so a lone cell

@@ -9,6 +9,9 @@ jobs=$(nproc)
 
 bash scripts/install-deps.sh
 
+echo "== format (clang-format 14)"
+bash scripts/check-format.sh
+
 echo "== build (release with debug info)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"

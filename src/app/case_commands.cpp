@@ -42,9 +42,7 @@ constexpr const char* SaveCaseTitle = "Save Case File";
 
 void Status(Program& program, const std::string& text) { program.host->ShowStatus(text); }
 
-void Box(ui::Prompts& prompts, const std::string& text) {
-  prompts.Message(text, ui::Buttons::Ok, ui::Icon::None, "");
-}
+void Box(ui::Prompts& prompts, const std::string& text) { prompts.Message(text, ui::Buttons::Ok, ui::Icon::None, ""); }
 
 bool Yes(ui::Prompts& prompts, const std::string& question, const std::string& title = "") {
   return prompts.Message(question, ui::Buttons::YesNo, ui::Icon::None, title) == ui::Answer::Yes;
@@ -129,8 +127,8 @@ std::optional<int> AskCount(ui::Prompts& prompts, const std::string& what, int l
   const auto count = WholeNumber(answer);
   if (count && *count < 1) return std::nullopt;
   if (!count || *count > limit) {
-    prompts.Message("Number of " + what + " Must Be a Whole Number from 1 to " + std::to_string(limit),
-                    ui::Buttons::Ok, ui::Icon::Exclamation, "");
+    prompts.Message("Number of " + what + " Must Be a Whole Number from 1 to " + std::to_string(limit), ui::Buttons::Ok,
+                    ui::Icon::Exclamation, "");
     return std::nullopt;
   }
   return count;
@@ -165,9 +163,8 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   const std::string converter = casemodel::FindFileNoCase(run.rootDirectory, ConverterName);
   // An old output that could not be removed would pass for the converter's own.
   if (converter.empty() || casemodel::FileExists(converted)) return failed();
-  const ui::RunResult result = launcher.RunProgram(
-      converter, {fs::path(source).filename().string(), ConverterOutput}, folder.string(),
-      ConverterTimeoutMs);
+  const ui::RunResult result = launcher.RunProgram(converter, {fs::path(source).filename().string(), ConverterOutput},
+                                                   folder.string(), ConverterTimeoutMs);
   if (!result.started) return failed();
   Box(prompts, "Translating File: " + source + " to File: " + output);
   if (result.timedOut) {

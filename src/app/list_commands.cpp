@@ -26,7 +26,8 @@ void RunListing(Program& program, int helpId, ListingProcedure listing, const ch
     }
   } catch (const std::exception& e) {
     // A template whose sheet or heading block does not hold what the listing needs.
-    program.host->MessageBox(std::string("Listing Not Completed: ") + e.what(), casemodel::MessageIcon::Exclamation, "");
+    program.host->MessageBox(std::string("Listing Not Completed: ") + e.what(), casemodel::MessageIcon::Exclamation,
+                             "");
     program.host->ShowStatus("Ready");
     return;
   }

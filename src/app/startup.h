@@ -31,8 +31,7 @@ class StartupWindow {
 
 // The about box's initialisation: the program folder (the executable's folder with a
 // trailing "/") and the help folder.
-void InitialiseProgramFolder(casemodel::Program& program, StartupWindow& window,
-                             const std::string& executableFolder);
+void InitialiseProgramFolder(casemodel::Program& program, StartupWindow& window, const std::string& executableFolder);
 
 // Starts the program. On failure errorFlag is 1, the failure has been shown and
 // EndProgram has run.

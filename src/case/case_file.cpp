@@ -76,7 +76,8 @@ std::string FormatCaseFile(const Program& program) {
   }
 
   out.Integer(n.substances).Text(AtmosphericLabel).EndLine();
-  for (int j = 1; j <= n.substances; ++j) out.Integer(j).Text(labels.substanceNames[j]).Pair(data.atmosLoads[j]).EndLine();
+  for (int j = 1; j <= n.substances; ++j)
+    out.Integer(j).Text(labels.substanceNames[j]).Pair(data.atmosLoads[j]).EndLine();
 
   out.Integer(nseg).Text(SegmentsLabel).EndLine();
   for (int s = 1; s <= nseg; ++s) {
@@ -98,7 +99,8 @@ std::string FormatCaseFile(const Program& program) {
     const Tributary& trib = data.tributaries[t];
     out.Integer(t).Text(trib.name).Integer(trib.tribSegment).Integer(trib.tribType);
     out.RealNumber(trib.drainageArea).Pair(trib.flow).RealNumber(trib.spareReal).EndLine();
-    for (int j = 1; j <= n.substances; ++j) out.Integer(t).Text(labels.substanceNames[j]).Pair(trib.inflowConc[j]).EndLine();
+    for (int j = 1; j <= n.substances; ++j)
+      out.Integer(t).Text(labels.substanceNames[j]).Pair(trib.inflowConc[j]).EndLine();
     out.Integer(t).Text(LandUseAreasLabel);
     for (int u = 1; u <= LandUseCount; ++u) out.RealNumber(trib.landUseAreas[u]);
     out.EndLine();
@@ -116,7 +118,8 @@ std::string FormatCaseFile(const Program& program) {
     const LandUse& use = data.landUses[u];
     out.Integer(u).Text(use.name).EndLine();
     out.Integer(u).Text(RunoffLabel).Pair(use.runoff).EndLine();
-    for (int j = 1; j <= n.substances; ++j) out.Integer(u).Text(labels.substanceNames[j]).Pair(use.exportConc[j]).EndLine();
+    for (int j = 1; j <= n.substances; ++j)
+      out.Integer(u).Text(labels.substanceNames[j]).Pair(use.exportConc[j]).EndLine();
   }
 
   out.Text(NotesLabel).EndLine();

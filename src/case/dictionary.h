@@ -12,7 +12,7 @@ namespace casemodel {
 
 struct VariableStatistics {
   Real geometricMean = 0;
-  Real logSd = 0;         // standard deviation of the natural logarithm
+  Real logSd = 0;  // standard deviation of the natural logarithm
   Real modelErrorCv = 0;
 };
 
@@ -20,8 +20,8 @@ struct ModelDictionary {
   Real tolerance = 0;
   Int nDiagnostics = 0;
   Int Nvars = 0;
-  std::array<Int, MaxDictionaryVariables + 1> variableOrder{};     // row 1..28 -> ResultVariable
-  std::array<std::string, 51> variableNames{};                     // by ResultVariable
+  std::array<Int, MaxDictionaryVariables + 1> variableOrder{};  // row 1..28 -> ResultVariable
+  std::array<std::string, 51> variableNames{};                  // by ResultVariable
   std::array<VariableStatistics, MaxVariables + 1> variableStats{};
   Int Noptions = 0;
   std::array<Int, MaxOptions + 1> choiceCount{};

@@ -47,8 +47,8 @@ auto Fields(const Segment& r) {
                   r.observed, r.calibrationFactors);
 }
 auto Fields(const Tributary& r) {
-  return std::tie(r.name, r.tribSegment, r.tribType, r.drainageArea, r.flow, r.spareReal, r.inflowConc,
-                  r.landUseAreas, r.nonPointArea, r.nonPointFlow, r.nonPointConc);
+  return std::tie(r.name, r.tribSegment, r.tribType, r.drainageArea, r.flow, r.spareReal, r.inflowConc, r.landUseAreas,
+                  r.nonPointArea, r.nonPointFlow, r.nonPointConc);
 }
 auto Fields(const Channel& r) { return std::tie(r.name, r.fromSegment, r.toSegment, r.advectiveFlow, r.exchangeFlow); }
 auto Fields(const LandUse& r) { return std::tie(r.name, r.runoff, r.exportConc); }
@@ -70,10 +70,10 @@ auto Fields(const MessageLog& r) {
 }
 auto Fields(const ModelResults& r) {
   return std::tie(r.predicted, r.predictedVariance, r.overallBalance, r.overallBalanceVariance, r.inflow, r.outflow,
-                  r.dispersiveExchange, r.workMixedDepth, r.workTurbidity, r.waterTerms, r.massTerms,
-                  r.transportMatrix, r.solutionMatrix, r.segmentConc, r.totalLoads, r.inorganicLoads, r.groupSums,
-                  r.availabilityWeights, r.scratch, r.scratchLoads, r.inputValues, r.inputCvs, r.outputValues,
-                  r.outputVariances, r.baseOutputs, r.Ninputs, r.NparamInputs, r.Noutputs);
+                  r.dispersiveExchange, r.workMixedDepth, r.workTurbidity, r.waterTerms, r.massTerms, r.transportMatrix,
+                  r.solutionMatrix, r.segmentConc, r.totalLoads, r.inorganicLoads, r.groupSums, r.availabilityWeights,
+                  r.scratch, r.scratchLoads, r.inputValues, r.inputCvs, r.outputValues, r.outputVariances,
+                  r.baseOutputs, r.Ninputs, r.NparamInputs, r.Noutputs);
 }
 
 template <typename T>

@@ -15,8 +15,8 @@ double EstimateMixedDepth(double meanDepth) {
   return Min(std::pow(10.0, 1.36 * x - 0.06 - 0.47 * x * x), z);
 }
 
-void EstimateTurbidity(const CaseData& data, Real chl, Real chlCv, Real secchi, Real secchiCv,
-                       Real& turbidity, Real& turbidityCv) {
+void EstimateTurbidity(const CaseData& data, Real chl, Real chlCv, Real secchi, Real secchiCv, Real& turbidity,
+                       Real& turbidityCv) {
   if (chl <= 0 || secchi <= 0) {
     turbidity = 0.08f;
     turbidityCv = 0.2f;

@@ -13,7 +13,7 @@ double EstimateMixedDepth(double meanDepth);
 
 // Non-algal turbidity (1/m) and its CV from chlorophyll-a (ppb) and Secchi depth (m),
 // using the Secchi/chlorophyll-a slope coefficient of the case.
-void EstimateTurbidity(const CaseData& data, Real chl, Real chlCv, Real secchi, Real secchiCv,
-                       Real& turbidity, Real& turbidityCv);
+void EstimateTurbidity(const CaseData& data, Real chl, Real chlCv, Real secchi, Real secchiCv, Real& turbidity,
+                       Real& turbidityCv);
 
 }  // namespace casemodel

@@ -27,11 +27,11 @@ class FieldReader {
   // The next field as it stands in the stream (the quotes taken off).
   std::string_view RawField();
   void Skip(int fields = 1);
-  std::string Text();       // a text field, decoded to UTF-8
-  std::string Line();       // the rest of the current line, decoded to UTF-8
-  Int Integer();            // a 16-bit integer field
-  Real RealNumber();        // a 32-bit real field
-  MeanCv Pair();            // two real fields, mean then CV
+  std::string Text();  // a text field, decoded to UTF-8
+  std::string Line();  // the rest of the current line, decoded to UTF-8
+  Int Integer();       // a 16-bit integer field
+  Real RealNumber();   // a 32-bit real field
+  MeanCv Pair();       // two real fields, mean then CV
   // An integer field used as a record count: above max fails, 0 or below gives 0.
   Int Count(int max);
 

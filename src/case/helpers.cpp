@@ -59,7 +59,8 @@ std::string FormatRight(double value, const std::string& format) {
   std::string fracPart = digits.substr(digits.size() - fracDigits);
   if (intPart == "0") intPart.clear();
   if (static_cast<int>(intPart.size()) < intZeros) intPart.insert(0, intZeros - intPart.size(), '0');
-  while (static_cast<int>(fracPart.size()) > fracZeros && !fracPart.empty() && fracPart.back() == '0') fracPart.pop_back();
+  while (static_cast<int>(fracPart.size()) > fracZeros && !fracPart.empty() && fracPart.back() == '0')
+    fracPart.pop_back();
   if (negative) intPart = "-" + intPart;
 
   std::string out;

@@ -16,7 +16,7 @@ struct LabelTables {
   std::array<std::string, 11> globalNames{};
   Int Nsubstances = 0;
   std::array<std::string, 11> substanceNames{};
-  std::array<Int, 4> substanceMap{};        // ModelSubstance -> SubstanceIndex of its loads
+  std::array<Int, 4> substanceMap{};  // ModelSubstance -> SubstanceIndex of its loads
   std::array<std::string, 3> obsPredLabels{};
   Int NtribTypes = 0;
   std::array<std::string, 9> tribTypeNames{};

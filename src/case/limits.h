@@ -6,10 +6,10 @@
 
 namespace casemodel {
 
-using Int = std::int16_t;   // the case's integers and flags are 16-bit
-using Real = float;         // the case's reals are 32-bit
+using Int = std::int16_t;  // the case's integers and flags are 16-bit
+using Real = float;        // the case's reals are 32-bit
 
-constexpr int MaxSegments = 50;        // slot Nseg + 1 must fit, so storage is 0..51
+constexpr int MaxSegments = 50;  // slot Nseg + 1 must fit, so storage is 0..51
 constexpr int SegmentSlots = 52;
 constexpr int MaxInsertSegments = 49;  // segment insert stops here
 constexpr int MaxTributaries = 100;
@@ -24,10 +24,10 @@ constexpr int MaxCoefficients = 20;
 constexpr int MaxVariables = 30;
 constexpr int MaxDictionaryVariables = 28;
 constexpr int NoteLines = 10;
-constexpr int SubstanceSlots = 8;      // 0..7
-constexpr int TermSlots = 21;          // balance terms 0..20
-constexpr int QuantitySlots = 5;       // balance quantities 0..4
-constexpr int GroupSumSlots = 7;       // GroupSum 0..6
+constexpr int SubstanceSlots = 8;  // 0..7
+constexpr int TermSlots = 21;      // balance terms 0..20
+constexpr int QuantitySlots = 5;   // balance quantities 0..4
+constexpr int GroupSumSlots = 7;   // GroupSum 0..6
 constexpr int ScratchSlots = 501;
 constexpr int ErrorVectorSlots = 10001;
 constexpr int BaseOutputSlots = 3001;

@@ -12,10 +12,10 @@ class Host;
 struct MessageLog {
   std::string messageText;  // every message of the current run, each followed by CR LF
   Int messageCount = 0;
-  Int messagesOn = 0;       // messages are collected only while set
-  Int showWarnings = 0;     // the user's choice to see warnings as they are logged
-  Int errorFlag = 0;        // above 0 after a fatal error
-  Int stepFailed = 0;       // a solution step ended early; set also while collection is off
+  Int messagesOn = 0;    // messages are collected only while set
+  Int showWarnings = 0;  // the user's choice to see warnings as they are logged
+  Int errorFlag = 0;     // above 0 after a fatal error
+  Int stepFailed = 0;    // a solution step ended early; set also while collection is off
 
   // The flags as the program tests them; each is written 0 or 1 only.
   bool Collecting() const { return messagesOn != 0; }

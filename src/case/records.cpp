@@ -35,8 +35,8 @@ void DeleteSegment(Program& program, int s) {
   for (int t = 1; t <= data.Ntrib; ++t) {
     Tributary& trib = data.tributaries[t];
     if (trib.tribSegment == s) {
-      host.MessageBox("Tributary " + std::to_string(t) + " " + trib.name + " Assigned to Segment 0",
-                      MessageIcon::None, "");
+      host.MessageBox("Tributary " + std::to_string(t) + " " + trib.name + " Assigned to Segment 0", MessageIcon::None,
+                      "");
       trib.tribSegment = 0;
     } else if (trib.tribSegment > s) {
       --trib.tribSegment;
@@ -45,8 +45,8 @@ void DeleteSegment(Program& program, int s) {
   for (int c = 1; c <= data.Npipe; ++c) {
     Channel& channel = data.channels[c];
     if (channel.fromSegment == s || channel.toSegment == s) {
-      host.MessageBox("Channel " + std::to_string(c) + " " + channel.name + " Assigned to Segment 0",
-                      MessageIcon::None, "");
+      host.MessageBox("Channel " + std::to_string(c) + " " + channel.name + " Assigned to Segment 0", MessageIcon::None,
+                      "");
       channel.fromSegment = 0;
       channel.toSegment = 0;
     }

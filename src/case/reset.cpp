@@ -39,7 +39,8 @@ void ResetCase(Program& program) {
   for (int s = 0; s <= MaxSegments; ++s) ClearSegment(data, s);
   for (int c = 0; c <= MaxChannels; ++c) ClearChannel(data, c);
   for (int o = 1; o <= dictionary.Noptions && o <= MaxOptions; ++o) data.modelOptions[o] = dictionary.optionDefaults[o];
-  for (int k = 0; k <= dictionary.ncoef && k <= MaxCoefficients; ++k) data.coefficients[k] = dictionary.coefficientDefaults[k];
+  for (int k = 0; k <= dictionary.ncoef && k <= MaxCoefficients; ++k)
+    data.coefficients[k] = dictionary.coefficientDefaults[k];
   for (int u = 1; u <= LandUseCount; ++u) {
     LandUse& use = data.landUses[u];
     use.runoff = {};

@@ -12,9 +12,9 @@ template <int Rows, int Cols>
 using RealTable = std::array<std::array<Real, Cols>, Rows>;
 
 struct ModelResults {
-  RealTable<SegmentSlots, MaxVariables + 1> predicted{};          // [segment][ResultVariable]
+  RealTable<SegmentSlots, MaxVariables + 1> predicted{};  // [segment][ResultVariable]
   RealTable<SegmentSlots, MaxVariables + 1> predictedVariance{};
-  RealTable<QuantitySlots, TermSlots> overallBalance{};           // [BalanceQuantity][BalanceTerm]
+  RealTable<QuantitySlots, TermSlots> overallBalance{};  // [BalanceQuantity][BalanceTerm]
   RealTable<QuantitySlots, TermSlots> overallBalanceVariance{};
   std::array<Real, SegmentSlots> inflow{};
   std::array<Real, SegmentSlots> outflow{};

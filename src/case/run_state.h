@@ -10,11 +10,11 @@
 namespace casemodel {
 
 struct RunState {
-  std::string rootDirectory;    // program folder, with a trailing "/"; read-only once installed
-  std::string tempDirectory;    // this run's own folder for transient files, with a trailing "/"
-  std::string stateDirectory;   // this running program's own folder for the edit backup, trailing "/"; "" for none
-  std::string caseFile;         // path of the current case file
-  std::string caseFolder;       // folder of the case last read or saved, no trailing "/"
+  std::string rootDirectory;   // program folder, with a trailing "/"; read-only once installed
+  std::string tempDirectory;   // this run's own folder for transient files, with a trailing "/"
+  std::string stateDirectory;  // this running program's own folder for the edit backup, trailing "/"; "" for none
+  std::string caseFile;        // path of the current case file
+  std::string caseFolder;      // folder of the case last read or saved, no trailing "/"
   std::string commandLineCase;
   Int helpTopic = 0;
   Int debugMode = 0;
@@ -24,7 +24,7 @@ struct RunState {
   Int editPending = 0;
   Int keepEdits = 0;
   Int firstEdit = 0;
-  Int editBackupFailed = 0;     // the last edit backup could not be written; a restore keeps the case
+  Int editBackupFailed = 0;  // the last edit backup could not be written; a restore keeps the case
   Int listRow = 0;
   std::array<Int, 101> optionEdits{};
 

@@ -22,9 +22,9 @@ inline constexpr int BalanceCount = 4;
 struct EliminationRecord {
   std::int32_t valid = 0;
   std::int32_t n = 0;
-  std::array<std::array<Real, SegmentSlots>, SegmentSlots> matrix{};  // [row][column], 1..n
-  std::array<std::int32_t, SegmentSlots> pivotRow{};                  // [step]: the row exchanged with it
-  std::array<Real, SegmentSlots> reciprocal{};                        // [step]: 1 / pivot, 32-bit
+  std::array<std::array<Real, SegmentSlots>, SegmentSlots> matrix{};      // [row][column], 1..n
+  std::array<std::int32_t, SegmentSlots> pivotRow{};                      // [step]: the row exchanged with it
+  std::array<Real, SegmentSlots> reciprocal{};                            // [step]: 1 / pivot, 32-bit
   std::array<std::array<Real, SegmentSlots>, SegmentSlots> multiplier{};  // [step][row]: b, 0 = row left alone
 };
 

@@ -19,14 +19,14 @@ namespace {
 constexpr int Version5InternalLoad = 5;
 constexpr int Version5DownstreamBoundary = 6;
 
-constexpr int Version5Globals = 8;      // pair 6 is the dispersion coefficient
-constexpr int Version5Options = 11;     // the output destination did not exist
+constexpr int Version5Globals = 8;        // pair 6 is the dispersion coefficient
+constexpr int Version5Options = 11;       // the output destination did not exist
 constexpr int Version5Coefficients = 12;  // coefficients 2..13
 constexpr int Version5Substances = 5;
 constexpr int InternalLoadSlots = 5;
 
 // The six version-5 calibration factors in file order, as coefficient indexes.
-constexpr std::array<int, 6> CalibrationOrder = {TotalPFactor, TotalNFactor, ChlorophyllFactor,
+constexpr std::array<int, 6> CalibrationOrder = {TotalPFactor, TotalNFactor,   ChlorophyllFactor,
                                                  SecchiFactor, OrganicNFactor, DispersionFactor};
 
 // Reads the converter's fields into data, an empty case; availability receives the

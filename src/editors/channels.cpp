@@ -17,9 +17,10 @@ int ChannelCount(const casemodel::CaseData& data) { return std::clamp<int>(data.
 }  // namespace
 
 ChannelEditor::ChannelEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale)
-    : RecordEditor(program, prompts, std::move(locale),
-                   {ListCommand | AddCommand | DeleteCommand | DefaultsCommand | UndoCommand | CancelCommand | OkCommand,
-                    false, true}) {}
+    : RecordEditor(
+          program, prompts, std::move(locale),
+          {ListCommand | AddCommand | DeleteCommand | DefaultsCommand | UndoCommand | CancelCommand | OkCommand, false,
+           true}) {}
 
 bool ChannelEditor::IsChannel() const {
   return currentRecord_ >= 1 && currentRecord_ <= ChannelCount(program_.caseData);

@@ -57,7 +57,8 @@ OptionChoices BuildOptionChoices(const Program& program, int option) {
 }
 
 void LoadOptionEdits(Program& program) {
-  for (int o = 1; o <= OptionCount(program.dictionary); ++o) program.run.optionEdits[o] = program.caseData.modelOptions[o];
+  for (int o = 1; o <= OptionCount(program.dictionary); ++o)
+    program.run.optionEdits[o] = program.caseData.modelOptions[o];
 }
 
 void ChooseOption(Program& program, int option, const OptionChoices& choices, int position) {
@@ -67,11 +68,13 @@ void ChooseOption(Program& program, int option, const OptionChoices& choices, in
 }
 
 void DefaultOptionEdits(Program& program) {
-  for (int o = 1; o <= OptionCount(program.dictionary); ++o) program.run.optionEdits[o] = program.dictionary.optionDefaults[o];
+  for (int o = 1; o <= OptionCount(program.dictionary); ++o)
+    program.run.optionEdits[o] = program.dictionary.optionDefaults[o];
 }
 
 void StoreOptionEdits(Program& program) {
-  for (int o = 1; o <= OptionCount(program.dictionary); ++o) program.caseData.modelOptions[o] = program.run.optionEdits[o];
+  for (int o = 1; o <= OptionCount(program.dictionary); ++o)
+    program.caseData.modelOptions[o] = program.run.optionEdits[o];
   program.resultsValid = 0;
   program.host->FormUpdate();
 }

@@ -15,7 +15,7 @@ namespace {
 using casemodel::MeanCv;
 using casemodel::Segment;
 
-constexpr int ObservedBox = 13;      // observed 2..9, then observed 1 at 29
+constexpr int ObservedBox = 13;  // observed 2..9, then observed 1 at 29
 constexpr int ConservativeBox = 29;
 constexpr int CalibrationBox = 31;   // calibration factors 1..9
 constexpr int InternalLoadBox = 49;  // internal loads 1..3

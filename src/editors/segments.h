@@ -23,14 +23,14 @@ constexpr int LastTurbidityInputBox = 20;
 // What the segment window shows; the window writes boxes and outflowPosition back
 // before every call, as the user left them.
 struct SegmentScreen {
-  BoxTexts boxes = BoxTexts(SegmentBoxCount);   // txtSegment(0..54); box 2 holds no field
-  int outflowPosition = -1;                     // Combo2
-  std::vector<std::string> records;             // Combo1, entry i - 1 for segment i
-  std::vector<std::string> outflows;            // Combo2
-  std::string count;                            // lblCount
-  std::string mixedDepth;                       // lblSegments(22)
-  std::string turbidity;                        // lblSegments(35)
-  std::string turbidityCv;                      // lblSegments(36)
+  BoxTexts boxes = BoxTexts(SegmentBoxCount);  // txtSegment(0..54); box 2 holds no field
+  int outflowPosition = -1;                    // Combo2
+  std::vector<std::string> records;            // Combo1, entry i - 1 for segment i
+  std::vector<std::string> outflows;           // Combo2
+  std::string count;                           // lblCount
+  std::string mixedDepth;                      // lblSegments(22)
+  std::string turbidity;                       // lblSegments(35)
+  std::string turbidityCv;                     // lblSegments(36)
 };
 
 class SegmentEditor : public RecordEditor {

@@ -21,13 +21,13 @@ constexpr int FirstLandUseAreaBox = 14;  // land use k in box 13 + k
 // What the tributary window shows; the window writes boxes and the two positions back
 // before every call, as the user left them.
 struct TributaryScreen {
-  BoxTexts boxes = BoxTexts(TributaryBoxCount);          // txtText(0..21)
-  int segmentPosition = -1;                              // cmbTribSeg
-  int typePosition = -1;                                 // cmbTribType
-  std::vector<std::string> records;                      // Combo1
-  std::vector<std::string> segments;                     // cmbTribSeg
-  std::vector<std::string> types;                        // cmbTribType
-  std::string count;                                     // lblCount
+  BoxTexts boxes = BoxTexts(TributaryBoxCount);                        // txtText(0..21)
+  int segmentPosition = -1;                                            // cmbTribSeg
+  int typePosition = -1;                                               // cmbTribType
+  std::vector<std::string> records;                                    // Combo1
+  std::vector<std::string> segments;                                   // cmbTribSeg
+  std::vector<std::string> types;                                      // cmbTribType
+  std::string count;                                                   // lblCount
   std::array<std::string, casemodel::LandUseCount> landUseCaptions{};  // lblLabel(12..19)
 };
 

@@ -125,7 +125,8 @@ class Pipeline {
       threads.reserve(chains_.size() + static_cast<std::size_t>(workers_));
       try {
         if (flowState_) threads.emplace_back([this] { Guarded([&] { Flows(); }); });
-        for (std::size_t c = 0; c < chains_.size(); ++c) threads.emplace_back([this, c] { Guarded([&] { Chain(c); }); });
+        for (std::size_t c = 0; c < chains_.size(); ++c)
+          threads.emplace_back([this, c] { Guarded([&] { Chain(c); }); });
         for (int w = 0; w < workers_; ++w) threads.emplace_back([this, w] { Guarded([&] { Work(w); }); });
         const int count = static_cast<int>(reruns_.size());
         for (int k = 0; k < count && done; ++k) {
@@ -277,13 +278,13 @@ class Pipeline {
   std::vector<std::vector<ChainSlot>> slots_;  // [chain][k % depth]
   std::unique_ptr<Counter[]> published_;       // [chain]: reruns solved
   std::vector<std::unique_ptr<EngineState>> workerStates_;
-  std::unique_ptr<OutputSlot[]> outputs_;      // [k % depth]
-  std::unique_ptr<FlowSlot[]> flows_;          // [k % depth], when there are chains
-  std::unique_ptr<EngineState> flowState_;     // when there are chains
+  std::unique_ptr<OutputSlot[]> outputs_;   // [k % depth]
+  std::unique_ptr<FlowSlot[]> flows_;       // [k % depth], when there are chains
+  std::unique_ptr<EngineState> flowState_;  // when there are chains
   std::vector<MeanCv*> flowFields_;
   std::vector<std::vector<MeanCv*>> chainFields_;
   std::vector<std::vector<MeanCv*>> workerFields_;
-  Counter consumed_;                           // reruns taken by the caller
+  Counter consumed_;  // reruns taken by the caller
 };
 
 }  // namespace

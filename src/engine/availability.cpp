@@ -86,8 +86,8 @@ void ApplyAvailabilityFactors(Program& program) {
         for (int k : {j, i}) {
           const Real conc = nonPoint ? trib.nonPointConc[k].mean : trib.inflowConc[k].mean;
           if (w[k] > 0 && !(conc > 0)) {
-            const std::string where = nonPoint ? "Warning: Inflow Conc <=0 for Non-Point Inflow Trib "
-                                               : "Warning: Inflow Conc <=0 for Trib ";
+            const std::string where =
+                nonPoint ? "Warning: Inflow Conc <=0 for Non-Point Inflow Trib " : "Warning: Inflow Conc <=0 for Trib ";
             program.AddMessage(0, where + std::to_string(t) + " " + names[k]);
           }
         }

@@ -2,7 +2,9 @@
 // The effective phosphorus and nitrogen loads: total forms, or availability-weighted
 // sums of the total and the ortho-P (inorganic N) forms.
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -16,26 +16,26 @@ void Add(Real& term, double amount) { term = static_cast<Real>(term + amount); }
 
 // The concentration (mg/m3) of ModelSubstance m in segment x that the balances use.
 double BalanceConc(const Program& program, int x, int m, int option) {
-  return SelectBalanceConcentration(program.caseData.segments[x].observed[m].mean,
-                                    program.results.predicted[x][m], option);
+  return SelectBalanceConcentration(program.caseData.segments[x].observed[m].mean, program.results.predicted[x][m],
+                                    option);
 }
 
 // The totals every balance row ends with: external inflow, total outflow,
 // total inflow and the signed retention (what stays in the water body).
 void SegmentTotals(std::array<Real, TermSlots>& x, bool mass) {
-  x[ExternalInflow] = static_cast<Real>(static_cast<double>(x[NonpointSourceInflow]) + x[TributaryInflow] +
-                                        x[PointSourceInflow]);
-  x[TotalOutflow] = static_cast<Real>(static_cast<double>(x[AdvectiveOutflow]) + x[GaugedOutflow] +
-                                      x[NetDiffusiveOutflow]);
+  x[ExternalInflow] =
+      static_cast<Real>(static_cast<double>(x[NonpointSourceInflow]) + x[TributaryInflow] + x[PointSourceInflow]);
+  x[TotalOutflow] =
+      static_cast<Real>(static_cast<double>(x[AdvectiveOutflow]) + x[GaugedOutflow] + x[NetDiffusiveOutflow]);
   if (mass) {
-    x[TotalInflow] = static_cast<Real>(static_cast<double>(x[InternalLoad]) + x[ExternalInflow] +
-                                       x[AdvectiveInflow] + x[Precipitation] + x[NetDiffusiveInflow]);
-  } else {
-    x[TotalInflow] = static_cast<Real>(static_cast<double>(x[AdvectiveInflow]) + x[ExternalInflow] +
+    x[TotalInflow] = static_cast<Real>(static_cast<double>(x[InternalLoad]) + x[ExternalInflow] + x[AdvectiveInflow] +
                                        x[Precipitation] + x[NetDiffusiveInflow]);
+  } else {
+    x[TotalInflow] = static_cast<Real>(static_cast<double>(x[AdvectiveInflow]) + x[ExternalInflow] + x[Precipitation] +
+                                       x[NetDiffusiveInflow]);
   }
-  x[Retention] = static_cast<Real>(static_cast<double>(x[TotalInflow]) - x[TotalOutflow] - x[Evaporation] -
-                                   x[StorageIncrease]);
+  x[Retention] =
+      static_cast<Real>(static_cast<double>(x[TotalInflow]) - x[TotalOutflow] - x[Evaporation] - x[StorageIncrease]);
 }
 
 }  // namespace
@@ -126,8 +126,7 @@ void ComputeSegmentBalance(Program& program, int s, int m, int option) {
         Add(w[NonpointSourceInflow], trib.nonPointFlow.mean);
         Add(x[NonpointSourceInflow], trib.nonPointConc[f].mean * static_cast<double>(trib.nonPointFlow.mean));
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -209,24 +208,15 @@ void ComputeOverallBalance(Program& program) {
     if (s <= 0) continue;
     const double flow = trib.flow.mean;
     switch (trib.tribType) {
-      case ReservoirOutflow:
-        Add(b[WaterFlow][GaugedOutflow], flow);
-        break;
+      case ReservoirOutflow: Add(b[WaterFlow][GaugedOutflow], flow); break;
       case DownstreamBoundary:
         Add(b[WaterFlow][DiffusiveInflow], flow);
         Add(b[WaterFlow][DiffusiveOutflow], flow);
         break;
-      case MonitoredInflow:
-        Add(b[WaterFlow][TributaryInflow], flow);
-        break;
-      case PointSource:
-        Add(b[WaterFlow][PointSourceInflow], flow);
-        break;
-      case NonPointInflow:
-        Add(b[WaterFlow][NonpointSourceInflow], trib.nonPointFlow.mean);
-        break;
-      default:
-        break;
+      case MonitoredInflow: Add(b[WaterFlow][TributaryInflow], flow); break;
+      case PointSource: Add(b[WaterFlow][PointSourceInflow], flow); break;
+      case NonPointInflow: Add(b[WaterFlow][NonpointSourceInflow], trib.nonPointFlow.mean); break;
+      default: break;
     }
     for (int m = 1; m <= 3; ++m) {
       auto& row = b[m + 1];
@@ -234,24 +224,17 @@ void ComputeOverallBalance(Program& program) {
       const double cs = BalanceConc(program, s, m, option);
       const double ci = trib.inflowConc[f].mean;
       switch (trib.tribType) {
-        case ReservoirOutflow:
-          Add(row[GaugedOutflow], cs * flow);
-          break;
+        case ReservoirOutflow: Add(row[GaugedOutflow], cs * flow); break;
         case DownstreamBoundary:
           Add(row[DiffusiveInflow], ci * flow);
           Add(row[DiffusiveOutflow], cs * flow);
           break;
-        case MonitoredInflow:
-          Add(row[TributaryInflow], ci * flow);
-          break;
-        case PointSource:
-          Add(row[PointSourceInflow], ci * flow);
-          break;
+        case MonitoredInflow: Add(row[TributaryInflow], ci * flow); break;
+        case PointSource: Add(row[PointSourceInflow], ci * flow); break;
         case NonPointInflow:
           Add(row[NonpointSourceInflow], trib.nonPointConc[f].mean * static_cast<double>(trib.nonPointFlow.mean));
           break;
-        default:
-          break;
+        default: break;
       }
     }
   }
@@ -295,8 +278,8 @@ void ComputeOverallBalance(Program& program) {
     auto& row = b[q];
     row[ExternalInflow] = static_cast<Real>(static_cast<double>(row[NonpointSourceInflow]) + row[TributaryInflow] +
                                             row[PointSourceInflow]);
-    row[TotalOutflow] = static_cast<Real>(static_cast<double>(row[AdvectiveOutflow]) + row[GaugedOutflow] +
-                                          row[NetDiffusiveOutflow]);
+    row[TotalOutflow] =
+        static_cast<Real>(static_cast<double>(row[AdvectiveOutflow]) + row[GaugedOutflow] + row[NetDiffusiveOutflow]);
     row[TotalInflow] = static_cast<Real>(static_cast<double>(row[Precipitation]) + row[ExternalInflow] +
                                          row[InternalLoad] + row[NetDiffusiveInflow]);
     row[Retention] = static_cast<Real>(static_cast<double>(row[TotalInflow]) - row[TotalOutflow] -

@@ -3,7 +3,9 @@
 
 #include <string>
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

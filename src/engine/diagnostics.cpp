@@ -39,10 +39,10 @@ void ComputeDerivedDiagnostics(DiagnosticVector& x, double mixedDepth, double ch
 
   if (chl > 0 && secchi > 0) {
     if (xpn > 0 && orgN > 0) {
-      store(ResponseProduct1, std::pow(chl, 0.554) * std::pow(orgN, 0.359) * std::pow(xpn, 0.583) *
-                                  std::pow(secchi, -0.474));
-      store(ResponseProduct2, std::pow(chl, 0.689) * std::pow(orgN, 0.162) * std::pow(xpn, -0.205) *
-                                  std::pow(secchi, 0.676));
+      store(ResponseProduct1,
+            std::pow(chl, 0.554) * std::pow(orgN, 0.359) * std::pow(xpn, 0.583) * std::pow(secchi, -0.474));
+      store(ResponseProduct2,
+            std::pow(chl, 0.689) * std::pow(orgN, 0.162) * std::pow(xpn, -0.205) * std::pow(secchi, 0.676));
     } else {
       store(ResponseProduct1, 29.79 * std::pow(chl, 0.949) * std::pow(secchi, -0.932));
       store(ResponseProduct2, 1.36 * std::pow(chl, 0.673) * std::pow(secchi, 0.779));

@@ -6,7 +6,9 @@
 
 #include "case/limits.h"
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -96,8 +96,8 @@ void MarkFailed(Program& program) {
 
 // Adds every output's share of one input's variance: the slope of the rerun
 // against the base outputs, times the input's deviation, squared.
-[[gnu::always_inline]] inline void AddSlopeVariancesTo(ModelResults& results, int noutputs, const Real* outputs, double dx,
-                                                    double cv, Real x0) {
+[[gnu::always_inline]] inline void AddSlopeVariancesTo(ModelResults& results, int noutputs, const Real* outputs,
+                                                       double dx, double cv, Real x0) {
   for (int k = 1; k <= noutputs; ++k) {
     const Real slope = static_cast<Real>((static_cast<double>(outputs[k]) - results.baseOutputs[k]) / dx);
     // An output that does not depend on the input gets nothing from it, even when
@@ -109,7 +109,7 @@ void MarkFailed(Program& program) {
 }
 
 LIMNOVA_TARGET_AVX2 void AddSlopeVariancesAvx2(ModelResults& results, int noutputs, const Real* outputs, double dx,
-                                                double cv, Real x0) {
+                                               double cv, Real x0) {
   AddSlopeVariancesTo(results, noutputs, outputs, dx, cv, x0);
 }
 
@@ -173,7 +173,8 @@ bool Pipelined(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
   const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
   // A message logged by a rerun would be lost on a copy.
-  if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments) return false;
+  if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments)
+    return false;
   ModelResults& results = program.results;
   int count = 0;
   for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
@@ -267,18 +268,13 @@ void RunErrorAnalysis(Program& program) {
   int first = 1;
   int last = 0;
   switch (program.caseData.modelOptions[ErrorAnalysisOption]) {
-    case AllInputs:
-      last = results.Ninputs;
-      break;
-    case ModelParameters:
-      last = results.NparamInputs;
-      break;
+    case AllInputs: last = results.Ninputs; break;
+    case ModelParameters: last = results.NparamInputs; break;
     case DataInputs:
       first = results.NparamInputs + 1;
       last = results.Ninputs;
       break;
-    default:
-      break;
+    default: break;
   }
 
   const Reruns reruns{first, last};
@@ -308,8 +304,8 @@ std::string NonFiniteVarianceMessage(const Program& program) {
   for (int q = WaterFlow; q <= NitrogenLoad; ++q) {
     for (int term = 1; term <= program.labels.Nterms; ++term) {
       if (std::isfinite(results.overallBalanceVariance[q][term])) continue;
-      return std::string(prefix) + "Variance Not a Finite Number for " + BalanceQuantityName(program, q) +
-             ", Term " + std::to_string(term);
+      return std::string(prefix) + "Variance Not a Finite Number for " + BalanceQuantityName(program, q) + ", Term " +
+             std::to_string(term);
     }
   }
   for (int v = 1; v <= nvars; ++v) {

@@ -30,8 +30,8 @@ SegmentHydraulics ComputeSegmentHydraulics(Program& program, int s) {
   Real volume = seg.surfaceArea * seg.length;
   volume = volume * seg.meanDepth;
   if (volume > 0) {
-    const double F = static_cast<double>(seg.calibrationFactors[DispersionFactor].mean) *
-                     data.coefficients[DispersionFactor].mean;
+    const double F =
+        static_cast<double>(seg.calibrationFactors[DispersionFactor].mean) * data.coefficients[DispersionFactor].mean;
     W = A / L;
     X = z * A / L;
     U = inflow / X;
@@ -63,8 +63,7 @@ SegmentHydraulics ComputeSegmentHydraulics(Program& program, int s) {
         D = 1000 * F;
         E = Max(D, 0);
         break;
-      default:
-        break;
+      default: break;
     }
     // km2/yr x (m x km) / km = hm3/yr
     if (geometryFactor) E = E * X / L;

@@ -3,7 +3,9 @@
 
 #include "case/limits.h"
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

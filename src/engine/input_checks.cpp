@@ -35,7 +35,8 @@ void CheckTributaries(Program& program) {
         program.AddMessage(0, "Warning: No Flow for Trib " + Text(t) + " Predicted from Land Use");
       }
       if (trib.flow.mean > 0) {
-        program.AddMessage(0, "Warning: Flow for Trib " + Text(t) + " Predicted from Land Use - Specified Flow Ignored");
+        program.AddMessage(0,
+                           "Warning: Flow for Trib " + Text(t) + " Predicted from Land Use - Specified Flow Ignored");
       }
     }
     if (trib.tribType < 1 || trib.tribType > 5) program.AddMessage(1, "Invalid Type Code for Trib " + Text(t));

@@ -2,7 +2,9 @@
 // The checks of a case before it is solved, and the values the solution reads that
 // are derived once per checked run.
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -2,7 +2,9 @@
 
 #include "case/solve_reuse.h"
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -97,7 +97,7 @@ bool IterateNewton(Program& program, int m, int f) {
   for (int iteration = 1;; ++iteration) {
     if (iteration > MaxNewtonIterations) {
       FailStep(program, "Maximum Iterations Exceeded for Solution to Mass Balance, Variable = " +
-                         program.labels.substanceNames[f]);
+                            program.labels.substanceNames[f]);
       return false;
     }
     SumSegmentGroups(program);
@@ -137,8 +137,8 @@ bool IterateNewton(Program& program, int m, int f) {
     for (int h = 1; h <= n; ++h) r.solutionMatrix[h][n + 1] = r.scratch[h];
     SolveLinearSystem(program, static_cast<Balance>(m));
     if (program.log.ErrorRaised()) {
-      FailStep(program, "Could Not Solve Mass Balance for: " + program.labels.substanceNames[m] +
-                         " Check Segment Linkage");
+      FailStep(program,
+               "Could Not Solve Mass Balance for: " + program.labels.substanceNames[m] + " Check Segment Linkage");
       return false;
     }
 

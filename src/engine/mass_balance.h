@@ -4,7 +4,9 @@
 
 #include "case/results.h"
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -73,8 +73,7 @@ bool IterateMixedDepth(Program& program, const SegmentInputs& in, const LightLim
 }
 
 // Chlorophyll-a by the model code; false when a fatal error ends the step.
-bool PredictChlorophyll(Program& program, int code, const SegmentInputs& in,
-                        std::array<Real, MaxVariables + 1>& row) {
+bool PredictChlorophyll(Program& program, int code, const SegmentInputs& in, std::array<Real, MaxVariables + 1>& row) {
   const double p = in.p;
   double chl = 0;
   switch (code) {
@@ -196,8 +195,8 @@ void ComputeResponses(Program& program) {
       if (chlMean * zh > 0) {
         row[HypolimneticO2Depletion] =
             static_cast<Real>(cal(HodFactor) * coef(HodFactor) * 240 * std::sqrt(chlMean) / zh);
-        row[MetalimneticO2Depletion] = static_cast<Real>(std::pow(zh, 0.38) * cal(ModFactor) * coef(ModFactor) *
-                                                         0.4 * row[HypolimneticO2Depletion]);
+        row[MetalimneticO2Depletion] = static_cast<Real>(std::pow(zh, 0.38) * cal(ModFactor) * coef(ModFactor) * 0.4 *
+                                                         row[HypolimneticO2Depletion]);
       }
     }
     const SegmentDiagnostics d = DeriveSegmentDiagnostics(program, s);
@@ -210,9 +209,8 @@ void ComputeResponses(Program& program) {
   Segment& whole = cd.segments[n + 1];
   for (int v = 1; v <= nvars; ++v) {
     r.predicted[n + 1][v] = static_cast<Real>(AreaWeightedMean(cd, [&r, v](int s) { return r.predicted[s][v]; }));
-    whole.observed[v].mean = static_cast<Real>(AreaWeightedMean(cd, [&cd, v](int s) {
-      return cd.segments[s].observed[v].mean;
-    }));
+    whole.observed[v].mean =
+        static_cast<Real>(AreaWeightedMean(cd, [&cd, v](int s) { return cd.segments[s].observed[v].mean; }));
   }
 }
 

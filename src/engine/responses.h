@@ -2,7 +2,9 @@
 // Response models: chlorophyll-a, transparency, organic N, TP - ortho P and oxygen
 // depletion from the predicted nutrients, and the whole-water-body means.
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -31,10 +31,10 @@ SedimentationCoefficients ComputeSedimentationCoefficients(Program& program, int
   const double totalLoad = sums[GroupTotalLoad];
   const double inorganicLoad = sums[GroupInorganicLoad];
 
-  const double netOutflow = Max(sums[GroupNetOutflow], 0.0);              // hm3/yr
+  const double netOutflow = Max(sums[GroupNetOutflow], 0.0);                  // hm3/yr
   const double qs = Max(netOutflow / area, cd.coefficients[MinimumQs].mean);  // overflow rate, m/yr
   const double loadPerVolume = volume > 0 ? sums[GroupInflowLoad] / volume : 0.0;
-  const double flushingRate = volume > 0 ? netOutflow / volume : 0.0;    // 1/yr
+  const double flushingRate = volume > 0 ? netOutflow / volume : 0.0;  // 1/yr
   const bool ratioDefined = totalLoad > 0 && inorganicLoad > 0;
   const double ratio = ratioDefined ? static_cast<Real>(inorganicLoad / totalLoad) : 0.0;
 

@@ -2,7 +2,9 @@
 // Sedimentation of phosphorus and nitrogen: the power law K x A x C^p x z^(q + 1)
 // (kg/yr) whose coefficients follow the model code and the regime of the group.
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

@@ -1,6 +1,8 @@
 #pragma once
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

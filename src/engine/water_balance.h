@@ -1,7 +1,9 @@
 #pragma once
 // The steady water balance of the segment network.
 
-namespace casemodel { struct EngineState; }
+namespace casemodel {
+struct EngineState;
+}
 
 namespace engine {
 

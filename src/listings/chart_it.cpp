@@ -33,9 +33,7 @@ float ToSingle(double value) {
   return static_cast<float>(value);
 }
 
-void Show(Program& program, const std::string& text) {
-  program.host->MessageBox(text, MessageIcon::None, "");
-}
+void Show(Program& program, const std::string& text) { program.host->MessageBox(text, MessageIcon::None, ""); }
 
 std::string Rows(const char* column, int first, int last) {
   return column + std::to_string(first) + ":" + column + std::to_string(last);

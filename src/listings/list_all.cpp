@@ -28,16 +28,11 @@ void ListAll(Program& program, const std::function<bool(Program&)>& listCalibrat
     std::function<bool(Program&)> listing;
   };
   const std::vector<Slot> slots = {
-      {true, listCalibrations},
-      {true, ListTTests},
-      {true, ListProfiles},
-      {false, [](Program& p) { return ListDiagnostics(p, 1); }},
-      {true, ListSummaryBalances},
-      {true, ListSegmentBalances},
-      {false, ListOverallBalances},
-      {false, ListHydraulics},
-      {false, ListSegmentNetwork},
-      {false, ListCaseData},
+      {true, listCalibrations},     {true, ListTTests},
+      {true, ListProfiles},         {false, [](Program& p) { return ListDiagnostics(p, 1); }},
+      {true, ListSummaryBalances},  {true, ListSegmentBalances},
+      {false, ListOverallBalances}, {false, ListHydraulics},
+      {false, ListSegmentNetwork},  {false, ListCaseData},
   };
   try {
     for (const Slot& slot : slots) {
@@ -49,7 +44,8 @@ void ListAll(Program& program, const std::function<bool(Program&)>& listCalibrat
       workbook::CopySheetToOutput(program, name);
     }
   } catch (const std::exception& e) {
-    program.host->MessageBox(std::string("Listing Not Completed: ") + e.what(), casemodel::MessageIcon::Exclamation, "");
+    program.host->MessageBox(std::string("Listing Not Completed: ") + e.what(), casemodel::MessageIcon::Exclamation,
+                             "");
   }
   program.host->ShowStatus("Ready");
   if (link.EXCEL()) link.EXCEL()->windowState = sheets::kWindowNormal;

@@ -108,7 +108,8 @@ void ListTributaryLoads(Listing& listing, int m, double Win, double VWin) {
       cvQ = trib.nonPointFlow.cv;
     } else if (withdrawal) {
       const int s = trib.tribSegment;
-      C = engine::SelectBalanceConcentration(data.segments[s].observed[m].mean, program.results.predicted[s][m], option);
+      C = engine::SelectBalanceConcentration(data.segments[s].observed[m].mean, program.results.predicted[s][m],
+                                             option);
       cvC = SafeDivide(std::sqrt(program.results.predictedVariance[s][m]), C);
     }
     const double W = Q * C;
@@ -130,7 +131,9 @@ void ListTributaryLoads(Listing& listing, int m, double Win, double VWin) {
 }
 
 // Only the inflow terms have a share of the inflow load's variance.
-bool IsInflowTerm(int k) { return k <= ExternalInflow || k == TotalInflow || k == NetDiffusiveInflow || k >= InternalLoad; }
+bool IsInflowTerm(int k) {
+  return k <= ExternalInflow || k == TotalInflow || k == NetDiffusiveInflow || k >= InternalLoad;
+}
 
 void ListMassTerms(Listing& listing, int m, const TermAreas& termArea, double Win, double VWin) {
   const Program& program = listing.program();
@@ -171,8 +174,8 @@ void ListWaterBodySummary(Listing& listing, int m, double Win) {
   const double z = whole.meanDepth;    // m
   const double qs = A > 0 ? Max((balance[WaterFlow][TotalInflow] - balance[WaterFlow][Evaporation]) / A, 0) : 0.0;
   const double residenceTime = qs > 0 ? z / qs : 0.0;
-  const double Cr = engine::SelectBalanceConcentration(whole.observed[m].mean, program.results.predicted[data.Nseg + 1][m],
-                                                       data.modelOptions[BalanceTablesOption]);
+  const double Cr = engine::SelectBalanceConcentration(
+      whole.observed[m].mean, program.results.predicted[data.Nseg + 1][m], data.modelOptions[BalanceTablesOption]);
   // km2 x m x mg/m3 = kg in the water body, over kg/yr.
   const double nutrientTime = SafeDivide(A * z * Cr, Win);
   const double turnover = SafeDivide(data.globalInputs[AveragingPeriod].mean, nutrientTime);

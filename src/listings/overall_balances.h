@@ -1,5 +1,6 @@
 #pragma once
-// Overall balances listing on "Overall Balances": the water balance and the gross mass balance of each modelled substance; needs a valid run.
+// Overall balances listing on "Overall Balances": the water balance and the gross mass balance of each modelled
+// substance; needs a valid run.
 
 #include "case/program.h"
 

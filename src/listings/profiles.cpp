@@ -21,10 +21,8 @@ struct ProfileTable {
 };
 
 constexpr ProfileTable Tables[] = {
-    {Quantity::Predicted, "PREDICTED CONCENTRATIONS:"},
-    {Quantity::Observed, "OBSERVED CONCENTRATIONS:"},
-    {Quantity::Ratio, "OBSERVED/PREDICTED RATIOS:"},
-    {Quantity::ObservedError, "OBSERVED STANDARD ERRORS"},
+    {Quantity::Predicted, "PREDICTED CONCENTRATIONS:"},      {Quantity::Observed, "OBSERVED CONCENTRATIONS:"},
+    {Quantity::Ratio, "OBSERVED/PREDICTED RATIOS:"},         {Quantity::ObservedError, "OBSERVED STANDARD ERRORS"},
     {Quantity::PredictedError, "PREDICTED STANDARD ERRORS"},
 };
 

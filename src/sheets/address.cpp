@@ -36,8 +36,7 @@ std::optional<CellRef> ParseCell(std::string_view text, size_t& pos) {
 }  // namespace
 
 bool IsInsideSheet(CellRef cell) {
-  return cell.row >= 1 && cell.row <= kMaxRows && cell.column >= 1 &&
-         cell.column <= kMaxColumns;
+  return cell.row >= 1 && cell.row <= kMaxRows && cell.column >= 1 && cell.column <= kMaxColumns;
 }
 
 std::string ColumnLetters(int column) {

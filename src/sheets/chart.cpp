@@ -11,8 +11,7 @@ namespace sheets {
 namespace {
 
 // The cells of reference in reading order (rows, then columns within a row).
-std::vector<Range> CellsOf(const Workbook& book, const Worksheet& owner,
-                           const std::string& reference) {
+std::vector<Range> CellsOf(const Workbook& book, const Worksheet& owner, const std::string& reference) {
   if (reference.empty()) return {};
   auto range = book.Resolve(reference, &owner);
   if (!range) throw Error("Chart reference does not resolve: " + reference);
@@ -26,8 +25,7 @@ std::vector<Range> CellsOf(const Workbook& book, const Worksheet& owner,
   return cells;
 }
 
-std::vector<double> NumbersOf(const Workbook& book, const Worksheet& owner,
-                              const std::string& reference) {
+std::vector<double> NumbersOf(const Workbook& book, const Worksheet& owner, const std::string& reference) {
   std::vector<double> numbers;
   for (const Range& cell : CellsOf(book, owner, reference)) {
     CellValue value = cell.Value();

@@ -27,15 +27,14 @@ class Workbook;
 class Worksheet;
 
 // Reads .xlsx bytes into a new workbook of app (xlsx_reader.cpp).
-std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes,
-                                   const std::string& path);
+std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path);
 
 // Codes as the program passes them.
 inline constexpr int kWindowMinimized = -4140;
 inline constexpr int kWindowNormal = -4143;
 inline constexpr int kCalculationManual = -4135;
 inline constexpr int kCalculationAutomatic = -4105;
-inline constexpr int kFileFormatText = 36;   // formatted text (.prn) of the active sheet
+inline constexpr int kFileFormatText = 36;    // formatted text (.prn) of the active sheet
 inline constexpr int kFileFormatExcel8 = 56;  // written as .xlsx here
 inline constexpr int kFileFormatXlsx = 51;
 
@@ -162,8 +161,8 @@ class Worksheet : public std::enable_shared_from_this<Worksheet> {
   sheets::Range UsedRange();
 
   void Activate();
-  void Delete();          // Error when it is the workbook's last sheet
-  void ClearAllCells();   // values and formats of every cell
+  void Delete();         // Error when it is the workbook's last sheet
+  void ClearAllCells();  // values and formats of every cell
 
   double ColumnWidth(int column) const;
   void SetColumnWidth(int column, double width);
@@ -177,8 +176,8 @@ class Worksheet : public std::enable_shared_from_this<Worksheet> {
   std::optional<sheets::Range> FindName(std::string_view name) const;
   const std::vector<DefinedName>& Names() const { return names_; }
 
-  Picture& AddPicture(const sheets::Range& at, std::vector<unsigned char> data,
-                      double widthPoints, double heightPoints);
+  Picture& AddPicture(const sheets::Range& at, std::vector<unsigned char> data, double widthPoints,
+                      double heightPoints);
   const std::vector<Picture>& Pictures() const { return pictures_; }
   void DeletePictures();
 
@@ -202,8 +201,8 @@ class Worksheet : public std::enable_shared_from_this<Worksheet> {
   std::string name_;
   bool deleted_ = false;
   bool gridlines_ = true;
-  std::map<CellRef, Cell> cells_;   // row-major, only cells with a value or a format
-  std::map<int, double> widths_;    // columns whose width differs from the standard
+  std::map<CellRef, Cell> cells_;  // row-major, only cells with a value or a format
+  std::map<int, double> widths_;   // columns whose width differs from the standard
   std::vector<DefinedName> names_;
   std::vector<Picture> pictures_;
   std::deque<Chart> charts_;
@@ -218,8 +217,8 @@ class Workbook : public std::enable_shared_from_this<Workbook> {
   const std::string& Path() const { return path_; }
 
   int SheetCount() const;
-  std::shared_ptr<Worksheet> Sheet(int index) const;  // from 1; Error outside
-  std::shared_ptr<Worksheet> Sheet(std::string_view name) const;  // Error when missing
+  std::shared_ptr<Worksheet> Sheet(int index) const;                  // from 1; Error outside
+  std::shared_ptr<Worksheet> Sheet(std::string_view name) const;      // Error when missing
   std::shared_ptr<Worksheet> FindSheet(std::string_view name) const;  // null when missing
   const std::vector<std::shared_ptr<Worksheet>>& Sheets() const { return sheets_; }
   std::shared_ptr<Worksheet> ActiveSheet() const;
@@ -256,8 +255,7 @@ class Workbook : public std::enable_shared_from_this<Workbook> {
  private:
   friend class Application;
   friend class Worksheet;
-  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view,
-                                            const std::string&);
+  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view, const std::string&);
   void CheckOpen() const;
   std::string NextSheetName();
   std::string UniqueCopyName(const std::string& base) const;
@@ -305,8 +303,7 @@ class Application {
 
  private:
   friend class Workbook;
-  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view,
-                                            const std::string&);
+  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view, const std::string&);
   // A workbook with no sheet yet, for the file reader to fill.
   std::shared_ptr<Workbook> NewWorkbook(std::string name);
   void Forget(const Workbook& workbook);

@@ -10,8 +10,7 @@
 namespace sheets {
 
 // Adds name (checked for a valid defined name) or points an existing one at target.
-void AddOrReplaceName(std::vector<DefinedName>& names, std::string_view name,
-                      const Range& target);
+void AddOrReplaceName(std::vector<DefinedName>& names, std::string_view name, const Range& target);
 // The range of name, case-insensitively; Error when it refers to a sheet that is gone.
 std::optional<Range> LookUpName(const std::vector<DefinedName>& names, std::string_view name);
 

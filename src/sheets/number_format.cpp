@@ -16,8 +16,7 @@ struct Decimal {
   int point = 0;
 
   char DigitAt(int position) const {
-    return position >= 0 && position < static_cast<int>(digits.size()) ? digits[position]
-                                                                        : '0';
+    return position >= 0 && position < static_cast<int>(digits.size()) ? digits[position] : '0';
   }
   bool IsZero() const { return digits.empty(); }
   // Number of significant digits without trailing zeros.
@@ -34,8 +33,7 @@ Decimal ToDecimal(double value) {
   if (value == 0 || !std::isfinite(value)) return d;
   // to_chars, not printf: the process locale must not change the digits or the point.
   char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                 std::chars_format::scientific, 14);
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
   if (ec != std::errc()) return d;
   std::string_view text(buffer, static_cast<size_t>(end - buffer));
   size_t e = text.find('e');
@@ -71,9 +69,7 @@ Decimal RoundDigits(Decimal d, int keep) {
   return d;
 }
 
-Decimal RoundDecimals(const Decimal& d, int decimals) {
-  return RoundDigits(d, d.point + decimals);
-}
+Decimal RoundDecimals(const Decimal& d, int decimals) { return RoundDigits(d, d.point + decimals); }
 
 // Fixed notation with exactly `decimals` places.
 std::string Fixed(const Decimal& d, int decimals) {
@@ -170,9 +166,7 @@ std::string General(const Decimal& exact, int maxChars) {
   return Scientific(exact, decimals, true);
 }
 
-std::string Sign(double value, std::string text) {
-  return value < 0 ? "-" + text : text;
-}
+std::string Sign(double value, std::string text) { return value < 0 ? "-" + text : text; }
 
 size_t Utf8Length(const std::string& text) {
   size_t n = 0;

@@ -14,8 +14,8 @@ namespace {
 constexpr long long kMaxCellsPerWrite = 4'000'000;
 
 bool Inside(const RangeRef& range, CellRef cell) {
-  return cell.row >= range.first.row && cell.row <= range.last.row &&
-         cell.column >= range.first.column && cell.column <= range.last.column;
+  return cell.row >= range.first.row && cell.row <= range.last.row && cell.column >= range.first.column &&
+         cell.column <= range.last.column;
 }
 
 }  // namespace
@@ -33,11 +33,10 @@ std::optional<double> ParseNumber(std::string_view text) {
   return value;
 }
 
-Range::Range(std::shared_ptr<Worksheet> sheet, RangeRef ref)
-    : sheet_(std::move(sheet)), ref_(ref) {
+Range::Range(std::shared_ptr<Worksheet> sheet, RangeRef ref) : sheet_(std::move(sheet)), ref_(ref) {
   if (!sheet_) throw Error("Range without a sheet");
-  if (!IsInsideSheet(ref_.first) || !IsInsideSheet(ref_.last) ||
-      ref_.first.row > ref_.last.row || ref_.first.column > ref_.last.column) {
+  if (!IsInsideSheet(ref_.first) || !IsInsideSheet(ref_.last) || ref_.first.row > ref_.last.row ||
+      ref_.first.column > ref_.last.column) {
     throw Error("Range outside the sheet");
   }
 }
@@ -59,8 +58,7 @@ Range Range::Offset(int rows, int columns) const {
   if (r1 < 1 || c1 < 1 || r2 > kMaxRows || c2 > kMaxColumns) {
     throw Error("Offset of " + Address() + " leaves the sheet");
   }
-  return Range(sheet_, {{static_cast<int>(r1), static_cast<int>(c1)},
-                        {static_cast<int>(r2), static_cast<int>(c2)}});
+  return Range(sheet_, {{static_cast<int>(r1), static_cast<int>(c1)}, {static_cast<int>(r2), static_cast<int>(c2)}});
 }
 
 Range Range::Cells(int row, int column) const {
@@ -115,8 +113,7 @@ double Range::AsReal() const {
   if (value.index() == 0) return 0;
   if (const double* number = std::get_if<double>(&value)) return *number;
   if (auto parsed = ParseNumber(std::get<std::string>(value))) return *parsed;
-  throw Error("Cell " + Address(false) + " does not hold a number: \"" +
-              std::get<std::string>(value) + "\"");
+  throw Error("Cell " + Address(false) + " does not hold a number: \"" + std::get<std::string>(value) + "\"");
 }
 
 long Range::AsInteger() const {
@@ -133,8 +130,8 @@ std::string Range::AsText() const {
   if (value.index() == 0) return {};
   if (const std::string* text = std::get_if<std::string>(&value)) return *text;
   char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value),
-                                 std::chars_format::general, 15);
+  auto [end, ec] =
+      std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(value), std::chars_format::general, 15);
   return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
@@ -208,8 +205,7 @@ void Range::SetHorizontalAlignment(int code) {
     case static_cast<int>(HorizontalAlignment::Right):
       SetHorizontalAlignment(static_cast<HorizontalAlignment>(code));
       return;
-    default:
-      throw Error("Unknown horizontal alignment " + std::to_string(code));
+    default: throw Error("Unknown horizontal alignment " + std::to_string(code));
   }
 }
 bool Range::WrapText() const { return FormatOf(Live(), ref_.first).wrapText; }
@@ -219,8 +215,7 @@ void Range::SetWrapText(bool on) {
 
 void Range::CopyTo(const Range& destination) const {
   const Worksheet& source = Live();
-  Range target = Range(destination.sheet_, {destination.ref_.first, destination.ref_.first})
-                     .Offset(0, 0);
+  Range target = Range(destination.sheet_, {destination.ref_.first, destination.ref_.first}).Offset(0, 0);
   long long lastRow = static_cast<long long>(target.Row()) + ref_.Rows() - 1;
   long long lastColumn = static_cast<long long>(target.Column()) + ref_.Columns() - 1;
   if (lastRow > kMaxRows || lastColumn > kMaxColumns) {
@@ -228,8 +223,8 @@ void Range::CopyTo(const Range& destination) const {
   }
   // Taken first, so a copy onto an overlapping block reads the cells as they were.
   std::vector<std::pair<CellRef, Cell>> taken;
-  for (auto it = source.cells_.lower_bound(ref_.first);
-       it != source.cells_.end() && it->first.row <= ref_.last.row; ++it) {
+  for (auto it = source.cells_.lower_bound(ref_.first); it != source.cells_.end() && it->first.row <= ref_.last.row;
+       ++it) {
     if (it->first.column >= ref_.first.column && it->first.column <= ref_.last.column) {
       taken.push_back(*it);
     }
@@ -239,16 +234,14 @@ void Range::CopyTo(const Range& destination) const {
   for (const Picture& picture : source.pictures_) {
     if (Inside(ref_, picture.anchor)) pictures.push_back(picture);
   }
-  Range block(target.sheet_, {target.ref_.first,
-                              {static_cast<int>(lastRow), static_cast<int>(lastColumn)}});
+  Range block(target.sheet_, {target.ref_.first, {static_cast<int>(lastRow), static_cast<int>(lastColumn)}});
   block.Clear();
   Worksheet& into = block.Live();
   int dr = target.Row() - ref_.first.row;
   int dc = target.Column() - ref_.first.column;
   for (auto& [at, cell] : taken) into.cells_[{at.row + dr, at.column + dc}] = std::move(cell);
   // The block is overwritten as a whole, so a second delivery leaves one picture, not two.
-  std::erase_if(into.pictures_,
-                [&](const Picture& picture) { return Inside(block.ref_, picture.anchor); });
+  std::erase_if(into.pictures_, [&](const Picture& picture) { return Inside(block.ref_, picture.anchor); });
   for (Picture& picture : pictures) {
     picture.anchor = {picture.anchor.row + dr, picture.anchor.column + dc};
     into.pictures_.push_back(std::move(picture));

@@ -78,21 +78,17 @@ std::string FormattedText(Worksheet& sheet) {
       std::string shown;
       if (const double* number = std::get_if<double>(&cell.value)) {
         if (alignment == HorizontalAlignment::General) alignment = HorizontalAlignment::Right;
-        shown = Pad(FormatNumberToWidth(*number, cell.format.numberFormat, width), width,
-                    alignment);
+        shown = Pad(FormatNumberToWidth(*number, cell.format.numberFormat, width), width, alignment);
       } else {
         const std::string& text = std::get<std::string>(cell.value);
-        if (alignment != HorizontalAlignment::General &&
-            alignment != HorizontalAlignment::Left) {
+        if (alignment != HorizontalAlignment::General && alignment != HorizontalAlignment::Left) {
           shown = Pad(text, width, alignment);
         } else {
           // Left text runs on over empty cells up to the next value; after the last
           // value of the row nothing stops it.
-          long room = k + 1 < filled.size()
-                          ? edge[filled[k + 1].first - used.first.column] - edge[index]
-                          : std::max<long>(width, static_cast<long>(Length(text)));
-          shown = Pad(text, static_cast<int>(std::min<long>(room, 1L << 30)),
-                      HorizontalAlignment::Left);
+          long room = k + 1 < filled.size() ? edge[filled[k + 1].first - used.first.column] - edge[index]
+                                            : std::max<long>(width, static_cast<long>(Length(text)));
+          shown = Pad(text, static_cast<int>(std::min<long>(room, 1L << 30)), HorizontalAlignment::Left);
         }
       }
       line += shown;

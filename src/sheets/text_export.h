@@ -6,9 +6,8 @@
 // right unless the cell says otherwise, and a number too wide for its column shows as
 // '#'s (General first drops digits to fit). Text aligns left; text longer than its
 // column runs on over the next columns while their cells are empty, past the end of the
-// used range too, so titles and notes stay whole; it is cut where a non-empty cell begins. Centred or right-aligned text
-// that is too long is cut at its own column's width. Trailing spaces are dropped and
-// lines end in "\n".
+// used range too, so titles and notes stay whole; it is cut where a non-empty cell begins. Centred or right-aligned
+// text that is too long is cut at its own column's width. Trailing spaces are dropped and lines end in "\n".
 
 #include <string>
 

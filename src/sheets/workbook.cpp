@@ -36,8 +36,7 @@ std::pair<std::string, std::string_view> SplitSheet(std::string_view text) {
 }
 
 // The reference pointed at the copy when it named the source sheet.
-std::string Retarget(const std::string& reference, const std::string& from,
-                     const std::string& to) {
+std::string Retarget(const std::string& reference, const std::string& from, const std::string& to) {
   std::string_view text = reference;
   bool equals = !text.empty() && text.front() == '=';
   if (equals) text.remove_prefix(1);
@@ -147,8 +146,8 @@ std::shared_ptr<Worksheet> Workbook::CopySheet(const Worksheet& source, int inde
   copy->charts_ = source.charts_;
   for (Chart& chart : copy->charts_) {
     for (Series& series : chart.series) {
-      for (std::string* ref : {&series.nameRef, &series.categoriesRef, &series.valuesRef,
-                               &series.errorPlusRef, &series.errorMinusRef}) {
+      for (std::string* ref :
+           {&series.nameRef, &series.categoriesRef, &series.valuesRef, &series.errorPlusRef, &series.errorMinusRef}) {
         *ref = Retarget(*ref, source.name_, copy->name_);
       }
     }
@@ -170,9 +169,8 @@ std::shared_ptr<Worksheet> Workbook::CopySheet(const Worksheet& source, int inde
     bool taken = false;
     for (const DefinedName& own : copy->names_) taken = taken || SameName(own.name, name.name);
     if (taken) continue;
-    bool bookHasIt = std::any_of(names_.begin(), names_.end(), [&](const DefinedName& own) {
-      return SameName(own.name, name.name);
-    });
+    bool bookHasIt = std::any_of(names_.begin(), names_.end(),
+                                 [&](const DefinedName& own) { return SameName(own.name, name.name); });
     if (!sameBook && !bookHasIt) {
       promoted.push_back(moved);
     } else {
@@ -189,8 +187,7 @@ std::shared_ptr<Worksheet> Workbook::CopySheet(const Worksheet& source, int inde
 void Workbook::Remove(Worksheet& sheet) {
   CheckOpen();
   if (sheets_.size() <= 1) throw Error("A workbook keeps at least one sheet");
-  auto it = std::find_if(sheets_.begin(), sheets_.end(),
-                         [&](const auto& s) { return s.get() == &sheet; });
+  auto it = std::find_if(sheets_.begin(), sheets_.end(), [&](const auto& s) { return s.get() == &sheet; });
   if (it == sheets_.end()) throw Error("Sheet " + sheet.Name() + " no longer answers");
   bool wasActive = active_.lock().get() == &sheet;
   size_t position = it - sheets_.begin();
@@ -225,8 +222,7 @@ void Workbook::DeleteName(std::string_view name) {
   std::erase_if(names_, [&](const DefinedName& entry) { return SameName(entry.name, name); });
 }
 
-std::optional<Range> Workbook::Resolve(std::string_view reference,
-                                       const Worksheet* context) const {
+std::optional<Range> Workbook::Resolve(std::string_view reference, const Worksheet* context) const {
   CheckOpen();
   if (!reference.empty() && reference.front() == '=') reference.remove_prefix(1);
   auto [sheetName, rest] = SplitSheet(reference);

@@ -14,8 +14,7 @@ namespace {
 // "\", and cannot be read as a cell address.
 void CheckDefinedName(std::string_view name) {
   bool good = !name.empty() && name.size() <= 255 &&
-              (std::isalpha(static_cast<unsigned char>(name.front())) || name.front() == '_' ||
-               name.front() == '\\');
+              (std::isalpha(static_cast<unsigned char>(name.front())) || name.front() == '_' || name.front() == '\\');
   for (char c : name) {
     if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.' && c != '\\') {
       good = false;
@@ -27,8 +26,7 @@ void CheckDefinedName(std::string_view name) {
 
 }  // namespace
 
-void AddOrReplaceName(std::vector<DefinedName>& names, std::string_view name,
-                      const Range& target) {
+void AddOrReplaceName(std::vector<DefinedName>& names, std::string_view name, const Range& target) {
   CheckDefinedName(name);
   DefinedName entry{std::string(name), target.SheetPtr(), target.Ref()};
   for (DefinedName& existing : names) {
@@ -58,8 +56,7 @@ double QuantizeColumnWidth(double width) {
   return std::round(width * 7) / 7;
 }
 
-Worksheet::Worksheet(std::shared_ptr<Workbook> parent, std::string name)
-    : parent_(parent), name_(std::move(name)) {}
+Worksheet::Worksheet(std::shared_ptr<Workbook> parent, std::string name) : parent_(parent), name_(std::move(name)) {}
 
 bool Worksheet::IsAlive() const {
   if (deleted_) return false;
@@ -78,9 +75,8 @@ std::shared_ptr<Workbook> Worksheet::Parent() const {
 
 void Worksheet::SetName(std::string_view name) {
   auto parent = Parent();
-  if (name.empty() || name.size() > 31 ||
-      name.find_first_of(":\\/?*[]") != std::string_view::npos || name.front() == '\'' ||
-      name.back() == '\'') {
+  if (name.empty() || name.size() > 31 || name.find_first_of(":\\/?*[]") != std::string_view::npos ||
+      name.front() == '\'' || name.back() == '\'') {
     throw Error("Not a valid sheet name: " + std::string(name));
   }
   auto other = parent->FindSheet(name);
@@ -171,12 +167,12 @@ std::optional<Range> Worksheet::FindName(std::string_view name) const {
   return LookUpName(names_, name);
 }
 
-Picture& Worksheet::AddPicture(const sheets::Range& at, std::vector<unsigned char> data,
-                               double widthPoints, double heightPoints) {
+Picture& Worksheet::AddPicture(const sheets::Range& at, std::vector<unsigned char> data, double widthPoints,
+                               double heightPoints) {
   CheckAlive();
   if (&at.Sheet() != this) throw Error("Picture placed at a cell of another sheet");
-  Picture picture{"Picture " + std::to_string(pictures_.size() + 1), at.Ref().first,
-                  std::move(data), widthPoints, heightPoints};
+  Picture picture{"Picture " + std::to_string(pictures_.size() + 1), at.Ref().first, std::move(data), widthPoints,
+                  heightPoints};
   pictures_.push_back(std::move(picture));
   return pictures_.back();
 }

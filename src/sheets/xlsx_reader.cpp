@@ -120,8 +120,7 @@ pugi::xml_attribute Attribute(pugi::xml_node node, std::string_view name) {
 pugi::xml_document Parse(const std::string& data, const std::string& part) {
   pugi::xml_document document;
   // A cell text of spaces alone is a value; keep it.
-  if (!document.load_buffer(data.data(), data.size(),
-                            pugi::parse_default | pugi::parse_ws_pcdata_single)) {
+  if (!document.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {
     throw FileError("Damaged workbook part: " + part);
   }
   return document;
@@ -271,8 +270,8 @@ std::map<std::string, Relationship> Relationships(Archive& zip, const std::strin
   pugi::xml_document document = Parse(*data, relsPath);
   Children(Child(document, "Relationships"), "Relationship", [&](pugi::xml_node rel) {
     if (std::string_view(Attribute(rel, "TargetMode").value()) == "External") return;
-    relationships[Attribute(rel, "Id").value()] = {
-        ResolvePart(path, Attribute(rel, "Target").value()), Attribute(rel, "Type").value()};
+    relationships[Attribute(rel, "Id").value()] = {ResolvePart(path, Attribute(rel, "Target").value()),
+                                                   Attribute(rel, "Type").value()};
   });
   return relationships;
 }
@@ -283,15 +282,34 @@ bool Flag(pugi::xml_attribute attribute) {
 }
 
 std::string BuiltInFormat(long long id) {
-  static const std::map<long long, std::string> kBuiltIn = {
-      {0, "General"},   {1, "0"},          {2, "0.00"},       {3, "#,##0"},
-      {4, "#,##0.00"},  {9, "0%"},         {10, "0.00%"},     {11, "0.00E+00"},
-      {12, "# ?/?"},    {13, "# \?\?/\?\?"},   {14, "mm-dd-yy"},  {15, "d-mmm-yy"},
-      {16, "d-mmm"},    {17, "mmm-yy"},    {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"},
-      {20, "h:mm"},     {21, "h:mm:ss"},   {22, "m/d/yy h:mm"}, {37, "#,##0 ;(#,##0)"},
-      {38, "#,##0 ;[Red](#,##0)"}, {39, "#,##0.00;(#,##0.00)"},
-      {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"}, {46, "[h]:mm:ss"},
-      {47, "mmss.0"},   {48, "##0.0E+0"},  {49, "@"}};
+  static const std::map<long long, std::string> kBuiltIn = {{0, "General"},
+                                                            {1, "0"},
+                                                            {2, "0.00"},
+                                                            {3, "#,##0"},
+                                                            {4, "#,##0.00"},
+                                                            {9, "0%"},
+                                                            {10, "0.00%"},
+                                                            {11, "0.00E+00"},
+                                                            {12, "# ?/?"},
+                                                            {13, "# \?\?/\?\?"},
+                                                            {14, "mm-dd-yy"},
+                                                            {15, "d-mmm-yy"},
+                                                            {16, "d-mmm"},
+                                                            {17, "mmm-yy"},
+                                                            {18, "h:mm AM/PM"},
+                                                            {19, "h:mm:ss AM/PM"},
+                                                            {20, "h:mm"},
+                                                            {21, "h:mm:ss"},
+                                                            {22, "m/d/yy h:mm"},
+                                                            {37, "#,##0 ;(#,##0)"},
+                                                            {38, "#,##0 ;[Red](#,##0)"},
+                                                            {39, "#,##0.00;(#,##0.00)"},
+                                                            {40, "#,##0.00;[Red](#,##0.00)"},
+                                                            {45, "mm:ss"},
+                                                            {46, "[h]:mm:ss"},
+                                                            {47, "mmss.0"},
+                                                            {48, "##0.0E+0"},
+                                                            {49, "@"}};
   auto it = kBuiltIn.find(id);
   return it == kBuiltIn.end() ? std::string("General") : it->second;
 }
@@ -345,8 +363,7 @@ std::vector<std::string> ReadSharedStrings(Archive& zip, const std::string& path
   auto data = zip.Read(path);
   if (!data) return strings;
   pugi::xml_document document = Parse(*data, path);
-  Children(Child(document, "sst"), "si",
-           [&](pugi::xml_node item) { strings.push_back(ItemText(item)); });
+  Children(Child(document, "sst"), "si", [&](pugi::xml_node item) { strings.push_back(ItemText(item)); });
   return strings;
 }
 
@@ -394,9 +411,7 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
   pugi::xml_node data = Child(root, "sheetData");
   // All of the sheet's cells are counted before the first is read.
   size_t cells = 0;
-  Children(data, "row", [&](pugi::xml_node rowNode) {
-    Children(rowNode, "c", [&](pugi::xml_node) { ++cells; });
-  });
+  Children(data, "row", [&](pugi::xml_node rowNode) { Children(rowNode, "c", [&](pugi::xml_node) { ++cells; }); });
   context.budget.Cells(cells);
   int row = 0;
   Children(data, "row", [&](pugi::xml_node rowNode) {
@@ -465,8 +480,7 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
 // over (a chart sheet), so positions in the file still find their sheet.
 using SheetsByPosition = std::vector<std::shared_ptr<Worksheet>>;
 
-std::shared_ptr<Worksheet> AtPosition(const SheetsByPosition& sheets,
-                                      std::optional<long long> position) {
+std::shared_ptr<Worksheet> AtPosition(const SheetsByPosition& sheets, std::optional<long long> position) {
   if (!position || *position < 0 || *position >= static_cast<long long>(sheets.size())) {
     return nullptr;
   }
@@ -559,8 +573,7 @@ std::string ReadFileBytes(const std::string& path) {
   return bytes.str();
 }
 
-std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes,
-                                   const std::string& path) {
+std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path) {
   size_t slash = path.find_last_of('/');
   auto book = app.NewWorkbook(slash == std::string::npos ? path : path.substr(slash + 1));
   book->path_ = path;

@@ -3,9 +3,9 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
 #include <cctype>
 #include <cstdio>
-#include <locale.h>
 #include <map>
 #include <tuple>
 
@@ -46,8 +46,7 @@ std::string EscapeLiteralEscapes(const std::string& text) {
   if (text.find("_x") == std::string::npos) return text;
   std::string out;
   for (size_t at = 0; at < text.size(); ++at) {
-    bool looksEscaped = at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' &&
-                        text[at + 6] == '_';
+    bool looksEscaped = at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' && text[at + 6] == '_';
     for (size_t i = at + 2; looksEscaped && i < at + 6; ++i) {
       looksEscaped = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
     }
@@ -125,27 +124,23 @@ class Writer {
         error = worksheet_write_blank(ws, row, col, format);
       }
       if (error != LXW_NO_ERROR) {
-        throw FileError("Cannot write cell " + CellAddress(at) + " of " + sheet.Name() + ": " +
-                        lxw_strerror(error));
+        throw FileError("Cannot write cell " + CellAddress(at) + " of " + sheet.Name() + ": " + lxw_strerror(error));
       }
     }
     if (!sheet.DisplayGridlines()) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
     for (const Picture& picture : sheet.Pictures()) {
-      lxw_error error = worksheet_insert_image_buffer(
-          ws, static_cast<lxw_row_t>(picture.anchor.row - 1),
-          static_cast<lxw_col_t>(picture.anchor.column - 1), picture.data.data(),
-          picture.data.size());
+      lxw_error error = worksheet_insert_image_buffer(ws, static_cast<lxw_row_t>(picture.anchor.row - 1),
+                                                      static_cast<lxw_col_t>(picture.anchor.column - 1),
+                                                      picture.data.data(), picture.data.size());
       if (error != LXW_NO_ERROR) {
-        throw FileError("Cannot write " + picture.name + " of " + sheet.Name() + ": " +
-                        lxw_strerror(error));
+        throw FileError("Cannot write " + picture.name + " of " + sheet.Name() + ": " + lxw_strerror(error));
       }
     }
   }
 
   lxw_format* FormatFor(const CellFormat& f) {
     if (f == CellFormat{}) return nullptr;
-    FormatKey key{f.numberFormat, f.bold, f.underline, f.wrapText,
-                  static_cast<int>(f.alignment)};
+    FormatKey key{f.numberFormat, f.bold, f.underline, f.wrapText, static_cast<int>(f.alignment)};
     auto it = formats_.find(key);
     if (it != formats_.end()) return it->second;
     lxw_format* format = workbook_add_format(handle_);
@@ -166,8 +161,7 @@ class Writer {
   void Define(const std::string& qualified, const DefinedName& name) {
     auto sheet = name.sheet.lock();
     if (!sheet || !sheet->IsAlive()) return;  // a name whose sheet is gone has no target
-    std::string formula =
-        "=" + QuoteSheetName(sheet->Name()) + "!" + RangeAddress(name.range, true);
+    std::string formula = "=" + QuoteSheetName(sheet->Name()) + "!" + RangeAddress(name.range, true);
     lxw_error error = workbook_define_name(handle_, qualified.c_str(), formula.c_str());
     if (error != LXW_NO_ERROR) {
       throw FileError("Cannot write name " + name.name + ": " + lxw_strerror(error));

@@ -68,9 +68,9 @@ class BatchPrecompute {
     int method = 0;
     bool fromProgram = false;  // starts from the program's state, not the checked run's
     ComputedStudy study;
-    bool ready = false;        // under the queue's lock
-    bool aliased = false;      // the checked run's state is the program's: job 0 serves
-    bool resolved = false;     // main thread: an alias has been copied
+    bool ready = false;     // under the queue's lock
+    bool aliased = false;   // the checked run's state is the program's: job 0 serves
+    bool resolved = false;  // main thread: an alias has been copied
   };
   void Compute(Job& job, const std::shared_ptr<const EngineState>& start);
   void StartLater(const std::shared_ptr<EngineState>& programState);
@@ -81,7 +81,7 @@ class BatchPrecompute {
   std::vector<int> studyJob_;
   std::atomic<int> computed_{0};
   int analysisThreads_ = 1;  // for each study's error analyses
-  WorkQueue queue_;  // last: its workers end before the jobs go
+  WorkQueue queue_;          // last: its workers end before the jobs go
 };
 
 }  // namespace studies

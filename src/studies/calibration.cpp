@@ -78,8 +78,8 @@ void CalibrateSegments(Program& program, const CalibrationChoices& choices, int 
 
 bool CalibrateSegmentVariable(Program& program, const CalibrationChoices& choices, int variable, int groupMode) {
   if (PrepareSegmentFit(program, choices, variable, groupMode) == 0) {
-    program.host->MessageBox("There are no observed water quality data for the selected segments",
-                             MessageIcon::None, "");
+    program.host->MessageBox("There are no observed water quality data for the selected segments", MessageIcon::None,
+                             "");
     program.resultsValid = 0;
     return false;
   }

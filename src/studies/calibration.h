@@ -15,8 +15,8 @@ using casemodel::Program;
 
 // What the calibration window passes: its checked variables and its selected segments.
 struct CalibrationChoices {
-  std::array<bool, 5> variables{};                          // [v], result variables 1..4
-  std::array<bool, casemodel::SegmentSlots> segments{};     // [s], segments 1..Nseg
+  std::array<bool, 5> variables{};                       // [v], result variables 1..4
+  std::array<bool, casemodel::SegmentSlots> segments{};  // [s], segments 1..Nseg
 };
 
 // Global fit of every checked variable ("Global"); "Fatal error occured during

@@ -17,8 +17,8 @@ namespace studies {
 using casemodel::Int;
 using casemodel::Real;
 
-inline constexpr int MaxParameters = 50;       // the optimiser's vectors hold 1..50
-inline constexpr int LnFactorSlots = 501;      // 0..500
+inline constexpr int MaxParameters = 50;   // the optimiser's vectors hold 1..50
+inline constexpr int LnFactorSlots = 501;  // 0..500
 inline constexpr int LineSlots = MaxParameters + 1;
 
 struct CalibrationState {
@@ -30,10 +30,10 @@ struct CalibrationState {
   Int factorVariable = 0;  // 0: model coefficients (global fit); v: calibrationFactors[v]
   Int groupMode = 0;       // with factorVariable > 0: 1 = one parameter per segment group
   Int parameterCount = 0;
-  std::array<Int, 5> parameterCoefficient{};                   // global fit: CoefficientIndex
+  std::array<Int, 5> parameterCoefficient{};                    // global fit: CoefficientIndex
   std::array<Int, casemodel::SegmentSlots> parameterSegment{};  // segment, or group, number
   Int fitVariableCount = 0;
-  std::array<Int, 6> fitVariables{};                           // ResultVariable
+  std::array<Int, 6> fitVariables{};                               // ResultVariable
   std::array<Int, casemodel::MaxSegments + 1> excludedSegments{};  // 1 = left out of the fit
 
   std::array<Real, LnFactorSlots> lnFactors{};       // x, entries 1..parameterCount

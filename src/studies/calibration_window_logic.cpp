@@ -57,17 +57,10 @@ void ChooseFactorTarget(Program& program, int index) {
 
 void RunCalibration(Program& program, int method, const CalibrationChoices& choices) {
   switch (method) {
-    case GlobalMethod:
-      Calibrate(program, choices);
-      break;
-    case SegmentGroupMethod:
-      CalibrateSegments(program, choices, 1);
-      break;
-    case SegmentMethod:
-      CalibrateSegments(program, choices, 0);
-      break;
-    default:
-      break;
+    case GlobalMethod: Calibrate(program, choices); break;
+    case SegmentGroupMethod: CalibrateSegments(program, choices, 1); break;
+    case SegmentMethod: CalibrateSegments(program, choices, 0); break;
+    default: break;
   }
 }
 

@@ -24,9 +24,9 @@ enum CalibrationMethod : int { GlobalMethod = 0, SegmentGroupMethod = 1, Segment
 struct CalibrationWindowStart {
   std::array<bool, CalibratedVariableCount + 1> variableEnabled{};  // [v]
   std::array<bool, CalibratedVariableCount + 1> variableChecked{};  // [v]
-  int factorOption = 0;                    // the "Calibration Factors Apply To" button
-  std::vector<std::string> segmentEntries;  // entry s - 1 stands for segment s
-  int currentSegmentEntry = -1;             // none without segments; nothing is selected
+  int factorOption = 0;                                             // the "Calibration Factors Apply To" button
+  std::vector<std::string> segmentEntries;                          // entry s - 1 stands for segment s
+  int currentSegmentEntry = -1;                                     // none without segments; nothing is selected
   int method = GlobalMethod;
   bool segmentListEnabled = false;
 };

@@ -406,8 +406,9 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
   std::shared_ptr<sheets::Worksheet> owner;
   if (LoadResponse(program, choices, drawing, status, computed, owner) && !log.ErrorRaised()) {
     const int count = owner ? static_cast<int>(owner->Charts().size()) : 0;
-    program.DebugBox(caller == StudyCaller::Window ? "frmresponse: N15: Creating CurrentWkChart of " + std::to_string(count)
-                                                   : "frmresponse N25: chart Object Count=" + std::to_string(count));
+    program.DebugBox(caller == StudyCaller::Window
+                         ? "frmresponse: N15: Creating CurrentWkChart of " + std::to_string(count)
+                         : "frmresponse N25: chart Object Count=" + std::to_string(count));
     if (count > 0) {
       workbook::ExcelLink& link = workbook::Link(program);
       link.CurrentWkChart = &owner->Charts().front();

@@ -34,7 +34,7 @@ struct ResponseChoices {
   int segment = 1;    // 1..Nseg, or Nseg + 1 for the whole water body
   int variable = 2;   // ResultVariable
   int method = VaryInflowConcs;
-  std::optional<float> low;   // nothing: the box holds no number
+  std::optional<float> low;  // nothing: the box holds no number
   std::optional<float> high;
 };
 
@@ -66,8 +66,8 @@ struct ResponseRow {
 
 // The runs of one study as its listing needs them.
 struct ResponseResult {
-  int rows = 0;               // rows 0..rows - 1 ran; a failed run, or a row the listing
-                              // cannot show (a number not finite), ends them
+  int rows = 0;  // rows 0..rows - 1 ran; a failed run, or a row the listing
+                 // cannot show (a number not finite), ends them
   bool scaledRunsDone = false;
   bool finalRunDone = false;  // the checked run of the restored case left valid results
   std::array<ResponseRow, ResponseRuns + 1> row{};

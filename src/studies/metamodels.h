@@ -31,8 +31,8 @@ std::vector<std::pair<int, int>> MetamodelStudies(int nvars);
 using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed)>;
 
 struct BatchOptions {
-  int threads = 0;           // 0: BatchThreads()
-  bool deduplicate = true;   // false: every study computed in place, one after another
+  int threads = 0;          // 0: BatchThreads()
+  bool deduplicate = true;  // false: every study computed in place, one after another
 };
 
 struct MetamodelOutcome {

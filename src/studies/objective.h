@@ -14,9 +14,9 @@ using casemodel::Program;
 
 // The goodness of fit of one result variable over the segments used.
 struct FitMeasures {
-  double sse = 0;     // sum of squared ln(predicted) - ln(observed)
+  double sse = 0;  // sum of squared ln(predicted) - ln(observed)
   Real rSquared = 1;
-  Real count = 0;     // segments used
+  Real count = 0;  // segments used
 };
 
 // Over segments 1..Nseg with predicted and observed values above 0 that the last

@@ -15,13 +15,13 @@ using namespace casemodel;
 namespace {
 
 constexpr double Sentinel = 1e20;
-constexpr int GridPoints = 11;       // offsets -5..+5
+constexpr int GridPoints = 11;  // offsets -5..+5
 constexpr double FirstStep = 0.01;
 constexpr double FirstTolerance = 0.01;
 constexpr double SecondStep = 0.001;
 constexpr double SecondTolerance = 0.001;
 constexpr int PassIterations = 200;
-constexpr double StepClamp = 0.3;    // ln units per parameter and iteration
+constexpr double StepClamp = 0.3;  // ln units per parameter and iteration
 constexpr double LineTolerance = 1e-4;
 constexpr double Gold = 1.618034;
 constexpr double ExtrapolationLimit = 10;

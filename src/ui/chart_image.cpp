@@ -43,10 +43,9 @@ constexpr double kCapHalfWidth = 4;
 constexpr double kSeriesSpacing = 0.16;
 
 const QColor kSeriesColours[] = {QColor(31, 84, 160), QColor(196, 60, 40), QColor(40, 140, 70), QColor(120, 70, 150)};
-const QScatterSeries::MarkerShape kSeriesShapes[] = {QScatterSeries::MarkerShapeCircle,
-                                                     QScatterSeries::MarkerShapeRectangle,
-                                                     QScatterSeries::MarkerShapeTriangle,
-                                                     QScatterSeries::MarkerShapeStar};
+const QScatterSeries::MarkerShape kSeriesShapes[] = {
+    QScatterSeries::MarkerShapeCircle, QScatterSeries::MarkerShapeRectangle, QScatterSeries::MarkerShapeTriangle,
+    QScatterSeries::MarkerShapeStar};
 
 bool Drawable(double value, bool logScale) {
   return std::isfinite(value) && std::fabs(value) <= kLargestValue && (!logScale || value >= kSmallestLogValue);

@@ -130,8 +130,6 @@ double LeadingNumber(const QString& text) {
   return scan.form == Form::Number ? ValueOf(scan) : 0.0;
 }
 
-bool IsNonNegativeEntry(const QString& text) {
-  return IsNumericEntry(text) && LeadingNumber(text) >= 0;
-}
+bool IsNonNegativeEntry(const QString& text) { return IsNumericEntry(text) && LeadingNumber(text) >= 0; }
 
 }  // namespace ui

@@ -17,9 +17,9 @@ enum class Answer { Ok, Yes, No };
 
 struct FileDialog {
   std::string title;
-  std::string fileName;     // proposed name (may be a pattern such as "*.txt")
-  std::string folder;       // initial folder; empty for the current one
-  std::string filter;       // "Text File(*.txt)|*.txt|" style: description|pattern pairs
+  std::string fileName;  // proposed name (may be a pattern such as "*.txt")
+  std::string folder;    // initial folder; empty for the current one
+  std::string filter;    // "Text File(*.txt)|*.txt|" style: description|pattern pairs
   int filterIndex = 1;
   int helpTopic = 0;
 };

@@ -47,9 +47,7 @@ void QtHost::ShowTextWindow(const casemodel::TextWindowPage& page) {
   if (window_) window_->ShowTextWindow(page);
 }
 
-bool QtHost::OpenInTextEditor(const std::string& path) {
-  return launcher_.OpenInDesktopEditor(path);
-}
+bool QtHost::OpenInTextEditor(const std::string& path) { return launcher_.OpenInDesktopEditor(path); }
 
 void QtHost::ShowWorkbookWindow() {
   if (window_) window_->ShowWorkbookWindow();

@@ -127,7 +127,8 @@ std::optional<std::string> QtPrompts::RunFileDialog(const FileDialog& dialog, bo
   const QStringList filters = QtFileFilters(dialog.filter);
   if (!filters.isEmpty()) {
     box.setNameFilters(filters);
-    if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size()) box.selectNameFilter(filters[dialog.filterIndex - 1]);
+    if (dialog.filterIndex >= 1 && dialog.filterIndex <= filters.size())
+      box.selectNameFilter(filters[dialog.filterIndex - 1]);
   }
   // A proposed name such as "*.txt" only repeats the filter; a real name is proposed.
   const QString proposed = Q(dialog.fileName);

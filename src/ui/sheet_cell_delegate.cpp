@@ -45,7 +45,8 @@ QRect SheetCellDelegate::textRun(const QModelIndex& index) const {
   const QString text = index.data(Qt::DisplayRole).toString();
   if (text.isEmpty()) return cell;
   QFont font = view_->font();
-  if (const QVariant shown = index.data(Qt::FontRole); shown.isValid()) font = qvariant_cast<QFont>(shown).resolve(font);
+  if (const QVariant shown = index.data(Qt::FontRole); shown.isValid())
+    font = qvariant_cast<QFont>(shown).resolve(font);
   const int needed = QFontMetrics(font).horizontalAdvance(text) + 2 * TextMargin();
   if (needed <= cell.width()) return cell;
   const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());

@@ -24,9 +24,8 @@ ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::Cell
   shown.underline = cell->format.underline;
   shown.alignment = cell->format.alignment;
   if (shown.alignment == sheets::HorizontalAlignment::General) {
-    shown.alignment = std::holds_alternative<double>(cell->value)
-                          ? sheets::HorizontalAlignment::Right
-                          : sheets::HorizontalAlignment::Left;
+    shown.alignment = std::holds_alternative<double>(cell->value) ? sheets::HorizontalAlignment::Right
+                                                                  : sheets::HorizontalAlignment::Left;
   }
   return shown;
 }
@@ -35,18 +34,13 @@ namespace {
 
 Qt::Alignment QtAlignment(sheets::HorizontalAlignment alignment) {
   switch (alignment) {
-    case sheets::HorizontalAlignment::Right:
-      return Qt::AlignRight | Qt::AlignVCenter;
-    case sheets::HorizontalAlignment::Center:
-      return Qt::AlignHCenter | Qt::AlignVCenter;
-    default:
-      return Qt::AlignLeft | Qt::AlignVCenter;
+    case sheets::HorizontalAlignment::Right: return Qt::AlignRight | Qt::AlignVCenter;
+    case sheets::HorizontalAlignment::Center: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
-sheets::CellRef CellOf(const QModelIndex& index) {
-  return {index.row() + 1, index.column() + 1};
-}
+sheets::CellRef CellOf(const QModelIndex& index) { return {index.row() + 1, index.column() + 1}; }
 
 }  // namespace
 
@@ -65,31 +59,24 @@ void SheetTableModel::measure() {
 }
 
 bool SheetTableModel::isCell(const QModelIndex& index) const {
-  return index.isValid() && index.model() == this && index.row() < rows_ &&
-         index.column() < columns_;
+  return index.isValid() && index.model() == this && index.row() < rows_ && index.column() < columns_;
 }
 
-int SheetTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : rows_;
-}
+int SheetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int SheetTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : columns_;
-}
+int SheetTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
 
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
   if (!isCell(index)) return {};
   switch (role) {
-    case Qt::DisplayRole:
-      return QString::fromStdString(ShowCell(sheet_, CellOf(index)).text);
+    case Qt::DisplayRole: return QString::fromStdString(ShowCell(sheet_, CellOf(index)).text);
     case Qt::EditRole: {
       // The editor starts from the stored value, not from its rounded display.
       if (!sheet_ || !sheet_->IsAlive()) return QString();
       sheets::CellRef at = CellOf(index);
       return QString::fromStdString(sheets::Range(sheet_, {at, at}).AsText());
     }
-    case Qt::TextAlignmentRole:
-      return static_cast<int>(QtAlignment(ShowCell(sheet_, CellOf(index)).alignment));
+    case Qt::TextAlignmentRole: return static_cast<int>(QtAlignment(ShowCell(sheet_, CellOf(index)).alignment));
     case Qt::FontRole: {
       ShownCell shown = ShowCell(sheet_, CellOf(index));
       if (!shown.bold && !shown.underline) return {};
@@ -98,13 +85,11 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
       font.setUnderline(shown.underline);
       return font;
     }
-    default:
-      return {};
+    default: return {};
   }
 }
 
-QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation,
-                                     int role) const {
+QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole || section < 0) return {};
   if (orientation == Qt::Horizontal) {
     if (section >= columns_) return {};

@@ -31,19 +31,16 @@ class SheetTableModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  explicit SheetTableModel(std::shared_ptr<sheets::Worksheet> sheet,
-                           QObject* parent = nullptr);
+  explicit SheetTableModel(std::shared_ptr<sheets::Worksheet> sheet, QObject* parent = nullptr);
 
   const std::shared_ptr<sheets::Worksheet>& sheet() const { return sheet_; }
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-  QVariant headerData(int section, Qt::Orientation orientation,
-                      int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
-  bool setData(const QModelIndex& index, const QVariant& value,
-               int role = Qt::EditRole) override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
   bool isEditable() const { return editable_; }
   void setEditable(bool on);

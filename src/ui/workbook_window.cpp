@@ -33,8 +33,7 @@ constexpr int kRowPadding = 3;
 
 // A column width in characters of the digit '0' as pixels of font.
 int ColumnPixels(const QFontMetrics& font, double characters) {
-  return static_cast<int>(std::lround(font.horizontalAdvance(QLatin1Char('0')) * characters)) +
-         kColumnPadding;
+  return static_cast<int>(std::lround(font.horizontalAdvance(QLatin1Char('0')) * characters)) + kColumnPadding;
 }
 
 // The picture's image at the size the sheet gives it in points; a missing size keeps
@@ -64,8 +63,7 @@ class SheetView : public QTableView {
   SheetView(SheetTableModel* model, QWidget* parent) : QTableView(parent) {
     model->setParent(this);
     setModel(model);
-    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
-            &SheetView::placePictures);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &SheetView::placePictures);
     connect(verticalHeader(), &QHeaderView::sectionResized, this, &SheetView::placePictures);
     // After a reset the sheet may have more columns, which start at the default width.
     connect(model, &QAbstractItemModel::modelReset, this, &SheetView::applyColumnWidths);
@@ -77,9 +75,7 @@ class SheetView : public QTableView {
     verticalHeader()->setDefaultSectionSize(rowPixels);
   }
 
-  void addPicture(QLabel* label, sheets::CellRef anchor) {
-    pictures_.emplace_back(label, anchor);
-  }
+  void addPicture(QLabel* label, sheets::CellRef anchor) { pictures_.emplace_back(label, anchor); }
 
   void applyColumnWidths() {
     const auto& sheet = static_cast<SheetTableModel*>(model())->sheet();
@@ -116,8 +112,7 @@ class SheetView : public QTableView {
 
 }  // namespace
 
-WorkbookWindow::WorkbookWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window), tabs_(new QTabWidget(this)) {
+WorkbookWindow::WorkbookWindow(QWidget* parent) : QWidget(parent, Qt::Window), tabs_(new QTabWidget(this)) {
   setObjectName("workbookWindow");
   tabs_->setObjectName("sheetTabs");
   auto* layout = new QVBoxLayout(this);

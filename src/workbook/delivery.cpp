@@ -75,8 +75,7 @@ bool StartSheet(Program& program, const std::string& sheetName) {
   }
   sheet->ClearAllCells();
   link.currentSheet = sheet;
-  program.DebugBox("StartSheet Clearing: " + link.wkB()->Name() + "." + sheet->Name() + "  " +
-                   program.caseData.title);
+  program.DebugBox("StartSheet Clearing: " + link.wkB()->Name() + "." + sheet->Name() + "  " + program.caseData.title);
   sheet->Range("A1").SetValue(program.caseData.title);
   sheet->Range("A1:B2").SetBold(true);
   sheet->Range("A2").SetValue("File:");
@@ -129,8 +128,8 @@ void DeliverListing(Program& program, const std::string& sheetName, int helpTopi
   }
 }
 
-void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::string& name,
-                        const std::string& caption, int helpTopic) {
+void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::string& name, const std::string& caption,
+                        int helpTopic) {
   ExcelLink& link = Link(program);
   const int destination = program.caseData.modelOptions[casemodel::OutputDestinationOption];
   if (destination == casemodel::ExcelWorkbook) {
@@ -162,9 +161,7 @@ void DeliverOutputSheet(Program& program, sheets::Worksheet& sheet, const std::s
   program.host->ShowStatus("Ready");
 }
 
-void ShowInTextWindow(Program& program, const casemodel::TextWindowPage& page) {
-  program.host->ShowTextWindow(page);
-}
+void ShowInTextWindow(Program& program, const casemodel::TextWindowPage& page) { program.host->ShowTextWindow(page); }
 
 void ShowInNotepad(Program& program, const std::string& path) {
   if (!casemodel::FileExists(path)) return;

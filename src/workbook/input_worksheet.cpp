@@ -201,8 +201,7 @@ void WriteCase(sheets::Worksheet& sheet, const Program& program) {
   CellWriter(sheet.Range("Npipe")).Integer(0, 0, npipe);
   DownTables<CellWriter>(sheet, data, n);
 
-  WriteAcross(sheet, "segment_data", nseg,
-              [&](CellWriter& column, int s) { SegmentFields(column, data.segments[s]); });
+  WriteAcross(sheet, "segment_data", nseg, [&](CellWriter& column, int s) { SegmentFields(column, data.segments[s]); });
   WriteAcross(sheet, "Tributary_data", ntrib,
               [&](CellWriter& column, int t) { TributaryFields(column, data.tributaries[t]); });
   WriteAcross(sheet, "transport_channels", npipe,

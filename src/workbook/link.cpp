@@ -189,8 +189,8 @@ void EmptyOutputWorkbook(Program& program) {
   Answers([&] {
     for (int i = 1; i < count; ++i) output->Sheet(1)->Delete();
     auto last = output->Sheet(1);
-    changed = count > 1 || !last->CellMap().empty() || !last->Pictures().empty() ||
-              !sheets::SameName(last->Name(), "Sheet1");
+    changed =
+        count > 1 || !last->CellMap().empty() || !last->Pictures().empty() || !sheets::SameName(last->Name(), "Sheet1");
     last->ClearAllCells();
     // A pasted chart picture is part of the stale listing too.
     last->DeletePictures();

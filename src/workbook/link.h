@@ -36,10 +36,10 @@ struct ExcelLink {
   const std::shared_ptr<sheets::Worksheet>& Hdr() const { return Hdr_; }
   const std::shared_ptr<sheets::Workbook>& WKO() const { return WKO_; }
 
-  std::shared_ptr<sheets::Worksheet> outputSheet;    // WKO's sheet of the current listing
-  std::shared_ptr<sheets::Worksheet> currentSheet;   // the template sheet being filled
-  std::shared_ptr<sheets::Workbook> inputWorkbook;   // read by the worksheet reader
-  sheets::Chart* CurrentWkChart = nullptr;           // the chart the plot windows copy
+  std::shared_ptr<sheets::Worksheet> outputSheet;   // WKO's sheet of the current listing
+  std::shared_ptr<sheets::Worksheet> currentSheet;  // the template sheet being filled
+  std::shared_ptr<sheets::Workbook> inputWorkbook;  // read by the worksheet reader
+  sheets::Chart* CurrentWkChart = nullptr;          // the chart the plot windows copy
   bool templateOpen = false;
 
   friend void CreateExcel(casemodel::Program& program);

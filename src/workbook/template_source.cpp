@@ -82,8 +82,7 @@ sheets::HorizontalAlignment AlignmentNamed(const std::string& word) {
 
 class Parser {
  public:
-  Parser(sheets::Workbook* workbook, std::vector<TemplateChart>& charts)
-      : workbook_(workbook), charts_(charts) {}
+  Parser(sheets::Workbook* workbook, std::vector<TemplateChart>& charts) : workbook_(workbook), charts_(charts) {}
 
   void Parse(const std::string& sourceName, const std::string& text) {
     std::istringstream lines(text);
@@ -214,8 +213,7 @@ class Parser {
 
 }  // namespace
 
-Template BuildTemplate(sheets::Application& app,
-                       const std::vector<std::pair<std::string, std::string>>& sources) {
+Template BuildTemplate(sheets::Application& app, const std::vector<std::pair<std::string, std::string>>& sources) {
   Template result;
   result.workbook = app.AddWorkbook();
   auto placeholder = result.workbook->Sheet(1);

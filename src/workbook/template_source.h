@@ -32,8 +32,7 @@ struct Template {
 
 // Builds a workbook of app from the source texts, given as (name, text) pairs in order.
 // Throws TemplateError.
-Template BuildTemplate(sheets::Application& app,
-                       const std::vector<std::pair<std::string, std::string>>& sources);
+Template BuildTemplate(sheets::Application& app, const std::vector<std::pair<std::string, std::string>>& sources);
 
 // The charts file: each chart block after a "sheet" line naming its sheet.
 std::string ChartsText(const std::vector<TemplateChart>& charts);

@@ -40,8 +40,7 @@ std::string WithCrLf(const std::string& text) {
 }
 
 TwipsSize TextBoxSize(const TextMeasure& measure, int pointSize) {
-  return {std::max(3500, measure.width * 14 * pointSize),
-          std::max(2400, std::min(measure.lines, 50) * 32 * pointSize)};
+  return {std::max(3500, measure.width * 14 * pointSize), std::max(2400, std::min(measure.lines, 50) * 32 * pointSize)};
 }
 
 TwipsSize TextWindowSize(const TwipsSize& textBox) { return {textBox.width + 500, textBox.height + 1200}; }

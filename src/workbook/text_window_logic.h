@@ -7,8 +7,8 @@
 namespace workbook {
 
 struct TextMeasure {
-  int width = 0;   // characters of the widest measured line, its line end included
-  int lines = 0;   // line ends found
+  int width = 0;  // characters of the widest measured line, its line end included
+  int lines = 0;  // line ends found
 };
 
 // Only lines that begin within the first 2000 characters count; text after the last

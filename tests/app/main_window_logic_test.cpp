@@ -22,12 +22,22 @@ TEST(CaseSummary, ListsTheCaseAndThePredictionsOfTheModelsThatAreOn) {
   const std::vector<Case> cases = {
       {"no valid run", 0, 0, {1, 1, 1, 1}, ""},
       {"messages, no valid run", 0, 4, {1, 1, 1, 1}, "Error Messages: 4\r\n"},
-      {"all four models", 1, 0, {1, 1, 1, 1},
+      {"all four models",
+       1,
+       0,
+       {1, 1, 1, 1},
        "Predicted Area-Weighted Means:\r\n---Total P(ppb) = 13\r\n---Total N(ppb) = 1235\r\n"
        "---Chl-a(ppb)   = 8\r\n---Secchi(m)    = 1.3"},
-      {"P and N only", 1, 0, {1, 1, 0, 0},
+      {"P and N only",
+       1,
+       0,
+       {1, 1, 0, 0},
        "Predicted Area-Weighted Means:\r\n---Total P(ppb) = 13\r\n---Total N(ppb) = 1235\r\n"},
-      {"Secchi only", 1, 2, {0, 0, 0, 4}, "Error Messages: 2\r\nPredicted Area-Weighted Means:\r\n---Secchi(m)    = 1.3"},
+      {"Secchi only",
+       1,
+       2,
+       {0, 0, 0, 4},
+       "Error Messages: 2\r\nPredicted Area-Weighted Means:\r\n---Secchi(m)    = 1.3"},
   };
   for (const Case& c : cases) {
     TestProgram tp;
@@ -54,9 +64,9 @@ TEST(CaseSummary, ListsTheCaseAndThePredictionsOfTheModelsThatAreOn) {
 }
 
 TEST(MenuTree, StandardModeDisablesTheTenAdvancedItems) {
-  const std::set<std::string> advanced = {"&Channels", "Model &Coefficients", "&Worksheet", "&Sensitivity Analysis",
-                                          "&Load Response", "&Calibration", "S&ummary", "Pro&files", "&T-Tests",
-                                          "&Calibration Statistics"};
+  const std::set<std::string> advanced = {
+      "&Channels", "Model &Coefficients", "&Worksheet", "&Sensitivity Analysis",  "&Load Response", "&Calibration",
+      "S&ummary",  "Pro&files",           "&T-Tests",   "&Calibration Statistics"};
   std::set<std::string> disabled;
   for (const MenuEntry& entry : MenuTree()) {
     const bool standard = MenuItemEnabled(entry, true, false);
@@ -77,8 +87,8 @@ TEST(MenuTree, StandardModeDisablesTheTenAdvancedItems) {
 // A pending worksheet edit disables what would change the case or the output workbook,
 // and nothing else; the menus themselves stay open, so that what is left can be reached.
 TEST(MenuTree, APendingWorksheetEditDisablesWhatChangesTheCaseOrTheOutput) {
-  const std::set<std::string> open = {"mnuErrorMessages", "mnuwarnings0", "mnuwarnings1", "mnuUser0",
-                                      "mnuUser1",         "mnuHelpContents", "mnuAbout", "mnuQuit"};
+  const std::set<std::string> open = {"mnuErrorMessages", "mnuwarnings0",    "mnuwarnings1", "mnuUser0",
+                                      "mnuUser1",         "mnuHelpContents", "mnuAbout",     "mnuQuit"};
   for (const MenuEntry& entry : MenuTree()) {
     SCOPED_TRACE(entry.name);
     const bool before = MenuItemEnabled(entry, false, false);
@@ -98,9 +108,9 @@ TEST(MenuTree, APendingWorksheetEditDisablesWhatChangesTheCaseOrTheOutput) {
 // listings, the plot and the studies, a valid run first.
 TEST(MenuTree, GuardsAndCommands) {
   const std::set<std::string> validRun = {
-      "mnuSensitivity", "mnuLoadResponse", "mnuCalibration",  "mnuListHydraulics",   "mnuOverall", "mnuBySegment",
-      "mnuSummary",     "mnuVerify",       "mnuDiagnostics0", "mnuDiagnostics1",     "mnuProfiles", "mnuTTests",
-      "mnuCalibrationStats", "mnuListAll", "mnuPlot"};
+      "mnuSensitivity", "mnuLoadResponse", "mnuCalibration",      "mnuListHydraulics", "mnuOverall",
+      "mnuBySegment",   "mnuSummary",      "mnuVerify",           "mnuDiagnostics0",   "mnuDiagnostics1",
+      "mnuProfiles",    "mnuTTests",       "mnuCalibrationStats", "mnuListAll",        "mnuPlot"};
   for (const MenuEntry& entry : MenuTree()) {
     SCOPED_TRACE(entry.name);
     EXPECT_EQ(entry.name.rfind("mnu", 0), 0u);
@@ -109,7 +119,7 @@ TEST(MenuTree, GuardsAndCommands) {
       continue;
     }
     EXPECT_EQ(entry.handler != nullptr, entry.name != "mnuDebug");
-    const RunGuard expected = validRun.count(entry.name)       ? RunGuard::ValidRun
+    const RunGuard expected = validRun.count(entry.name)      ? RunGuard::ValidRun
                               : entry.name == "mnuListInputs" ? RunGuard::RebuiltOutput
                                                               : RunGuard::None;
     EXPECT_EQ(entry.guard, expected);

@@ -74,8 +74,8 @@ TEST(StartProgram, ReadsTheDefaultCaseRunsItAndMakesItsOptionsTheDefaults) {
   ASSERT_EQ(s.tp->log.errorFlag, 0) << testing::PrintToString(s.tp.host.boxes);
   EXPECT_EQ(s.tp->run.rootDirectory, installation.root);
   EXPECT_EQ(s.window.helpFolder, installation.root + "help/");
-  EXPECT_EQ(s.window.calls, (std::vector<std::string>{"splash", "fill lists", "user mode 1", "form update",
-                                                      "form update"}));
+  EXPECT_EQ(s.window.calls,
+            (std::vector<std::string>{"splash", "fill lists", "user mode 1", "form update", "form update"}));
   EXPECT_EQ(s.tp->run.caseFile, installation.root + "Default.lvc");
   EXPECT_EQ(s.tp->resultsValid, 1);
   EXPECT_EQ(s.tp->run.firstEdit, 1);
@@ -122,23 +122,36 @@ TEST(StartProgram, EachFailureNamesItsStep) {
     sheets::WriteXlsx(*book, badKey.root + "Limn.xlsx");
   }
   const std::vector<Case> cases = {
-      {"both critical files missing", &noTemplate, nullptr,
+      {"both critical files missing",
+       &noTemplate,
+       nullptr,
        {missing + "ROOTLimn.xlsx", "Program Could Not Start:  Check Installation "}},
-      {"default case missing", &noCase, nullptr,
+      {"default case missing",
+       &noCase,
+       nullptr,
        {missing + "ROOTDefault.lvc", "Program Could Not Start:  Check Installation "}},
-      {"template charts missing", &noCharts, nullptr,
+      {"template charts missing",
+       &noCharts,
+       nullptr,
        {workbook::E101, "Program Could Not Start: Error Loading Excel Check Installation "}},
-      {"13 options on the key sheet", &badKey, nullptr,
+      {"13 options on the key sheet",
+       &badKey,
+       nullptr,
        {"Program Could Not Start: Unable to Read Defaults Check Installation "}},
-      {"a start-up case that cannot be read", &ordinary,
+      {"a start-up case that cannot be read",
+       &ordinary,
        [](Start& s) {
          s.tp->run.commandLineMode = 1;
          s.tp->run.commandLineCase = "DEBUG";
        },
        {"Input File Error", "Program Could Not Start: Unable to Read Defaults Check Installation "}},
-      {"the refresh inside the defaults", &ordinary, [](Start& s) { s.window.failFormUpdateAt = 1; },
+      {"the refresh inside the defaults",
+       &ordinary,
+       [](Start& s) { s.window.failFormUpdateAt = 1; },
        {"Program Could Not Start: Unable to Read Defaults Check Installation "}},
-      {"the last refresh", &ordinary, [](Start& s) { s.window.failFormUpdateAt = 2; },
+      {"the last refresh",
+       &ordinary,
+       [](Start& s) { s.window.failFormUpdateAt = 2; },
        {"Program Could Not Start: Unable to Update Main Form (FormUpdate) Check Installation "}},
   };
   for (const Case& c : cases) {

@@ -117,8 +117,20 @@ TEST(CaseFile, WriteReadWriteGivesTheSameBytes) {
 
 TEST(CaseFile, EdgeRealsAndIntegersRoundTripExactly) {
   using Limits = std::numeric_limits<Real>;
-  const Real reals[] = {0.0f, -0.0f, -1.5f, 1e-30f, 3.4e38f, 0.1f, -0.1f, 1.0f / 3.0f, 16777217.0f,
-                        Limits::max(), Limits::lowest(), Limits::min(), Limits::denorm_min(), 123456.79f};
+  const Real reals[] = {0.0f,
+                        -0.0f,
+                        -1.5f,
+                        1e-30f,
+                        3.4e38f,
+                        0.1f,
+                        -0.1f,
+                        1.0f / 3.0f,
+                        16777217.0f,
+                        Limits::max(),
+                        Limits::lowest(),
+                        Limits::min(),
+                        Limits::denorm_min(),
+                        123456.79f};
   const Int integers[] = {-32768, -1, 0, 1, 32767};
   for (const Real value : reals) {
     for (const Int integer : integers) {
@@ -166,15 +178,16 @@ TEST(CaseFile, ReaderTakesTheUsualFormsOfNumbers) {
     const char* text;
     Real value;
   };
-  const Form forms[] = {{".5", 0.5f},     {"-.5", -0.5f}, {"5.", 5.0f},  {"0.5", 0.5f},    {"1E+05", 1e5f},
-                        {"1e5", 1e5f},     {"2.5E-3", 0.0025f}, {"007", 7.0f}, {"1e-50", 0.0f}, {"-1e-50", -0.0f},
-                        {"1e-400", 0.0f}, {"-1e-400", -0.0f}};
+  const Form forms[] = {{".5", 0.5f},    {"-.5", -0.5f},    {"5.", 5.0f},        {"0.5", 0.5f},
+                        {"1E+05", 1e5f}, {"1e5", 1e5f},     {"2.5E-3", 0.0025f}, {"007", 7.0f},
+                        {"1e-50", 0.0f}, {"-1e-50", -0.0f}, {"1e-400", 0.0f},    {"-1e-400", -0.0f}};
   for (const Form& form : forms) {
     Real value = -99;
     EXPECT_TRUE(ParseReal(form.text, value)) << form.text;
     EXPECT_EQ(value, form.value) << form.text;
   }
-  for (const char* bad : {"", "abc", "1.2.3", "1e", "--1", "+1", "1,5", "0x10", "1e39", "3.5e38", "1e999", " 1", "1 "}) {
+  for (const char* bad :
+       {"", "abc", "1.2.3", "1e", "--1", "+1", "1,5", "0x10", "1e39", "3.5e38", "1e999", " 1", "1 "}) {
     Real value = 0;
     EXPECT_FALSE(ParseReal(bad, value)) << bad;
   }
@@ -187,8 +200,10 @@ TEST(CaseFile, ReaderTakesTheUsualFormsOfNumbers) {
 
   // In a file, blanks around unquoted fields are dropped and a lone CR or LF ends a line.
   TestProgram tp;
-  std::string loose = ReplaceFirst(Golden(), "1,\"AVERAGING PERIOD (YRS)\",1,0", "1,\"AVERAGING PERIOD (YRS)\", .5 ,\t0");
-  loose = ReplaceFirst(loose, "2,\"PRECIPITATION (METERS)\",0.85,0.2\r\n", "2,\"PRECIPITATION (METERS)\",8.5E-01,0.2\n");
+  std::string loose =
+      ReplaceFirst(Golden(), "1,\"AVERAGING PERIOD (YRS)\",1,0", "1,\"AVERAGING PERIOD (YRS)\", .5 ,\t0");
+  loose =
+      ReplaceFirst(loose, "2,\"PRECIPITATION (METERS)\",0.85,0.2\r\n", "2,\"PRECIPITATION (METERS)\",8.5E-01,0.2\n");
   loose = ReplaceFirst(loose, "\"Segments\"\r\n", "\"Segments\"\r");
   ASSERT_TRUE(ReadsAs(tp, loose));
   EXPECT_EQ(tp->caseData.globalInputs[AveragingPeriod].mean, 0.5f);
@@ -278,9 +293,9 @@ TEST(CaseFile, DamagedFilesFailAndKeepTheCase) {
 // damaged number, with the reader's own message, and the user's case stays. The same
 // places with an ordinary number read, so each place is a real field.
 TEST(CaseFile, NonFiniteNumbersFailBothReadersAndKeepTheCase) {
-  const std::vector<std::string> spellings = {"nan",      "NaN",       "NAN",      "-nan", "nan(1)", "inf",
-                                              "-inf",     "INF",       "Inf",      "-Inf", "infinity",
-                                              "Infinity", "-INFINITY", "\"inf\"", " nan "};
+  const std::vector<std::string> spellings = {"nan",      "NaN",      "NAN",       "-nan",    "nan(1)",
+                                              "inf",      "-inf",     "INF",       "Inf",     "-Inf",
+                                              "infinity", "Infinity", "-INFINITY", "\"inf\"", " nan "};
   for (const std::string& text : spellings) {
     Real value = 7;
     EXPECT_FALSE(ParseReal(text, value)) << text;

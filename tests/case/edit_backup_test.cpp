@@ -202,10 +202,10 @@ TEST(EditBackupFolder, StartUpRemovesTheFoldersOfProcessesThatAreGone) {
     bool kept;
   };
   const std::vector<Entry> entries = {
-      {host + "." + GonePid, false},                 // its process is gone
+      {host + "." + GonePid, false},                   // its process is gone
       {host + "." + std::to_string(getppid()), true},  // its process still runs
       {"otherhost." + std::string(GonePid), true},     // another machine's: not ours to judge
-      {host + ".12ab", true},                        // not a backup folder
+      {host + ".12ab", true},                          // not a backup folder
       {"notes", true},
   };
   for (const Entry& entry : entries) {
@@ -230,9 +230,9 @@ TEST(EditBackupFolder, FallsBackToTheRunFolderNeverTheWorkingDirectory) {
     std::string folder;
   };
   const std::vector<Case> cases = {
-      {"", "/tmp/limnova-1/", "/tmp/limnova-1/"},          // no state folder
+      {"", "/tmp/limnova-1/", "/tmp/limnova-1/"},                             // no state folder
       {temp.File("plain file") + "/", "/tmp/limnova-2/", "/tmp/limnova-2/"},  // cannot hold a folder
-      {"", "", ""},                                        // nothing at all: the backup fails
+      {"", "", ""},                                                           // nothing at all: the backup fails
   };
   for (const Case& c : cases) {
     EXPECT_EQ(EditBackupFolder(c.state, c.run), c.folder) << c.state;

@@ -68,11 +68,11 @@ TEST(Helpers, FormatRight) {
   const std::vector<Case> cases = {
       {1.5, "######.0000", "     1.5000"},
       {12.0, "####", "  12"},
-      {123456.0, "####", "123456"},            // wider than the format: unpadded
+      {123456.0, "####", "123456"},  // wider than the format: unpadded
       {3.14159, " ####.00", "    3.14"},
-      {2.375, " ####.00", "    2.38"},         // half away from zero
+      {2.375, " ####.00", "    2.38"},  // half away from zero
       {-2.5, "####", "  -3"},
-      {0.25, " ####.00", "     .25"},          // "#" shows no insignificant zero
+      {0.25, " ####.00", "     .25"},  // "#" shows no insignificant zero
       {1234567.25, "######.0000", "1234567.2500"},
   };
   for (const Case& c : cases) {
@@ -106,11 +106,11 @@ TEST(Helpers, FindFileNoCase) {
       {"DEFAULT.LVC", "Default.lvc"},
       {"default.lvc", "Default.lvc"},
       {"convert.exe", "convert.EXE"},
-      {"limn.XLSX", "limn.XLSX"},      // exact wins over the other spelling
+      {"limn.XLSX", "limn.XLSX"},  // exact wins over the other spelling
       {"LIMN.xlsx", "LIMN.xlsx"},
-      {"Limn.xlsx", "LIMN.xlsx"},      // two candidates: the first in byte order
-      {"sub.lvc", ""},                 // a folder is no file
-      {"broken.lvc", ""},              // nor a link to nothing
+      {"Limn.xlsx", "LIMN.xlsx"},  // two candidates: the first in byte order
+      {"sub.lvc", ""},             // a folder is no file
+      {"broken.lvc", ""},          // nor a link to nothing
       {"Default", ""},
       {"", ""},
       {"../" + dir.filename().string() + "/Default.lvc", ""},

@@ -15,7 +15,7 @@ struct AddMessageCase {
   const char* label;
   int severity;
   bool collecting;
-  int countBefore;     // messages already logged in this run
+  int countBefore;  // messages already logged in this run
   bool showWarnings;
   // expectations
   int countAfter;

@@ -9,8 +9,8 @@
 #include <limits>
 #include <random>
 
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 
 namespace testsupport {
 
@@ -73,8 +73,8 @@ void BuildSampleCase(Program& program) {
   d.Ntrib = 5;
   const char* tribNames[] = {"", "North Creek", "Farmland, West", "Town WWTP", "Withdrawal", "Outlet Boundary"};
   const Int tribSegments[] = {0, 1, 1, 2, 3, 3};
-  const Real tribSpares[] = {0, std::numeric_limits<Real>::max(), std::numeric_limits<Real>::denorm_min(), 0.1f,
-                             -2.5f, 0};
+  const Real tribSpares[] = {0, std::numeric_limits<Real>::max(), std::numeric_limits<Real>::denorm_min(), 0.1f, -2.5f,
+                             0};
   for (int t = 1; t <= 5; ++t) {
     Tributary& trib = d.tributaries[t];
     trib.name = tribNames[t];
@@ -92,8 +92,8 @@ void BuildSampleCase(Program& program) {
   d.channels[1] = {"Narrows", 1, 2, {10, 0.1f}, {5.5f, 0.2f}};
   d.channels[2] = {"Bypass, East", 2, 3, {-3.25f, 0}, {0, 0}};
 
-  const char* landUseNames[] = {"",        "Forest", "Pasture", "Row Crop", "Urban",
-                                "Wetland", "Caf\u00e9 Lands", "Mixed", "Other"};
+  const char* landUseNames[] = {"",        "Forest",          "Pasture", "Row Crop", "Urban",
+                                "Wetland", "Caf\u00e9 Lands", "Mixed",   "Other"};
   for (int u = 1; u <= 8; ++u) {
     LandUse& use = d.landUses[u];
     use.name = landUseNames[u];

@@ -32,5 +32,4 @@ class FileSizeLimit {
   void (*oldHandler_)(int) = nullptr;
 };
 
-
 }  // namespace testsupport

@@ -38,7 +38,8 @@ std::string WithRecords(std::string stream, int nseg, int ntrib, int npipe) {
   grow("\"CHANNELS\"", "\"LAND USES\"", 1, npipe);
   grow("\"TRIBUTARIES\"", "\"CHANNELS\"", 7, ntrib);
   grow("\"SEGMENTS\"", "\"TRIBUTARIES\"", 3, nseg);
-  return ReplaceFirst(stream, "3,7,1", std::to_string(nseg) + "," + std::to_string(ntrib) + "," + std::to_string(npipe));
+  return ReplaceFirst(stream, "3,7,1",
+                      std::to_string(nseg) + "," + std::to_string(ntrib) + "," + std::to_string(npipe));
 }
 
 }  // namespace
@@ -217,15 +218,17 @@ TEST(Version5, NonPointTributaryKeepsItsTypeWithLandUseOrWithoutFlow) {
 TEST(Version5, AFailedImportKeepsTheCase) {
   const std::string stream = Fixture();
   std::vector<std::pair<std::string, std::string>> damaged;
-  for (const std::size_t length : {std::size_t{0}, std::size_t{10}, stream.size() / 3, stream.size() / 2,
-                                   stream.rfind("\"Tenth note\"")}) {
+  for (const std::size_t length :
+       {std::size_t{0}, std::size_t{10}, stream.size() / 3, stream.size() / 2, stream.rfind("\"Tenth note\"")}) {
     damaged.emplace_back("cut at " + std::to_string(length), stream.substr(0, length));
   }
   damaged.emplace_back("segments above 50", WithRecords(stream, 51, 7, 1));
   damaged.emplace_back("tributaries above 100", WithRecords(stream, 3, 101, 1));
   damaged.emplace_back("channels above 10", WithRecords(stream, 3, 7, 11));
-  damaged.emplace_back("a name where a number belongs", ReplaceFirst(stream, "\"Upper\",2,1,10", "\"Upper\",\"2\"x,1,1O"));
-  damaged.emplace_back("an option not an integer", ReplaceFirst(stream, "1,2,3,4,1,1,2,1,3,2,1", "1,2,3,4,1,1,2,1,3,2,1.5"));
+  damaged.emplace_back("a name where a number belongs",
+                       ReplaceFirst(stream, "\"Upper\",2,1,10", "\"Upper\",\"2\"x,1,1O"));
+  damaged.emplace_back("an option not an integer",
+                       ReplaceFirst(stream, "1,2,3,4,1,1,2,1,3,2,1", "1,2,3,4,1,1,2,1,3,2,1.5"));
   // Chl-a 10 with a CV of 2e38 gives the estimated turbidity of "Lower, Dam" a CV beyond a 32-bit real.
   damaged.emplace_back("an estimate beyond a 32-bit real",
                        ReplaceFirst(stream, "33,0.1,10,0.3,2,0.2,63", "33,0.1,10,2e38,10,0.2,63"));

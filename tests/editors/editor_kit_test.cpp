@@ -53,12 +53,12 @@ TEST(EditorKit, StoresEveryBoxTextWithoutThrowing) {
       {"-.", 0, 0},
       {"12a", 0, 0},
       {"1e", 0, 0},
-      {"2.5", 2.5f, 3},         // halves round away from 0
+      {"2.5", 2.5f, 3},  // halves round away from 0
       {"-2.5", -2.5f, -3},
       {"2.4", 2.4f, 2},
       {" 5", 5, 5},
       {"+3", 3, 3},
-      {"1e5", 1e5f, 32767},     // beyond 16 bits: clamped
+      {"1e5", 1e5f, 32767},  // beyond 16 bits: clamped
       {"-40000", -40000, -32768},
       {"1e39", Largest, 32767},  // passes the entry test, but beyond a 32-bit real
       {"-1e39", -Largest, -32768},
@@ -91,8 +91,8 @@ TEST(EditorKit, LeadingNumberAndBoxNumber) {
     double box;
   };
   const std::vector<Case> cases = {
-      {"", 0, 0},       {".", 0, 0},        {"-", 0, 0},      {"12a", 12, 12},
-      {" -2.5e2x", -250, -250}, {"1e", 1, 1}, {"1,5", 1, 1}, {"3.5", 3.5, 3.5},
+      {"", 0, 0},   {".", 0, 0},   {"-", 0, 0},       {"12a", 12, 12}, {" -2.5e2x", -250, -250},
+      {"1e", 1, 1}, {"1,5", 1, 1}, {"3.5", 3.5, 3.5},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(editors::LeadingNumber(c.text), c.leading) << c.text;

@@ -58,12 +58,12 @@ TEST_F(GlobalsTest, EveryBoxShowsItsFieldAndStoresBackIntoIt) {
     casemodel::Real* field;
   };
   const std::vector<Case> cases = {
-      {0, &data().globalInputs[1].mean},  {1, &data().globalInputs[2].mean}, {2, &data().globalInputs[2].cv},
-      {3, &data().globalInputs[3].mean},  {4, &data().globalInputs[3].cv},   {5, &data().globalInputs[4].mean},
-      {6, &data().globalInputs[4].cv},    {7, &data().atmosLoads[2].mean},   {8, &data().atmosLoads[2].cv},
-      {9, &data().atmosLoads[4].mean},    {10, &data().atmosLoads[4].cv},    {11, &data().atmosLoads[3].mean},
-      {12, &data().atmosLoads[3].cv},     {13, &data().atmosLoads[5].mean},  {14, &data().atmosLoads[5].cv},
-      {15, &data().atmosLoads[1].mean},   {16, &data().atmosLoads[1].cv},
+      {0, &data().globalInputs[1].mean}, {1, &data().globalInputs[2].mean}, {2, &data().globalInputs[2].cv},
+      {3, &data().globalInputs[3].mean}, {4, &data().globalInputs[3].cv},   {5, &data().globalInputs[4].mean},
+      {6, &data().globalInputs[4].cv},   {7, &data().atmosLoads[2].mean},   {8, &data().atmosLoads[2].cv},
+      {9, &data().atmosLoads[4].mean},   {10, &data().atmosLoads[4].cv},    {11, &data().atmosLoads[3].mean},
+      {12, &data().atmosLoads[3].cv},    {13, &data().atmosLoads[5].mean},  {14, &data().atmosLoads[5].cv},
+      {15, &data().atmosLoads[1].mean},  {16, &data().atmosLoads[1].cv},
   };
   for (const Case& c : cases) *c.field = 1.5f + c.box;
   data().globalInputs[1].cv = 0.25f;
@@ -108,11 +108,14 @@ TEST(NoteLines, EveryLineEndIsABreakAndNoLineHoldsOne) {
       {"three lines LF", "one\ntwo\nthree\n", {"one", "two", "three"}},
       {"three lines lone CR", "one\rtwo\rthree\r", {"one", "two", "three"}},
       {"mixed ends, LF CR is two breaks", "a\r\nb\nc\rd\n\re", {"a", "b", "c", "d", "", "e"}},
-      {"twelve lines keep the first ten", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12",
+      {"twelve lines keep the first ten",
+       "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12",
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-      {"ten lines each ended, as the box gives them back", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n",
+      {"ten lines each ended, as the box gives them back",
+       "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n",
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
-      {"a break after line ten drops the rest", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\r\nrest\r\nmore",
+      {"a break after line ten drops the rest",
+       "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\r\nrest\r\nmore",
        {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}},
       {"empty text", "", {}},
       {"only breaks", "\r\n\n\r", {}},

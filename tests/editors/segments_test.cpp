@@ -135,12 +135,8 @@ TEST(SegmentEditor, TheCheckReportsOnlyTheFirstFailure) {
   const std::string self = "refuse: The outflow segment cannot equal the selected segment";
   const std::string positive = "refuse: Positive values required for area, length, & depth";
   const std::vector<Case> cases = {
-      {2, 1, 1, 1, {}},
-      {1, 1, 1, 1, {self}},
-      {1, 0, 1, 1, {self}},
-      {0, 0, 1, 1, {positive}},
-      {0, 1, -1, 1, {positive}},
-      {0, 1, 1, 0, {positive}},
+      {2, 1, 1, 1, {}},         {1, 1, 1, 1, {self}},      {1, 0, 1, 1, {self}},
+      {0, 0, 1, 1, {positive}}, {0, 1, -1, 1, {positive}}, {0, 1, 1, 0, {positive}},
   };
   for (const Case& c : cases) {
     SegmentsOpen o;
@@ -162,12 +158,9 @@ TEST(SegmentEditor, AddAndInsertStopAtFortyNineSegmentsBeforeAnyQuestion) {
     int segmentsAfter;
   };
   const std::vector<Case> cases = {
-      {48, "Add", {"ask: Add New Segment ? -> yes"}, 49},
-      {48, "Insert", {"ask: Insert New Segment ? -> yes"}, 49},
-      {49, "Add", {"refuse: Too many segments"}, 49},
-      {49, "Insert", {"refuse: Too many segments"}, 49},
-      {50, "Add", {"refuse: Too many segments"}, 50},
-      {50, "Insert", {"refuse: Too many segments"}, 50},
+      {48, "Add", {"ask: Add New Segment ? -> yes"}, 49}, {48, "Insert", {"ask: Insert New Segment ? -> yes"}, 49},
+      {49, "Add", {"refuse: Too many segments"}, 49},     {49, "Insert", {"refuse: Too many segments"}, 49},
+      {50, "Add", {"refuse: Too many segments"}, 50},     {50, "Insert", {"refuse: Too many segments"}, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.segments) + " " + c.command);
@@ -191,8 +184,7 @@ TEST(SegmentEditor, AnInsertedSegmentIsRefusedUntilPositiveThenUndoBringsBackThe
   EXPECT_EQ(o.prompts.Take(), (Lines{"ask: Insert New Segment ? -> yes"}));
   EXPECT_EQ(o.editor->CurrentRecord(), 2);
   EXPECT_EQ(o.Box(1), "????????");
-  EXPECT_EQ(o.editor->screen.records,
-            (Lines{"01 Upper Arm", "02 ????????", "03 Mid Basin", "04 Dam Basin"}));
+  EXPECT_EQ(o.editor->screen.records, (Lines{"01 Upper Arm", "02 ????????", "03 Mid Basin", "04 Dam Basin"}));
   // Renumbered: 1 drains into the old 2 (now 3), the tributaries and the channel follow.
   EXPECT_EQ(o.Seg(1).outflowSegment, 3);
   EXPECT_EQ(o.Seg(3).outflowSegment, 4);

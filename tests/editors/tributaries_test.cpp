@@ -42,8 +42,7 @@ TEST(TributaryEditor, LoadShowsTributaryOneItsListsAndTheLandUseNames) {
   const TributaryScreen& screen = o.editor->screen;
   EXPECT_EQ(screen.count, "Number of Tributaries = 2");
   EXPECT_EQ(screen.records, (Lines{"01 Mill Creek", "02 Dam Spring"}));
-  EXPECT_EQ(screen.segments,
-            (Lines{"No Segment - Trib. Ignored", "01 Upper Arm", "02 Mid Basin", "03 Dam Basin"}));
+  EXPECT_EQ(screen.segments, (Lines{"No Segment - Trib. Ignored", "01 Upper Arm", "02 Mid Basin", "03 Dam Basin"}));
   ASSERT_EQ(screen.types.size(), 5u);
   EXPECT_EQ(screen.types[0], "01 Monitored Inflow");
   EXPECT_EQ(screen.segmentPosition, 2);

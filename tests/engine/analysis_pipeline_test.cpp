@@ -12,8 +12,8 @@
 #include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
 #include "one_segment_case.h"
-#include "test_program.h"
 #include "temporary_folder.h"
+#include "test_program.h"
 
 namespace {
 
@@ -44,7 +44,14 @@ void FillOneSegment(Program& p, float evaporation) {
   trib.inflowConc[TotalN] = {1500, 0.2f};
 }
 
-enum class Fixture { DefaultCase, DefaultNoNitrogen, DefaultNoPhosphorus, DefaultConservativeOnly, OneSegment, OneSegmentFailing };
+enum class Fixture {
+  DefaultCase,
+  DefaultNoNitrogen,
+  DefaultNoPhosphorus,
+  DefaultConservativeOnly,
+  OneSegment,
+  OneSegmentFailing
+};
 
 void Build(Program& p, Fixture fixture) {
   switch (fixture) {

@@ -52,8 +52,8 @@ struct TruthRow {
 // Availability 0 never applies, 1 only for model code 1, any other code unless the
 // model code is 2.
 const std::vector<TruthRow> kTruthTable = {
-    {1, 0, false}, {3, 0, false}, {1, 1, true},  {2, 1, false}, {3, 1, false}, {0, 1, false},
-    {1, 2, true},  {2, 2, false}, {3, 2, true},  {0, 2, true},  {4, 7, true},  {2, 7, false},
+    {1, 0, false}, {3, 0, false}, {1, 1, true}, {2, 1, false}, {3, 1, false}, {0, 1, false},
+    {1, 2, true},  {2, 2, false}, {3, 2, true}, {0, 2, true},  {4, 7, true},  {2, 7, false},
 };
 
 TEST(ApplyAvailabilityFactors, PhosphorusTruthTable) {
@@ -70,8 +70,9 @@ TEST(ApplyAvailabilityFactors, PhosphorusTruthTable) {
     EXPECT_FLOAT_EQ(w[OrthoP], row.applied ? 1.93f : 0);
     EXPECT_EQ(tp->labels.substanceNames[EffectiveP], row.applied ? "AVAILABLE P" : "TOTAL P");
     const bool warned = row.applied && row.modelCode > 1;
-    EXPECT_EQ(Messages(*tp), warned ? std::vector<std::string>{"Warning: Availability Factors Applied to Phosphorus Loads"}
-                                    : std::vector<std::string>{});
+    EXPECT_EQ(Messages(*tp), warned
+                                 ? std::vector<std::string>{"Warning: Availability Factors Applied to Phosphorus Loads"}
+                                 : std::vector<std::string>{});
   }
 }
 
@@ -89,8 +90,9 @@ TEST(ApplyAvailabilityFactors, NitrogenTruthTable) {
     EXPECT_FLOAT_EQ(w[InorganicN], row.applied ? 0.79f : 0);
     EXPECT_EQ(tp->labels.substanceNames[EffectiveN], row.applied ? "AVAILABLE N" : "TOTAL N");
     const bool warned = row.applied && row.modelCode > 1;
-    EXPECT_EQ(Messages(*tp), warned ? std::vector<std::string>{"Warning: Availability Factors Applied to Nitrogen Loads"}
-                                    : std::vector<std::string>{});
+    EXPECT_EQ(Messages(*tp), warned
+                                 ? std::vector<std::string>{"Warning: Availability Factors Applied to Nitrogen Loads"}
+                                 : std::vector<std::string>{});
   }
 }
 

@@ -102,12 +102,39 @@ TEST(ComputeSegmentBalance, EveryTermOfBothSegmentsOfTheChain) {
   // 9: 3 + 16 + 4 = 23 water, 1461 + 800 + 24 + 12 = 2297 mass.
   ComputeSegmentBalance(p, 1, Conservative, 0);
   ExpectTerms(r.waterTerms,
-              {{1, 4}, {2, 16}, {3, 2}, {4, 1}, {5, 23 - 21 - 2 - 1}, {6, 3}, {7, 20}, {8, 7}, {9, 23},
-               {10, 21}, {11, 1}, {12, 7}, {16, 10}, {17, 4}, {18, 2}},
+              {{1, 4},
+               {2, 16},
+               {3, 2},
+               {4, 1},
+               {5, 23 - 21 - 2 - 1},
+               {6, 3},
+               {7, 20},
+               {8, 7},
+               {9, 23},
+               {10, 21},
+               {11, 1},
+               {12, 7},
+               {16, 10},
+               {17, 4},
+               {18, 2}},
               "segment 1 water");
   ExpectTerms(r.massTerms,
-              {{1, 12}, {2, 800}, {4, 40}, {5, 2297 - 254 - 10}, {6, 24}, {7, 200}, {8, 56}, {9, 2297},
-               {10, 200 + 40 + 14}, {11, 10}, {12, 70}, {14, 14}, {15, 1461}, {16, 500}, {17, 100}, {18, 200}},
+              {{1, 12},
+               {2, 800},
+               {4, 40},
+               {5, 2297 - 254 - 10},
+               {6, 24},
+               {7, 200},
+               {8, 56},
+               {9, 2297},
+               {10, 200 + 40 + 14},
+               {11, 10},
+               {12, 70},
+               {14, 14},
+               {15, 1461},
+               {16, 500},
+               {17, 100},
+               {18, 200}},
               "segment 1 mass");
 
   // Segment 2, c = 8, c(1) = 10. The channel leaves it (Qa 3 at 8, exchange 2),
@@ -115,14 +142,14 @@ TEST(ComputeSegmentBalance, EveryTermOfBothSegmentsOfTheChain) {
   // flows in (20 at 10) and exchanges 5. 8: 20 + 30 + 50 = 100, 12: 16 + 48 + 40
   // = 104 -> net outflow 4.
   ComputeSegmentBalance(p, 2, Conservative, 0);
-  ExpectTerms(r.waterTerms,
-              {{1, 2}, {3, 1}, {5, 22 - 33 - 1 - 0.5f}, {6, 20}, {7, 33}, {8, 13}, {9, 22}, {10, 33},
-               {11, 0.5f}, {12, 13}},
-              "segment 2 water");
-  ExpectTerms(r.massTerms,
-              {{1, 6}, {5, 206 - 268 - 4}, {6, 200}, {7, 264}, {8, 100}, {9, 206}, {10, 268}, {11, 4},
-               {12, 104}, {14, 4}},
-              "segment 2 mass");
+  ExpectTerms(
+      r.waterTerms,
+      {{1, 2}, {3, 1}, {5, 22 - 33 - 1 - 0.5f}, {6, 20}, {7, 33}, {8, 13}, {9, 22}, {10, 33}, {11, 0.5f}, {12, 13}},
+      "segment 2 water");
+  ExpectTerms(
+      r.massTerms,
+      {{1, 6}, {5, 206 - 268 - 4}, {6, 200}, {7, 264}, {8, 100}, {9, 206}, {10, 268}, {11, 4}, {12, 104}, {14, 4}},
+      "segment 2 mass");
 }
 
 TEST(ComputeSegmentBalance, PredictionsOnlyUnderOptionOne) {
@@ -180,14 +207,39 @@ TEST(ComputeOverallBalance, WaterAndConservativeRows) {
   // Water: precipitation 6 x 1, evaporation 6 x 0.5, storage 6 x 0.25; the
   // outlet 30; tributaries 10 + 4 + 2; the boundary 6 in and out.
   ExpectTerms(r.overallBalance[WaterFlow],
-              {{1, 6}, {2, 16}, {3, 3}, {4, 1}, {5, 22 - 31 - 1.5f - 3}, {7, 30}, {8, 6}, {9, 22}, {10, 31},
-               {11, 1.5f}, {12, 6}, {16, 10}, {17, 4}, {18, 2}},
+              {{1, 6},
+               {2, 16},
+               {3, 3},
+               {4, 1},
+               {5, 22 - 31 - 1.5f - 3},
+               {7, 30},
+               {8, 6},
+               {9, 22},
+               {10, 31},
+               {11, 1.5f},
+               {12, 6},
+               {16, 10},
+               {17, 4},
+               {18, 2}},
               "water");
   // Conservative: atmosphere 3 x 6; storage 10 x 4 x 0.25 + 8 x 2 x 0.25 = 14;
   // withdrawal 1 x 10; boundary 30 in, 48 out -> net out 18; outlet 30 x 8.
   ExpectTerms(r.overallBalance[ConservativeLoad],
-              {{1, 18}, {2, 800}, {4, 10}, {5, 2279 - 268 - 14}, {7, 240}, {8, 30}, {9, 18 + 800 + 1461},
-               {10, 240 + 10 + 18}, {11, 14}, {12, 48}, {14, 18}, {15, 1461}, {16, 500}, {17, 100}, {18, 200}},
+              {{1, 18},
+               {2, 800},
+               {4, 10},
+               {5, 2279 - 268 - 14},
+               {7, 240},
+               {8, 30},
+               {9, 18 + 800 + 1461},
+               {10, 240 + 10 + 18},
+               {11, 14},
+               {12, 48},
+               {14, 18},
+               {15, 1461},
+               {16, 500},
+               {17, 100},
+               {18, 200}},
               "conservative");
 
   // With predictions only, segment 1 counts at 12.

@@ -68,10 +68,10 @@ TEST(DerivedDiagnostics, TableFromOneSetOfValues) {
       {MixedDepthSecchi, 2.0},
       {ChlSecchi, 20.0},
       {ChlTotalP, 0.5},
-      {NonAlgalTurb, 0.5},             // input, left alone
-      {InorganicNPRatio, 0.125},       // max(100 - 400, 1) / max(20 - 12, 1)
-      {TrophicIndexP, 47.3484594},     // 14.42 ln 20 + 4.15
-      {TrophicIndexChl, 53.1883598},   // 9.81 ln 10 + 30.6
+      {NonAlgalTurb, 0.5},            // input, left alone
+      {InorganicNPRatio, 0.125},      // max(100 - 400, 1) / max(20 - 12, 1)
+      {TrophicIndexP, 47.3484594},    // 14.42 ln 20 + 4.15
+      {TrophicIndexChl, 53.1883598},  // 9.81 ln 10 + 30.6
       {TrophicIndexSecchi, 50.0117491},
   };
   for (const auto& [v, value] : expected) EXPECT_NEAR(x[v], value, 2e-6 * value) << "variable " << v;
@@ -84,8 +84,8 @@ TEST(DerivedDiagnostics, MissingInputsLeaveTheirVariablesAtZero) {
   // No composite nutrient: the response products use chl-a and Secchi alone.
   DiagnosticVector x = Values(20, 100, 10, 2, 400, 12, 0, 0.5);
   ComputeDerivedDiagnostics(x, 4, 0);
-  EXPECT_NEAR(x[ResponseProduct1], 138.838703, 2e-4);  // 29.79 x 10^0.949 x 2^-0.932
-  EXPECT_NEAR(x[ResponseProduct2], 10.9911029, 2e-5);  // 1.36 x 10^0.673 x 2^0.779
+  EXPECT_NEAR(x[ResponseProduct1], 138.838703, 2e-4);                          // 29.79 x 10^0.949 x 2^-0.932
+  EXPECT_NEAR(x[ResponseProduct2], 10.9911029, 2e-5);                          // 1.36 x 10^0.673 x 2^0.779
   for (int v = ChlExceeds10; v <= ChlExceeds60; ++v) EXPECT_EQ(x[v], 0) << v;  // temporal CV 0
 
   // Chl-a without Secchi depth: no products, no mixed depth / Secchi, chl x Secchi 0.

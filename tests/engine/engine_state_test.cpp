@@ -67,9 +67,8 @@ TEST(EngineState, SameBitsSeesOneBit) {
     void (*change)(EngineState&);
   } changes[] = {
       {"a negative zero", [](EngineState& s) { s.results.scratch[ScratchSlots - 1] = -0.0f; }},
-      {"the last bit of a result", [](EngineState& s) {
-         s.results.predicted[2][3] = std::nextafter(s.results.predicted[2][3], 1e30f);
-       }},
+      {"the last bit of a result",
+       [](EngineState& s) { s.results.predicted[2][3] = std::nextafter(s.results.predicted[2][3], 1e30f); }},
       {"an input's CV", [](EngineState& s) { s.caseData.tributaries[1].flow.cv += 0.25f; }},
       {"a tributary's name", [](EngineState& s) { s.caseData.tributaries[1].name += " "; }},
       {"the log", [](EngineState& s) { s.log.messageText += "x"; }},

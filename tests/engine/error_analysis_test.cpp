@@ -52,7 +52,7 @@ TEST(PackInputs, OrderAndCounts) {
   d.segments[1].observed[CompositeNutrient] = {59, 0};
   d.segments[3].internalLoads[7] = {106, 0};  // whole-water-body slot, last of its 20
   d.tributaries[1].nonPointConc[1] = {107, 0};
-  d.tributaries[1].inflowConc[1] = {-1, 0};   // not packed for a non-point tributary
+  d.tributaries[1].inflowConc[1] = {-1, 0};  // not packed for a non-point tributary
   d.tributaries[1].nonPointFlow = {114, 0.114f};
   d.tributaries[2].inflowConc[7] = {121, 0};
   d.tributaries[2].flow = {122, 0};
@@ -126,7 +126,7 @@ TEST(UnpackVariances, EachGroupGoesToItsPlace) {
   whole.observed[ResponseProduct1] = {0, 0.5f};
   PackOutputs(p);
   ASSERT_EQ(r.Noutputs, 72 + 28 * 2 + 18 * 2);
-  const int balance = 2 * 18 + Retention;           // row 3
+  const int balance = 2 * 18 + Retention;  // row 3
   const int predicted = 72 + (SecchiDepth - 1) * 2 + 2;
   const int observedTsi = 72 + 56 + (TrophicIndexP - 11) * 2 + 2;
   const int observedPc1 = 72 + 56 + 2;
@@ -273,7 +273,7 @@ TEST(RunErrorAnalysis, OptionCodesChooseTheInputs) {
     bool conservative, phosphorus;
   };
   const Case cases[] = {
-      {NoErrorAnalysis, false, false}, {AllInputs, true, true},   {ModelParameters, false, true},
+      {NoErrorAnalysis, false, false}, {AllInputs, true, true}, {ModelParameters, false, true},
       {DataInputs, true, true},        {7, false, false},
   };
   for (const Case& c : cases) {

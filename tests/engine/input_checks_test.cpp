@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "case/program.h"
-#include "engine/input_checks.h"
 #include "clean_case.h"
+#include "engine/input_checks.h"
 #include "test_program.h"
 
 namespace {
@@ -54,25 +54,35 @@ TEST(CheckInputs, MessagesExactlyAndInOrder) {
          p.caseData.globalInputs[AveragingPeriod].mean = 0;
          p.caseData.segments[1].calibrationFactors[TotalPFactor].mean = -1;
        },
-       {"Invalid Averaging Period = 0", "Negative Calibration Factor for Segment 1"}, 1},
+       {"Invalid Averaging Period = 0", "Negative Calibration Factor for Segment 1"},
+       1},
       {"fractional averaging period",
        [](Program& p) { p.caseData.globalInputs[AveragingPeriod].mean = -0.5f; },
-       {"Invalid Averaging Period = -0.5"}, 1},
+       {"Invalid Averaging Period = -0.5"},
+       1},
       {"two negative calibration factors give two identical messages",
        [](Program& p) {
          p.caseData.segments[1].calibrationFactors[DispersionFactor].mean = -1;
          p.caseData.segments[1].calibrationFactors[ModFactor].mean = -2;
        },
-       {"Negative Calibration Factor for Segment 1", "Negative Calibration Factor for Segment 1"}, 1},
+       {"Negative Calibration Factor for Segment 1", "Negative Calibration Factor for Segment 1"},
+       1},
       {"tributary of type 6 (treated as no inflow by the availability step)",
-       [](Program& p) { p.caseData.tributaries[1].tribType = 6; }, {"Invalid Type Code for Trib 1"}, 1},
+       [](Program& p) { p.caseData.tributaries[1].tribType = 6; },
+       {"Invalid Type Code for Trib 1"},
+       1},
       {"tributary on segment 0 only warns",
        [](Program& p) { p.caseData.tributaries[1].tribSegment = 0; },
-       {"Warning: Segment Code = 0 for Trib 1 - Data Ignored"}, 0},
+       {"Warning: Segment Code = 0 for Trib 1 - Data Ignored"},
+       0},
       {"tributary on a segment beyond the last",
-       [](Program& p) { p.caseData.tributaries[1].tribSegment = 2; }, {"Invalid Segment Code for Trib 1"}, 1},
+       [](Program& p) { p.caseData.tributaries[1].tribSegment = 2; },
+       {"Invalid Segment Code for Trib 1"},
+       1},
       {"monitored inflow without flow",
-       [](Program& p) { p.caseData.tributaries[1].flow.mean = 0; }, {"Warning: No Flow for Trib 1"}, 0},
+       [](Program& p) { p.caseData.tributaries[1].flow.mean = 0; },
+       {"Warning: No Flow for Trib 1"},
+       0},
       {"non-point inflow without land use: availability warnings come before the flow warnings",
        [](Program& p) { p.caseData.tributaries[1].tribType = NonPointInflow; },
        {"Warning: Inflow Conc <=0 for Non-Point Inflow Trib 1 TOTAL P",
@@ -85,43 +95,56 @@ TEST(CheckInputs, MessagesExactlyAndInOrder) {
          p.caseData.Nseg = 0;
          p.caseData.globalInputs[AveragingPeriod].mean = 0;
        },
-       {"Invalid Averaging Period = 0", "Invalid Segment Code for Trib 1", "No Segments Defined"}, 1},
+       {"Invalid Averaging Period = 0", "Invalid Segment Code for Trib 1", "No Segments Defined"},
+       1},
       {"segment discharging to itself",
-       [](Program& p) { p.caseData.segments[1].outflowSegment = 1; }, {"Seg 1 Discharges to Invalid Seg 1"}, 1},
+       [](Program& p) { p.caseData.segments[1].outflowSegment = 1; },
+       {"Seg 1 Discharges to Invalid Seg 1"},
+       1},
       {"segment discharging to a negative segment",
-       [](Program& p) { p.caseData.segments[1].outflowSegment = -3; }, {"Seg 1 Discharges to Invalid Seg -3"}, 1},
+       [](Program& p) { p.caseData.segments[1].outflowSegment = -3; },
+       {"Seg 1 Discharges to Invalid Seg -3"},
+       1},
       {"segment group out of range",
        [](Program& p) { p.caseData.segments[1].segmentGroup = 0; },
-       {"Invalid Segment Group Assigned to Segment 1"}, 1},
+       {"Invalid Segment Group Assigned to Segment 1"},
+       1},
       {"zero length",
-       [](Program& p) { p.caseData.segments[1].length = 0; }, {"Invalid Length, Area, or Depth for Segment 1"}, 1},
+       [](Program& p) { p.caseData.segments[1].length = 0; },
+       {"Invalid Length, Area, or Depth for Segment 1"},
+       1},
       {"negative area and length whose product is positive",
        [](Program& p) {
          p.caseData.segments[1].surfaceArea = -10;
          p.caseData.segments[1].length = -4;
        },
-       {"Invalid Length, Area, or Depth for Segment 1"}, 1},
+       {"Invalid Length, Area, or Depth for Segment 1"},
+       1},
       {"product that underflows in 32-bit",
        [](Program& p) {
          p.caseData.segments[1].surfaceArea = 1e-30f;
          p.caseData.segments[1].length = 1e-20f;
        },
-       {"Invalid Length, Area, or Depth for Segment 1"}, 1},
+       {"Invalid Length, Area, or Depth for Segment 1"},
+       1},
       {"negative model coefficient by its dictionary name",
        [](Program& p) { p.caseData.coefficients[TotalNFactor].mean = -1; },
-       {"Negative Value for Model Coefficient: Total Nitrogen"}, 1},
+       {"Negative Value for Model Coefficient: Total Nitrogen"},
+       1},
       {"channel to a segment that does not exist",
        [](Program& p) {
          p.caseData.Npipe = 1;
          p.caseData.channels[1] = {"Narrows", 1, 2, {1, 0}, {0, 0}};
        },
-       {"Invalid Specifications for Channel 1 Narrows"}, 1},
+       {"Invalid Specifications for Channel 1 Narrows"},
+       1},
       {"channel with a negative exchange flow",
        [](Program& p) {
          p.caseData.Npipe = 1;
          p.caseData.channels[1] = {"Loop", 1, 1, {0, 0}, {-1, 0}};
        },
-       {"Invalid Specifications for Channel 1 Loop"}, 1},
+       {"Invalid Specifications for Channel 1 Loop"},
+       1},
       {"codes outside the four checked options",
        [](Program& p) {
          p.caseData.modelOptions[PhosphorusOption] = 10;
@@ -141,17 +164,20 @@ TEST(CheckInputs, MessagesExactlyAndInOrder) {
          p.caseData.modelOptions[PhosphorusCalibrationOption] = 7;
          p.caseData.modelOptions[ErrorAnalysisOption] = 8;
        },
-       {}, 0},
+       {},
+       0},
       {"missing turbidity under chlorophyll-a code 1",
        [](Program& p) { p.caseData.segments[1].nonAlgalTurbidity.mean = 0; },
-       {"Missing Non-Algal Turbidity for Segment 1"}, 1},
+       {"Missing Non-Algal Turbidity for Segment 1"},
+       1},
       {"missing turbidity needed by neither response model",
        [](Program& p) {
          p.caseData.segments[1].nonAlgalTurbidity.mean = 0;
          p.caseData.modelOptions[ChlorophyllOption] = 3;
          p.caseData.modelOptions[TransparencyOption] = 2;
        },
-       {}, 0},
+       {},
+       0},
       {"mixed layer 0, then deeper than the segment",
        [](Program& p) {
          p.caseData.Nseg = 2;
@@ -159,7 +185,8 @@ TEST(CheckInputs, MessagesExactlyAndInOrder) {
          p.caseData.segments[1].mixedLayerDepth.mean = 0;
          p.caseData.segments[2].mixedLayerDepth.mean = 6;
        },
-       {"Warning: Mixed Layer Depth = 0 in Segment 1", "Warning: Mixed Layer Depth > Mean Depth in Segment 2"}, 0},
+       {"Warning: Mixed Layer Depth = 0 in Segment 1", "Warning: Mixed Layer Depth > Mean Depth in Segment 2"},
+       0},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -180,8 +207,8 @@ TEST(CheckInputs, EveryFatalMessageShowsItsOwnBox) {
   tp->caseData.segments[1].outflowSegment = 1;
   tp->caseData.segments[1].segmentGroup = 5;
   engine::CheckInputs(*tp);
-  EXPECT_EQ(tp.host.boxes,
-            (std::vector<std::string>{"Seg 1 Discharges to Invalid Seg 1", "Invalid Segment Group Assigned to Segment 1"}));
+  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{"Seg 1 Discharges to Invalid Seg 1",
+                                                     "Invalid Segment Group Assigned to Segment 1"}));
 }
 
 TEST(ComputeNonPointInflows, FlowAndConcentrationFromLandUses) {

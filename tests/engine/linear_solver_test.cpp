@@ -99,13 +99,15 @@ std::vector<float> FreshSolution(const std::vector<std::vector<float>>& rows) {
   engine::SolveLinearSystem(*fresh, casemodel::Balance::Water);
   EXPECT_EQ(fresh->log.errorFlag, 0);
   std::vector<float> x;
-  for (int i = 1; i <= static_cast<int>(rows.size()); ++i) x.push_back(fresh->results.solutionMatrix[i][rows.size() + 1]);
+  for (int i = 1; i <= static_cast<int>(rows.size()); ++i)
+    x.push_back(fresh->results.solutionMatrix[i][rows.size() + 1]);
   return x;
 }
 
 std::vector<float> Solution(const casemodel::Program& program) {
   std::vector<float> x;
-  for (int i = 1; i <= program.caseData.Nseg; ++i) x.push_back(program.results.solutionMatrix[i][program.caseData.Nseg + 1]);
+  for (int i = 1; i <= program.caseData.Nseg; ++i)
+    x.push_back(program.results.solutionMatrix[i][program.caseData.Nseg + 1]);
   return x;
 }
 

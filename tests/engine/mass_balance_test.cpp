@@ -99,7 +99,7 @@ TEST(MassBalance, ConservativeLoadsFromEverySource) {
   SingleSegment(p);
   CaseData& cd = p.caseData;
   cd.Ntrib = 5;
-  cd.segments[1].internalLoads[ConservativeSubstance].mean = 2;  // mg/m2-day
+  cd.segments[1].internalLoads[ConservativeSubstance].mean = 2;   // mg/m2-day
   cd.atmosLoads[ConservativeSubstance].mean = 100;                // mg/m2-yr
   cd.tributaries[1].inflowConc[ConservativeSubstance].mean = 10;  // monitored, 100 hm3/yr
   // Tributary t of a type on segment 1, with its flow and conservative concentration.

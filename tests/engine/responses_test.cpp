@@ -13,10 +13,10 @@ namespace {
 using namespace casemodel;
 
 struct SegmentSetup {
-  Real area = 1;       // km2
-  Real depth = 5;      // m
-  Real p = 50;         // predicted total P, mg/m3
-  Real n = 1000;       // predicted total N
+  Real area = 1;   // km2
+  Real depth = 5;  // m
+  Real p = 50;     // predicted total P, mg/m3
+  Real n = 1000;   // predicted total N
   Real turbidity = 0.5;
   Real mixedDepth = 2;
   Real hypolimnion = 0;
@@ -57,10 +57,10 @@ TEST(Responses, ChlorophyllAndSecchiByModelCode) {
   shallow.turbidity = 0.2;
   shallow.mixedDepth = 1;
   const std::vector<ChlCase> cases = {
-      {"linear P, Secchi vs chl-a", 4, 1, base, 14.0, 1.1764706},            // 0.28 x 50; 1 / (0.35 + 0.5)
-      {"low turbidity, vs Xpn", 3, 2, base, 20.653741, 0.86434432},          // 0.2 Xpn^1.25; 16.2 / Xpn^0.79
-      {"P power 1.46, vs total P", 5, 3, base, 24.489574, 0.91033827},       // 0.081 x 50^1.46; 17.8 / 50^0.76
-      {"P power 1.45, vs chl-a power", 6, 4, base, 25.294480, 0.96},         // 0.087 x 50^1.45; 48 / 50
+      {"linear P, Secchi vs chl-a", 4, 1, base, 14.0, 1.1764706},       // 0.28 x 50; 1 / (0.35 + 0.5)
+      {"low turbidity, vs Xpn", 3, 2, base, 20.653741, 0.86434432},     // 0.2 Xpn^1.25; 16.2 / Xpn^0.79
+      {"P power 1.46, vs total P", 5, 3, base, 24.489574, 0.91033827},  // 0.081 x 50^1.46; 17.8 / 50^0.76
+      {"P power 1.45, vs chl-a power", 6, 4, base, 25.294480, 0.96},    // 0.087 x 50^1.45; 48 / 50
       // Z = 20 >= 2 x Secchi: one evaluation, B = 50^1.37 / 4.88, G = (2 x 0.0042 + 0.19) x 20.
       {"P, light, flushing, deep mixing", 2, 1, deep, 2.7434601, 1.7587473},
       {"P, N, light, flushing, deep mixing", 1, 1, deep, 3.8463471, 1.6774058},
@@ -97,9 +97,9 @@ TEST(Responses, NutrientResponsesAndDiagnostics) {
   engine::ComputeResponses(p);
   const auto& row = p.results.predicted[1];
   EXPECT_NEAR(row[CompositeNutrient], 40.848393, 1e-4);
-  EXPECT_FLOAT_EQ(row[OrganicN], 513.85f);           // 157 + 22.8 x 14 + 75.3 x 0.5
-  EXPECT_FLOAT_EQ(row[TotalPMinusOrthoP], 32.67f);   // 1.78 x 14 - 4.1 + 23.7 x 0.5
-  EXPECT_FLOAT_EQ(row[ChlTotalP], 0.28f);            // 14 / 50
+  EXPECT_FLOAT_EQ(row[OrganicN], 513.85f);          // 157 + 22.8 x 14 + 75.3 x 0.5
+  EXPECT_FLOAT_EQ(row[TotalPMinusOrthoP], 32.67f);  // 1.78 x 14 - 4.1 + 23.7 x 0.5
+  EXPECT_FLOAT_EQ(row[ChlTotalP], 0.28f);           // 14 / 50
   EXPECT_FLOAT_EQ(row[MixedDepthSecchi], 2 / 0.96f);
   EXPECT_FLOAT_EQ(p.caseData.segments[1].observed[NPRatio].mean, 10.0f);  // (550 - 150) / 40
 
@@ -136,7 +136,7 @@ TEST(Responses, GroupOxygenDepletionAndWholeWaterBodyMeans) {
 
   // Slot 4: area-weighted over the segments with a positive value.
   EXPECT_FLOAT_EQ(r[4][ChlorophyllA], 24.5f);
-  EXPECT_FLOAT_EQ(r[4][TotalPConc], 87.5f);          // (50 + 300 + 0) / 4 km2
+  EXPECT_FLOAT_EQ(r[4][TotalPConc], 87.5f);  // (50 + 300 + 0) / 4 km2
   EXPECT_NEAR(r[4][HypolimneticO2Depletion], 296.98485, 1e-3);
   EXPECT_EQ(r[4][ConservativeConc], 0);
   EXPECT_FLOAT_EQ(cd.segments[4].observed[TotalPConc].mean, 160.0f / 3);  // (40 + 120) / 3 km2

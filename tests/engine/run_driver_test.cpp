@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "case/program.h"
-#include "engine/run_driver.h"
 #include "clean_case.h"
+#include "engine/run_driver.h"
 #include "test_program.h"
 
 namespace {
@@ -15,9 +15,7 @@ namespace {
 using namespace casemodel;
 using testsupport::TestProgram;
 
-void CleanCase(Program& program) {
-  testsupport::BuildCleanCase(program);
-}
+void CleanCase(Program& program) { testsupport::BuildCleanCase(program); }
 
 // Two segments discharging to each other: the water balance cannot be solved.
 void MakeCycle(Program& program) {
@@ -29,9 +27,7 @@ void MakeCycle(Program& program) {
 }
 
 // A precipitation so large that the net precipitation overflows 32-bit reals.
-void MakeOverflow(Program& program) {
-  program.caseData.globalInputs[PrecipitationDepth].mean = 3e38f;
-}
+void MakeOverflow(Program& program) { program.caseData.globalInputs[PrecipitationDepth].mean = 3e38f; }
 
 TEST(CalCon, FailedChecksSolveNothingAndReportTheCause) {
   TestProgram tp;
@@ -53,8 +49,9 @@ TEST(CalCon, FailedChecksSolveNothingAndReportTheCause) {
                                 "status: Errors",
                                 "show error messages",
                             }));
-  EXPECT_EQ(tp->log.messageText,
-            "Invalid Averaging Period = 0\r\nNegative Calibration Factor for Segment 1\r\nFatal Errors Occurred...\r\n");
+  EXPECT_EQ(
+      tp->log.messageText,
+      "Invalid Averaging Period = 0\r\nNegative Calibration Factor for Segment 1\r\nFatal Errors Occurred...\r\n");
   EXPECT_EQ(tp->resultsValid, 0);
   EXPECT_EQ(tp->log.errorFlag, 1);
   EXPECT_EQ(tp->log.messagesOn, 1);  // collection stays on after a failed run

@@ -36,22 +36,22 @@ struct ModelCase {
 
 TEST(Sedimentation, EveryModelCodeGivesItsCoefficients) {
   const std::vector<ModelCase> cases = {
-      {Phosphorus, 1, 0.0729613734, 2, 0},   // 0.17 x 10 / 23.3
-      {Phosphorus, 2, 0.0961373391, 2, 0},   // 0.056 x 10 / (23.3 x 0.25)
+      {Phosphorus, 1, 0.0729613734, 2, 0},  // 0.17 x 10 / 23.3
+      {Phosphorus, 2, 0.0961373391, 2, 0},  // 0.056 x 10 / (23.3 x 0.25)
       {Phosphorus, 3, 0.1, 2, 0},
-      {Phosphorus, 4, 4.4319840002, 1, 0},   // 0.114 x 500^0.589
-      {Phosphorus, 5, 1.4142135624, 1, 0},   // 2^0.5
+      {Phosphorus, 4, 4.4319840002, 1, 0},  // 0.114 x 500^0.589
+      {Phosphorus, 5, 1.4142135624, 1, 0},  // 2^0.5
       {Phosphorus, 6, 1.0, 1, 0},
-      {Phosphorus, 7, 1.0, 1, -1},           // settling velocity 1 m/yr
-      {Phosphorus, 8, 2.7902510262, 1, 0},   // 0.162 x 500^0.458
-      {Phosphorus, 9, 3.9113280514, 1, 0},   // 0.129 x 500^0.549
+      {Phosphorus, 7, 1.0, 1, -1},          // settling velocity 1 m/yr
+      {Phosphorus, 8, 2.7902510262, 1, 0},  // 0.162 x 500^0.458
+      {Phosphorus, 9, 3.9113280514, 1, 0},  // 0.129 x 500^0.549
       {Phosphorus, 0, 0.0, 1, 0},
       {Phosphorus, 10, 0.0, 1, 0},
-      {Nitrogen, 1, 0.0026162791, 2, 0},     // 0.0045 x 10 / 17.2
-      {Nitrogen, 2, 0.0029048305, 2, 0},     // 0.25^-0.59 x 0.0035 x 10 / 27.3
+      {Nitrogen, 1, 0.0026162791, 2, 0},  // 0.0045 x 10 / 17.2
+      {Nitrogen, 2, 0.0029048305, 2, 0},  // 0.25^-0.59 x 0.0035 x 10 / 27.3
       {Nitrogen, 3, 0.00315, 2, 0},
-      {Nitrogen, 4, 0.6219986282, 1, 0},     // 0.0159 x 500^0.59
-      {Nitrogen, 5, 1.0146113873, 1, 0},     // 0.693 x 2^0.55
+      {Nitrogen, 4, 0.6219986282, 1, 0},  // 0.0159 x 500^0.59
+      {Nitrogen, 5, 1.0146113873, 1, 0},  // 0.693 x 2^0.55
       {Nitrogen, 6, 0.0, 1, 0},
       {Conservative, 1, 0.0, 1, 0},
   };

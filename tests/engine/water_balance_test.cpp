@@ -54,7 +54,9 @@ TEST(SolveWaterBalance, NetworkTable) {
          AddTrib(p, 1, MonitoredInflow, 20);
        },
        // (1 - 0.5) m x 10 km2 = 5 hm3/yr, plus 20.
-       {25}, {25}, {}},
+       {25},
+       {25},
+       {}},
       {"chain 1 -> 2 -> 3 with a point source on 3",
        [](Program& p) {
          Network(p, {1, 1, 1});
@@ -63,7 +65,9 @@ TEST(SolveWaterBalance, NetworkTable) {
          AddTrib(p, 1, MonitoredInflow, 10);
          AddTrib(p, 3, PointSource, 5);
        },
-       {10, 10, 15}, {10, 10, 15}, {}},
+       {10, 10, 15},
+       {10, 10, 15},
+       {}},
       {"evaporation exceeding inflow draws water back from downstream",
        [](Program& p) {
          Network(p, {10, 1});
@@ -74,7 +78,9 @@ TEST(SolveWaterBalance, NetworkTable) {
        },
        // Segment 1: -20 + 5 = -15, fed 15 from segment 2 (its inflow -15 + 15 = 0).
        // Segment 2: -2 + 30 = 28 of its own, 28 - 15 = 13 leaves; its inflow stays 28.
-       {-15, 13}, {0, 28}, {}},
+       {-15, 13},
+       {0, 28},
+       {}},
       {"withdrawal and storage increase over two years",
        [](Program& p) {
          Network(p, {2});
@@ -85,7 +91,9 @@ TEST(SolveWaterBalance, NetworkTable) {
          AddTrib(p, 1, ReservoirOutflow, 3);
        },
        // Net precipitation 1 x 2 / 2 = 1; storage 2 x 1 / 2 = 1; 1 - 1 + 10 - 3 = 7.
-       {7}, {11}, {}},
+       {7},
+       {11},
+       {}},
       {"channel carries water from 1 to 2 and counts in neither inflow",
        [](Program& p) {
          Network(p, {1, 1});
@@ -95,7 +103,9 @@ TEST(SolveWaterBalance, NetworkTable) {
          p.caseData.channels[1].advectiveFlow.mean = 4;
          AddTrib(p, 1, MonitoredInflow, 10);
        },
-       {6, 4}, {10, 0}, {}},
+       {6, 4},
+       {10, 0},
+       {}},
       {"downstream boundary and segment 0 add no water; non-point uses its derived flow",
        [](Program& p) {
          Network(p, {1});
@@ -105,7 +115,9 @@ TEST(SolveWaterBalance, NetworkTable) {
          p.caseData.tributaries[3].nonPointFlow.mean = 8;
          AddTrib(p, 1, MonitoredInflow, 10);
        },
-       {18}, {18}, {}},
+       {18},
+       {18},
+       {}},
       {"two segments discharging to each other",
        [](Program& p) {
          Network(p, {1, 1});
@@ -116,7 +128,8 @@ TEST(SolveWaterBalance, NetworkTable) {
          AddTrib(p, 2, ReservoirOutflow, 2);
        },
        // Unsolved: outflow keeps the right-hand sides, inflow net precipitation + inflows.
-       {11, -1}, {11, 1},
+       {11, -1},
+       {11, 1},
        {"Invalid Solution Matrix for Water or Mass Balance", "Could Not Solve Water Balance"}},
       {"no tributaries: the right-hand side is left unsolved",
        [](Program& p) {
@@ -129,7 +142,9 @@ TEST(SolveWaterBalance, NetworkTable) {
          p.caseData.channels[1].advectiveFlow.mean = 0.5f;
        },
        // Segment 2 would receive segment 1's 2.5 if solved; it keeps 1 + 0.5.
-       {2.5f, 1.5f}, {3, 1}, {}},
+       {2.5f, 1.5f},
+       {3, 1},
+       {}},
   };
   for (const BalanceCase& c : cases) {
     SCOPED_TRACE(c.what);

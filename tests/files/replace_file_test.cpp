@@ -32,7 +32,7 @@ TEST(ReplaceFile, TheRulesOfAReplace) {
   struct Case {
     const char* what;
     std::function<void(const TemporaryFolder&)> setUp;
-    const char* path;  // in the folder
+    const char* path;                               // in the folder
     std::function<bool(const std::string&)> write;  // empty: the bytes "new"
     ReplaceStep failed;
     std::vector<std::string> entries;
@@ -40,14 +40,22 @@ TEST(ReplaceFile, TheRulesOfAReplace) {
   };
   const auto old = [](const TemporaryFolder& folder) { WriteBytes(folder.File("target"), "old"); };
   const std::vector<Case> cases = {
-      {"a new file", [](const TemporaryFolder&) {}, "target", {}, ReplaceStep::None, {"target"},
+      {"a new file",
+       [](const TemporaryFolder&) {},
+       "target",
+       {},
+       ReplaceStep::None,
+       {"target"},
        [](const TemporaryFolder& folder) { EXPECT_EQ(ReadBytes(folder.File("target")), "new"); }},
       {"an old file replaced, its permissions kept",
        [&](const TemporaryFolder& folder) {
          old(folder);
          fs::permissions(folder.File("target"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
        },
-       "target", {}, ReplaceStep::None, {"target"},
+       "target",
+       {},
+       ReplaceStep::None,
+       {"target"},
        [](const TemporaryFolder& folder) {
          EXPECT_EQ(ReadBytes(folder.File("target")), "new");
          EXPECT_EQ(fs::status(folder.File("target")).permissions(),
@@ -58,44 +66,68 @@ TEST(ReplaceFile, TheRulesOfAReplace) {
          old(folder);
          fs::permissions(folder.File("target"), fs::perms::owner_read | fs::perms::group_read);
        },
-       "target", {}, ReplaceStep::Target, {"target"},
+       "target",
+       {},
+       ReplaceStep::Target,
+       {"target"},
        [](const TemporaryFolder& folder) { EXPECT_EQ(ReadBytes(folder.File("target")), "old"); }},
       {"a link followed: the file it names replaced, the link kept",
        [&](const TemporaryFolder& folder) {
          old(folder);
          fs::create_symlink("target", folder.File("link"));
        },
-       "link", {}, ReplaceStep::None, {"link", "target"},
+       "link",
+       {},
+       ReplaceStep::None,
+       {"link", "target"},
        [](const TemporaryFolder& folder) {
          EXPECT_TRUE(fs::is_symlink(fs::symlink_status(folder.File("link"))));
          EXPECT_EQ(ReadBytes(folder.File("target")), "new");
        }},
       {"a link that leads nowhere refused",
        [](const TemporaryFolder& folder) { fs::create_symlink("missing/target", folder.File("link")); },
-       "link", {}, ReplaceStep::Target, {"link"}, {}},
-      {"a writer that fails leaves the old file", old, "target",
+       "link",
+       {},
+       ReplaceStep::Target,
+       {"link"},
+       {}},
+      {"a writer that fails leaves the old file",
+       old,
+       "target",
        [](const std::string& temporary) {
          WriteBytes(temporary, "half");
          return false;
        },
-       ReplaceStep::Temporary, {"target"},
+       ReplaceStep::Temporary,
+       {"target"},
        [](const TemporaryFolder& folder) { EXPECT_EQ(ReadBytes(folder.File("target")), "old"); }},
-      {"a writer that makes the file itself", old, "target",
+      {"a writer that makes the file itself",
+       old,
+       "target",
        [](const std::string& temporary) {
          WriteBytes(temporary, "made");
          return true;
        },
-       ReplaceStep::None, {"target"},
+       ReplaceStep::None,
+       {"target"},
        [](const TemporaryFolder& folder) { EXPECT_EQ(ReadBytes(folder.File("target")), "made"); }},
       {"a folder in the target's place: the rename fails",
        [](const TemporaryFolder& folder) {
          fs::create_directory(folder.File("target"));
          WriteBytes(folder.File("target/inside"), "kept");
        },
-       "target", {}, ReplaceStep::Rename, {"target"},
+       "target",
+       {},
+       ReplaceStep::Rename,
+       {"target"},
        [](const TemporaryFolder& folder) { EXPECT_EQ(ReadBytes(folder.File("target/inside")), "kept"); }},
-      {"no folder: nothing is made", [](const TemporaryFolder&) {}, "missing/target", {}, ReplaceStep::Temporary,
-       {}, {}},
+      {"no folder: nothing is made",
+       [](const TemporaryFolder&) {},
+       "missing/target",
+       {},
+       ReplaceStep::Temporary,
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

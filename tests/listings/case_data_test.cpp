@@ -138,8 +138,7 @@ TEST(CaseDataListing, OptionTextOnlyForOfferedCodes) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "NOT COMPUTED"},  {1, "2ND ORDER, AVAIL P"}, {9, "1ST ORDER, LOAD EXP .549"},
-      {10, ""},             {12, ""},                  {-1, ""},
+      {0, "NOT COMPUTED"}, {1, "2ND ORDER, AVAIL P"}, {9, "1ST ORDER, LOAD EXP .549"}, {10, ""}, {12, ""}, {-1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
@@ -187,10 +186,10 @@ TEST(CaseDataListing, SegmentsFollowTheOptions) {
   sheets::Worksheet& sheet = kCaseData.Sheet(*tp);
   EXPECT_EQ(sheet.Range("A30").Text(), "1");
   EXPECT_EQ(sheet.Range("B30").Text(), "Only");
-  EXPECT_EQ(sheet.Range("C24").Text(), "0");    // atmospheric load 3
-  EXPECT_TRUE(sheet.Range("C25").IsEmpty());    // load 4 not listed
-  EXPECT_EQ(sheet.Range("J25").Text(), "0");    // option 10
-  EXPECT_TRUE(sheet.Range("J26").IsEmpty());    // option 11 not listed
+  EXPECT_EQ(sheet.Range("C24").Text(), "0");  // atmospheric load 3
+  EXPECT_TRUE(sheet.Range("C25").IsEmpty());  // load 4 not listed
+  EXPECT_EQ(sheet.Range("J25").Text(), "0");  // option 10
+  EXPECT_TRUE(sheet.Range("J26").IsEmpty());  // option 11 not listed
 }
 
 TEST(CaseDataListing, NothingWithoutItsTemplateSheet) {

@@ -152,10 +152,10 @@ TEST(Diagnostics, DerivedVariablesRankAsTheirSource) {
     const char* predictedRank;
     const char* observedRank;
   } cases[] = {
-      {ChlorophyllA, "84.1%", "50.0%"}, {ChlExceeds10, "84.1%", "50.0%"}, {ChlExceeds20, "84.1%", "50.0%"},
-      {ChlExceeds30, "84.1%", "50.0%"}, {ChlExceeds40, "84.1%", "50.0%"}, {ChlExceeds50, "84.1%", "50.0%"},
-      {ChlExceeds60, "84.1%", "50.0%"}, {TrophicIndexChl, "84.1%", "50.0%"}, {TotalPConc, "50.0%", "15.9%"},
-      {TrophicIndexP, "50.0%", "15.9%"}, {SecchiDepth, "2.5%", "99.9%"},     {TrophicIndexSecchi, "97.5%", "0.1%"},
+      {ChlorophyllA, "84.1%", "50.0%"},  {ChlExceeds10, "84.1%", "50.0%"},    {ChlExceeds20, "84.1%", "50.0%"},
+      {ChlExceeds30, "84.1%", "50.0%"},  {ChlExceeds40, "84.1%", "50.0%"},    {ChlExceeds50, "84.1%", "50.0%"},
+      {ChlExceeds60, "84.1%", "50.0%"},  {TrophicIndexChl, "84.1%", "50.0%"}, {TotalPConc, "50.0%", "15.9%"},
+      {TrophicIndexP, "50.0%", "15.9%"}, {SecchiDepth, "2.5%", "99.9%"},      {TrophicIndexSecchi, "97.5%", "0.1%"},
   };
   for (const auto& c : cases) {
     const std::string& name = tp->dictionary.variableNames[c.v];

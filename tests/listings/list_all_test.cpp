@@ -44,11 +44,15 @@ TEST(ListAll, CopiesTheListingsInTheOrderOfTheListMenu) {
     std::vector<std::string> sheets;
   };
   const std::vector<Case> cases = {
-      {"advanced", false, true,
+      {"advanced",
+       false,
+       true,
        {"Case Data", "Segment Network", "Hydraulics", "Overall Balances", "Segment Balances", "Summary Balances",
         "Diagnostics", "Profiles", "T tests"}},
       {"standard", true, true, {"Case Data", "Segment Network", "Hydraulics", "Overall Balances", "Diagnostics"}},
-      {"advanced without tributaries", false, false,
+      {"advanced without tributaries",
+       false,
+       false,
        {"Case Data", "Segment Network", "Hydraulics", "Diagnostics", "Profiles", "T tests"}},
       {"standard without tributaries", true, false, {"Case Data", "Segment Network", "Hydraulics", "Diagnostics"}},
   };

@@ -26,7 +26,8 @@ void LinkTestTemplate(casemodel::Program& program, const std::vector<std::string
   for (const Block& block : blocks) {
     sheets::Range top = headers->Cells(row, 1);
     top.SetValue("<" + block.name + ">");
-    if (block.rows > 1 || block.columns > 1) top.Offset(block.rows - 1, block.columns - 1).SetValue("</" + block.name + ">");
+    if (block.rows > 1 || block.columns > 1)
+      top.Offset(block.rows - 1, block.columns - 1).SetValue("</" + block.name + ">");
     book->AddName(block.name, sheets::Range(headers, {{row, 1}, {row + block.rows - 1, block.columns}}));
     row += block.rows + 1;
   }

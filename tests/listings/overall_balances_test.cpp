@@ -61,8 +61,8 @@ TEST(OverallBalances, InflowSharesAddUp) {
   kOverall.LinkMarkers(*tp);
   listingtest::RunFixtureCase(tp, "chain.lvc");
   ASSERT_TRUE(listings::ListOverallBalances(*tp));
-  const char* inflows[] = {"PRECIPITATION", "INTERNAL LOAD", "TRIBUTARY INFLOW", "NONPOINT INFLOW",
-                           "POINT-SOURCE INFLOW", "NET DIFFUSIVE INFLOW"};
+  const char* inflows[] = {"PRECIPITATION",   "INTERNAL LOAD",       "TRIBUTARY INFLOW",
+                           "NONPOINT INFLOW", "POINT-SOURCE INFLOW", "NET DIFFUSIVE INFLOW"};
   for (int index = 0; index < 3; ++index) {
     SCOPED_TRACE(index);
     const Part part = SubstancePart(*tp, index);
@@ -101,8 +101,7 @@ TEST(OverallBalances, WaterRetentionIsNearZero) {
     const Part part = WaterPart(*tp);
     const double inflow = TermValue(*tp, part, "***TOTAL INFLOW", 5);
     const double retention = inflow - TermValue(*tp, part, "***TOTAL OUTFLOW", 5) -
-                             TermValue(*tp, part, "***EVAPORATION", 5) -
-                             TermValue(*tp, part, "***STORAGE INCREASE", 5);
+                             TermValue(*tp, part, "***EVAPORATION", 5) - TermValue(*tp, part, "***STORAGE INCREASE", 5);
     EXPECT_NEAR(retention, 0, 1e-5 * inflow);
     EXPECT_LT(TermValue(*tp, part, "***STORAGE INCREASE", 5), 0);  // the case lowers its level
     EXPECT_EQ(TermRow(*tp, part, "***RETENTION"), -1);

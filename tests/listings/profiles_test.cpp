@@ -25,7 +25,7 @@ void HandBuilt(Program& program, int Nseg) {
     int s, v;
     Real predicted, variance, observed, observedCv;
   } values[] = {
-      {1, TotalPConc, 40, 100, 52, 0.1f}, {2, TotalPConc, 30, 36, 0, 0},   {3, TotalPConc, 35, 0, 45, 0},
+      {1, TotalPConc, 40, 100, 52, 0.1f},  {2, TotalPConc, 30, 36, 0, 0},  {3, TotalPConc, 35, 0, 45, 0},
       {1, ChlorophyllA, 16, 10.24f, 0, 0}, {3, ChlorophyllA, 12, 0, 0, 0}, {2, HypolimneticO2Depletion, 0, 0, 5, 0.2f},
   };
   for (const auto& value : values) {

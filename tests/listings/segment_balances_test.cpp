@@ -33,8 +33,7 @@ TEST(SegmentBalances, WithdrawalLineTakesTheSegmentConcentration) {
     const char* lineConc;
     const char* gaugedConc;
   } cases[] = {
-      {0, "35", "50"},
-      {1, nullptr, nullptr},  // both the basin's prediction, as its advective outflow shows
+      {0, "35", "50"}, {1, nullptr, nullptr},  // both the basin's prediction, as its advective outflow shows
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option);

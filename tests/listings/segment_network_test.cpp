@@ -167,8 +167,12 @@ TEST(SegmentNetworkListing, TributaryTypeNamesOnlyForNamedCodes) {
     int type;
     const char* name;
   };
-  const Case cases[] = {{1, "Monitored Inflow"}, {2, "Non Point Inflow"}, {5, "Downstream Boundary"},
-                        {0, ""},                 {6, ""},                 {9, ""},
+  const Case cases[] = {{1, "Monitored Inflow"},
+                        {2, "Non Point Inflow"},
+                        {5, "Downstream Boundary"},
+                        {0, ""},
+                        {6, ""},
+                        {9, ""},
                         {-1, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);

@@ -39,8 +39,8 @@ TEST(Address, ParsesAbsoluteRelativeAndEitherCornerFirst) {
 }
 
 TEST(Address, RefusesAnythingOutsideTheSheet) {
-  for (const char* text : {"", "A0", "XFE1", "A1048577", "AAAA1", "A99999999", "1A", "A1:",
-                           "A1:B", "A1 ", "A-1", "$$A1", "A1:B2:C3"}) {
+  for (const char* text :
+       {"", "A0", "XFE1", "A1048577", "AAAA1", "A99999999", "1A", "A1:", "A1:B", "A1 ", "A-1", "$$A1", "A1:B2:C3"}) {
     EXPECT_FALSE(TryParseRange(text)) << text;
   }
   EXPECT_THROW(ParseRange("XFE1"), Error);

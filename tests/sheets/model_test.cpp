@@ -201,7 +201,7 @@ TEST(Range, CopiesValuesAndFormatsToAnotherSheet) {
   headers->Range("B2").SetHorizontalAlignment(-4108);
   headers->Range("C3").SetValue(0.25);
   headers->Range("C3").SetNumberFormat("0.0%");
-  listing->Range("F5").SetValue("old");  // inside the destination block: overwritten
+  listing->Range("F5").SetValue("old");   // inside the destination block: overwritten
   listing->Range("G5").SetValue("kept");  // outside it
 
   headers->Range("B2:C3").CopyTo(listing->Range("E5"));
@@ -223,11 +223,11 @@ TEST(Range, CopyTakesThePicturesAnchoredInsideTheBlock) {
     const char* landsAt;  // nullptr: stays behind
   };
   const PictureCase cases[] = {
-      {"B2", "F10"},       // top left corner
-      {"D4", "H12"},       // bottom right edge, still inside
-      {"C3", "G11"},       // middle
-      {"E4", nullptr},     // one column right of the block
-      {"B5", nullptr},     // one row below it
+      {"B2", "F10"},    // top left corner
+      {"D4", "H12"},    // bottom right edge, still inside
+      {"C3", "G11"},    // middle
+      {"E4", nullptr},  // one column right of the block
+      {"B5", nullptr},  // one row below it
       {"A1", nullptr},
   };
   const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G'};

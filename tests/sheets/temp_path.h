@@ -12,8 +12,7 @@ namespace sheets {
 
 struct TempFolder {
   std::string path;
-  TempFolder()
-      : path(testing::TempDir() + "limnova_sheets_" + std::to_string(getpid()) + "/") {
+  TempFolder() : path(testing::TempDir() + "limnova_sheets_" + std::to_string(getpid()) + "/") {
     std::filesystem::create_directories(path);
   }
   ~TempFolder() {

@@ -7,8 +7,8 @@
 
 #include "sheets/errors.h"
 #include "sheets/model.h"
-#include "temp_path.h"
 #include "sheets/number_format.h"
+#include "temp_path.h"
 
 namespace sheets {
 namespace {

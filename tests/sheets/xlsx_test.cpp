@@ -10,9 +10,9 @@
 #include <map>
 #include <sstream>
 
+#include "comma_locale.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
-#include "comma_locale.h"
 #include "sheets/number_format.h"
 #include "temp_path.h"
 
@@ -49,9 +49,7 @@ std::string ZipFile(const Parts& parts, const std::string& name) {
   return path;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 void ExpectSameCells(const Worksheet& a, const Worksheet& b) {
   ASSERT_EQ(a.CellMap().size(), b.CellMap().size()) << a.Name();
@@ -72,8 +70,7 @@ TEST(Xlsx, WriteThenReadGivesBackEveryValueFormatWidthAndName) {
   auto other = book->Sheet(2);
   other->SetName("it's Plot");
 
-  const char* formats[] = {"General", "0", "0.0", "0.00", "0.000", "0.0000", "0.00E+00",
-                           "0.0%"};
+  const char* formats[] = {"General", "0", "0.0", "0.00", "0.000", "0.0000", "0.00E+00", "0.0%"};
   int row = 1;
   for (const char* format : formats) {
     Range cell = listing->Cells(row++, 2);
@@ -96,8 +93,7 @@ TEST(Xlsx, WriteThenReadGivesBackEveryValueFormatWidthAndName) {
   listing->Range("C4").SetWrapText(true);
   listing->Range("D9").SetBold(true);  // a format without a value
   listing->Range("XFD1048576").SetValue("far corner");
-  for (auto [column, width] : std::map<int, double>{{1, 30}, {2, 12.71}, {3, 0}, {4, 0.5},
-                                                    {5, 3.57}, {6, 100}}) {
+  for (auto [column, width] : std::map<int, double>{{1, 30}, {2, 12.71}, {3, 0}, {4, 0.5}, {5, 3.57}, {6, 100}}) {
     listing->SetColumnWidth(column, width);
   }
   other->SetDisplayGridlines(false);
@@ -243,9 +239,8 @@ void ReplaceOnce(std::string& text, const std::string& from, const std::string& 
 
 TEST(Xlsx, EscapedCharactersInStrings) {
   // Written by us: control characters and texts that look like escapes come back as typed.
-  const std::string texts[] = {"\r",          "\x01",        "_x0041_",      "_x005F_",
-                               "a\r\nb\tc", "_x005f_x0041_", "x_x00E9_y_", "\x1F_x_",
-                               "Ü and _x_"};
+  const std::string texts[] = {"\r",         "\x01",    "_x0041_",  "_x005F_", "a\r\nb\tc", "_x005f_x0041_",
+                               "x_x00E9_y_", "\x1F_x_", "Ü and _x_"};
   Application app;
   auto book = app.AddWorkbook();
   int row = 1;
@@ -263,12 +258,10 @@ TEST(Xlsx, EscapedCharactersInStrings) {
   Parts parts = ForeignParts();
   ReplaceOnce(parts["xl/sharedStrings.xml"], "<t>Segments</t>",
               "<t>_x0041__x00e9__xD83D__xDE00_ _x005F_x0041_ _xD800_ _x12_</t>");
-  ReplaceOnce(parts["xl/worksheets/sheet2.xml"], "<x:t>note one</x:t>",
-              "<x:t>line_x000D_</x:t>");
+  ReplaceOnce(parts["xl/worksheets/sheet2.xml"], "<x:t>note one</x:t>", "<x:t>line_x000D_</x:t>");
   Application other;
   auto foreign = other.Open(ZipFile(parts, "escaped.xlsx"));
-  EXPECT_EQ(foreign->Sheet("inputs")->Range("A1").AsText(),
-            "A\xC3\xA9\xF0\x9F\x98\x80 _x0041_ _xD800_ _x12_");
+  EXPECT_EQ(foreign->Sheet("inputs")->Range("A1").AsText(), "A\xC3\xA9\xF0\x9F\x98\x80 _x0041_ _xD800_ _x12_");
   EXPECT_EQ(foreign->Sheet("Load Response")->Range("A3").AsText(), "line\r");
 }
 
@@ -289,10 +282,8 @@ TEST(Xlsx, ChartSheetsPassedOverKeepTheOtherSheetsPositions) {
                 "<sheet name=\"Load Response\" sheetId=\"3\" r:id=\"rId2\"/>",
                 entries[0] + entries[1] + entries[2]);
     ReplaceOnce(workbook, "activeTab=\"1\"", "activeTab=\"" + std::to_string(responseAt) + "\"");
-    ReplaceOnce(workbook, "localSheetId=\"0\">Inputs",
-                "localSheetId=\"" + std::to_string(inputsAt) + "\">Inputs");
-    ReplaceOnce(workbook, "localSheetId=\"1\">'Load",
-                "localSheetId=\"" + std::to_string(responseAt) + "\">'Load");
+    ReplaceOnce(workbook, "localSheetId=\"0\">Inputs", "localSheetId=\"" + std::to_string(inputsAt) + "\">Inputs");
+    ReplaceOnce(workbook, "localSheetId=\"1\">'Load", "localSheetId=\"" + std::to_string(responseAt) + "\">'Load");
     ReplaceOnce(parts["xl/_rels/workbook.xml.rels"], "</Relationships>",
                 "<Relationship Id=\"rId5\" Type=\"http://schemas.openxmlformats.org/"
                 "officeDocument/2006/relationships/chartsheet\" "
@@ -331,14 +322,16 @@ TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
       {"row past the last", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"1048577\">"},
       {"row zero", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"0\">"},
       {"width columns past XFD", "xl/worksheets/sheet1.xml", "max=\"4\"", "max=\"16385\""},
-      {"column widths spanning every column five times", "xl/worksheets/sheet1.xml",
-       "<cols>", "<cols>" + FullSpanColumns(5)},
+      {"column widths spanning every column five times", "xl/worksheets/sheet1.xml", "<cols>",
+       "<cols>" + FullSpanColumns(5)},
       {"unknown cell type", "xl/worksheets/sheet1.xml", "t=\"b\"", "t=\"zz\""},
       {"number that is no number", "xl/worksheets/sheet1.xml", "<v>3</v>", "<v>3x</v>"},
       {"style index not a number", "xl/worksheets/sheet1.xml", "s=\"3\"", "s=\"x\""},
       {"sheet without relationship", "xl/workbook.xml", "r:id=\"rId2\"", "r:id=\"rId9\""},
-      {"no sheets", "xl/workbook.xml", "<sheet name=\"Inputs\" sheetId=\"1\" r:id=\"rId1\"/>"
-       "<sheet name=\"Load Response\" sheetId=\"3\" r:id=\"rId2\"/>", ""},
+      {"no sheets", "xl/workbook.xml",
+       "<sheet name=\"Inputs\" sheetId=\"1\" r:id=\"rId1\"/>"
+       "<sheet name=\"Load Response\" sheetId=\"3\" r:id=\"rId2\"/>",
+       ""},
       {"sheet name refused", "xl/workbook.xml", "name=\"Inputs\"", "name=\"In:puts\""},
       {"sheet names clash", "xl/workbook.xml", "name=\"Load Response\"", "name=\"INPUTS\""},
   };
@@ -401,10 +394,10 @@ TEST(Xlsx, SaveFailureLeavesTheOldFileInPlace) {
 // takes its cells from part i modulo the number of parts, so many sheets may share one.
 struct PlainBook {
   std::vector<std::string> sheetParts = {"<sheetData/>"};  // what each <worksheet> holds
-  size_t sheets = 0;          // sheets listed; 0: one for each part
-  std::string sharedStrings;  // <si> items
-  std::string styles;         // what <styleSheet> holds
-  std::string names;          // <definedName> items
+  size_t sheets = 0;                                       // sheets listed; 0: one for each part
+  std::string sharedStrings;                               // <si> items
+  std::string styles;                                      // what <styleSheet> holds
+  std::string names;                                       // <definedName> items
 
   Parts Make() const {
     const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
@@ -415,19 +408,19 @@ struct PlainBook {
     parts["_rels/.rels"] = relsHead + "<Relationship Id=\"rId1\" Type=\"" + rel +
                            "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
     std::string rels = relsHead + "<Relationship Id=\"strings\" Type=\"" + rel +
-                       "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"styles\" Type=\"" +
-                       rel + "/styles\" Target=\"styles.xml\"/>";
+                       "/sharedStrings\" Target=\"sharedStrings.xml\"/><Relationship Id=\"styles\" Type=\"" + rel +
+                       "/styles\" Target=\"styles.xml\"/>";
     for (size_t p = 0; p < sheetParts.size(); ++p) {
       std::string name = "sheet" + std::to_string(p + 1) + ".xml";
-      rels += "<Relationship Id=\"part" + std::to_string(p) + "\" Type=\"" + rel +
-              "/worksheet\" Target=\"worksheets/" + name + "\"/>";
+      rels += "<Relationship Id=\"part" + std::to_string(p) + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/" +
+              name + "\"/>";
       parts["xl/worksheets/" + name] = "<worksheet xmlns=\"" + main + "\">" + sheetParts[p] + "</worksheet>";
     }
     parts["xl/_rels/workbook.xml.rels"] = rels + "</Relationships>";
     std::string book = "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\"><sheets>";
     for (size_t i = 0; i < (sheets ? sheets : sheetParts.size()); ++i) {
-      book += "<sheet name=\"S" + std::to_string(i + 1) + "\" sheetId=\"" + std::to_string(i + 1) +
-              "\" r:id=\"part" + std::to_string(i % sheetParts.size()) + "\"/>";
+      book += "<sheet name=\"S" + std::to_string(i + 1) + "\" sheetId=\"" + std::to_string(i + 1) + "\" r:id=\"part" +
+              std::to_string(i % sheetParts.size()) + "\"/>";
     }
     parts["xl/workbook.xml"] = book + "</sheets><definedNames>" + names + "</definedNames></workbook>";
     parts["xl/sharedStrings.xml"] = "<sst xmlns=\"" + main + "\">" + sharedStrings + "</sst>";
@@ -535,8 +528,7 @@ TEST(Xlsx, FilesPastTheReadersLimitsAreRefusedAndFilesAtThemRead) {
   auto names = [&](size_t count) {
     PlainBook book;
     for (size_t n = 1; n <= count; ++n) {
-      book.names += "<definedName name=\"nm_" + std::to_string(n) + "\">S1!$A$" + std::to_string(n) +
-                    "</definedName>";
+      book.names += "<definedName name=\"nm_" + std::to_string(n) + "\">S1!$A$" + std::to_string(n) + "</definedName>";
     }
     return ZipFile(book.Make(), "names.xlsx");
   };
@@ -592,8 +584,7 @@ TEST(Xlsx, FilesPastTheReadersLimitsAreRefusedAndFilesAtThemRead) {
       app.Open(path);
       ADD_FAILURE() << limit.what << ": read";
     } catch (const FileError& error) {
-      EXPECT_NE(std::string(error.what()).find(limit.refusal), std::string::npos)
-          << limit.what << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(limit.refusal), std::string::npos) << limit.what << ": " << error.what();
     }
     EXPECT_EQ(app.WorkbookCount(), 0) << limit.what;
   }

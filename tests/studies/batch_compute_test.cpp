@@ -1,8 +1,7 @@
-#include "run_command.h"
 #include "studies/batch_compute.h"
+#include "run_command.h"
 
 #include <gtest/gtest.h>
-
 
 #include <cmath>
 #include <cstdio>
@@ -105,7 +104,8 @@ BatchRecord RunBatch(Before before, const studies::BatchOptions& options, const 
   choices.segment = data.Nseg + 1;
   choices.low = 0.2f;
   choices.high = 2.0f;
-  record.outcome = studies::RunMetamodels(*tp, choices, [] { return true; }, study, options);
+  record.outcome = studies::RunMetamodels(
+      *tp, choices, [] { return true; }, study, options);
   auto output = workbook::OutputWorkbook(*tp);
   if (auto meta = output ? output->FindSheet(studies::MetaModelsSheet) : nullptr) record.meta = Cells(*meta);
   record.listing = Cells(*workbook::TemplateWorkbook(*tp)->Sheet("Load Response"));
@@ -179,11 +179,13 @@ TEST(BatchPrecompute, ADifferentStartIsComputedInPlace) {
     StudyHook beforeStudy, afterStudy;
     int inPlace;
   } cases[] = {
-      {"a changed bit", Before::CheckedRun,
+      {"a changed bit",
+       Before::CheckedRun,
        [](int k, Program& program) {
          if (k == 6) program.results.predicted[1][1] = std::nextafter(program.results.predicted[1][1], 0.0f);
        },
-       {}, 1},
+       {},
+       1},
       {"a failing study", Before::CheckedRun,
        [&saved](int k, Program& program) {
          Real& factor = program.caseData.segments[1].calibrationFactors[ModFactor].mean;
@@ -216,7 +218,9 @@ TEST(BatchThreads, TheEnvironmentOrTheHardware) {
   const unsigned hardware = std::thread::hardware_concurrency();
   for (const auto& c : cases) {
     setenv("LIMNOVA_THREADS", c.value, 1);
-    EXPECT_EQ(studies::BatchThreads(), c.threads > 0 ? c.threads : hardware == 0 ? 1 : static_cast<int>(hardware))
+    EXPECT_EQ(studies::BatchThreads(), c.threads > 0   ? c.threads
+                                       : hardware == 0 ? 1
+                                                       : static_cast<int>(hardware))
         << c.value;
   }
   if (saved) {

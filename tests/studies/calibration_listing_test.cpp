@@ -38,8 +38,8 @@ void HandBuiltResults(Program& program) {
   data.coefficients[ChlorophyllFactor] = {0.9f, 0.26f};
   const Row totalP[] = {
       {1, 1, "North", {40, 0.2f}, 50, 25, {1.25f, 0.1f}},
-      {2, 2, "South", {0, 0}, 30, 4, {1, 0}},                       // not observed: no row
-      {3, 0, "Area-Wtd Mean", {45, 0.15f}, 45, -1, {7, 7}},         // negative variance counts as 0
+      {2, 2, "South", {0, 0}, 30, 4, {1, 0}},                // not observed: no row
+      {3, 0, "Area-Wtd Mean", {45, 0.15f}, 45, -1, {7, 7}},  // negative variance counts as 0
   };
   const Row chlorophyll[] = {
       {1, 1, "North", {10, 0.3f}, 8, 0.64f, {1, 0}},

@@ -33,7 +33,8 @@ CalibrationChoices Choose(std::vector<int> variables, std::vector<int> segments)
 }
 
 void SetFactors(Program& program, int k, std::vector<Real> factors) {
-  for (int s = 1; s <= program.caseData.Nseg; ++s) program.caseData.segments[s].calibrationFactors[k].mean = factors[s - 1];
+  for (int s = 1; s <= program.caseData.Nseg; ++s)
+    program.caseData.segments[s].calibrationFactors[k].mean = factors[s - 1];
 }
 
 // The observations are the model's own with a global total P coefficient of 1.7; the
@@ -59,7 +60,8 @@ TEST(Calibrate, RecoversTheGlobalFactor) {
   EXPECT_EQ(tp->log.errorFlag, 0);
   EXPECT_TRUE(tp.host.boxes.empty());
   EXPECT_EQ(state.excludedSegments[2], 0);
-  EXPECT_EQ(state.progressText.rfind("Calibrated Variable:TOTAL P MG/M3\r\nIter    Resid SS Coefficients...\r\n   1", 0), 0u);
+  EXPECT_EQ(
+      state.progressText.rfind("Calibrated Variable:TOTAL P MG/M3\r\nIter    Resid SS Coefficients...\r\n   1", 0), 0u);
   EXPECT_EQ(state.progressText.substr(state.progressText.size() - 4), "\r\n\r\n");
 }
 
@@ -215,7 +217,9 @@ TEST(Calibrate, FailuresStopTheRemainingVariables) {
     bool silent;
     std::vector<std::string> boxes;
   } cases[] = {
-      {"global, checked run fails", true, false,
+      {"global, checked run fails",
+       true,
+       false,
        {"Invalid Averaging Period = 0", "Fatal Errors Occurred...", "Fatal error occured during calibration"}},
       {"global, silent failure", true, true, {"Fatal error occured during calibration"}},
       {"segments, silent failure", false, true, {"Calibration Failed"}},

@@ -24,12 +24,14 @@ CalibrationChoices Choose(std::vector<int> variables, std::vector<int> segments)
 }
 
 void SetFactors(Program& program, int k, std::vector<Real> factors) {
-  for (int s = 1; s <= program.caseData.Nseg; ++s) program.caseData.segments[s].calibrationFactors[k].mean = factors[s - 1];
+  for (int s = 1; s <= program.caseData.Nseg; ++s)
+    program.caseData.segments[s].calibrationFactors[k].mean = factors[s - 1];
 }
 
 std::vector<Real> Factors(const Program& program, int k) {
   std::vector<Real> factors;
-  for (int s = 1; s <= program.caseData.Nseg; ++s) factors.push_back(program.caseData.segments[s].calibrationFactors[k].mean);
+  for (int s = 1; s <= program.caseData.Nseg; ++s)
+    factors.push_back(program.caseData.segments[s].calibrationFactors[k].mean);
   return factors;
 }
 

@@ -181,8 +181,8 @@ int RunResponse(Program& program, testsupport::RecordingHost& host, int argc, ch
   const auto segment = WholeNumber(argv[4]);
   const auto variable = WholeNumber(argv[5]);
   const auto method = WholeNumber(argv[6]);
-  if (!tributary || *tributary < 0 || *tributary > data.Ntrib || !segment || *segment < 1 ||
-      *segment > data.Nseg + 1 || !variable || *variable < 1 || *variable > program.dictionary.Nvars || !method ||
+  if (!tributary || *tributary < 0 || *tributary > data.Ntrib || !segment || *segment < 1 || *segment > data.Nseg + 1 ||
+      !variable || *variable < 1 || *variable > program.dictionary.Nvars || !method ||
       (*method != studies::VaryInflowConcs && *method != studies::VaryFlows)) {
     return Usage();
   }
@@ -226,7 +226,8 @@ int RunMetamodelBatch(Program& program, testsupport::RecordingHost& host, int ar
   const auto study = [&program](const studies::ResponseChoices& run, studies::ComputedStudy* computed) {
     return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels, computed);
   };
-  const auto outcome = studies::RunMetamodels(program, choices, [] { return true; }, study);
+  const auto outcome = studies::RunMetamodels(
+      program, choices, [] { return true; }, study);
   PrintBoxes(host);
   auto output = workbook::OutputWorkbook(program);
   auto sheet = output ? output->FindSheet(studies::MetaModelsSheet) : nullptr;
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
   try {
     if (study == "response") return RunResponse(*program, host, argc, argv);
     if (study == "metamodels") return RunMetamodelBatch(*program, host, argc, argv);
-    return study == "calibrate" ? RunCalibration(*program, host, argc, argv) : RunSensitivityStudy(*program, host, argc);
+    return study == "calibrate" ? RunCalibration(*program, host, argc, argv)
+                                : RunSensitivityStudy(*program, host, argc);
   } catch (const std::exception& error) {
     // The program's own callers report a listing that fails as "Listing Not Completed".
     PrintBoxes(host);

@@ -75,9 +75,7 @@ struct Study {
   sheets::Worksheet& Sheet() { return *workbook::TemplateWorkbook(*tp)->Sheet("Load Response"); }
   sheets::Range Cell(const std::string& address) { return Sheet().Range(address); }
   // Column c (0 = A) of the row of run r (sheet row 10 + r).
-  double At(int run, int column) {
-    return Sheet().Cells(10 + run, 1 + column).AsReal();
-  }
+  double At(int run, int column) { return Sheet().Cells(10 + run, 1 + column).AsReal(); }
   int WholeBody() const { return tp.program->caseData.Nseg + 1; }
 };
 
@@ -166,8 +164,8 @@ TEST(RunLoadResponse, ListsTheBaseRunAndTenScaledRuns) {
 TEST(RunLoadResponse, ScalesTheChosenTributaryOrAll) {
   const struct {
     int tributary, method;
-  } cases[] = {{0, studies::VaryInflowConcs}, {1, studies::VaryInflowConcs}, {2, studies::VaryFlows},
-               {0, studies::VaryFlows}};
+  } cases[] = {
+      {0, studies::VaryInflowConcs}, {1, studies::VaryInflowConcs}, {2, studies::VaryFlows}, {0, studies::VaryFlows}};
   for (const auto& c : cases) {
     SCOPED_TRACE("tributary " + std::to_string(c.tributary) + " method " + std::to_string(c.method));
     Study s;
@@ -407,8 +405,7 @@ TEST(RunLoadResponse, ThePictureGoesOnTheSheetOutsideBatchMode) {
     int batchMode, destination;
     size_t pictures;
     bool blank;
-  } cases[] = {{0, ExcelWorkbook, 1, true}, {0, TextWindow, 1, false},
-               {1, ExcelWorkbook, 0, false}};
+  } cases[] = {{0, ExcelWorkbook, 1, true}, {0, TextWindow, 1, false}, {1, ExcelWorkbook, 0, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE("batch " + std::to_string(c.batchMode) + " destination " + std::to_string(c.destination));
     Study s;

@@ -1,8 +1,7 @@
-#include "run_command.h"
 #include "studies/metamodels.h"
+#include "run_command.h"
 
 #include <gtest/gtest.h>
-
 
 #include <algorithm>
 #include <cstdio>
@@ -215,9 +214,7 @@ TEST(RunMetamodels, NoRunsNothing) {
 
 // The range is checked once, before the question.
 TEST(RunMetamodels, AnIllegalRangeIsSaidOnce) {
-  const struct {
-    std::optional<float> low, high;
-  } cases[] = {{2.0f, 0.2f}, {std::nullopt, 2.0f}, {0.2f, std::nullopt}};
+  const struct { std::optional<float> low, high; } cases[] = {{2.0f, 0.2f}, {std::nullopt, 2.0f}, {0.2f, std::nullopt}};
   for (const auto& c : cases) {
     Batch b;
     const auto outcome = b.Run(b.Choices(4, c.low, c.high));
@@ -321,8 +318,8 @@ TEST(RunMetamodels, TheCollectedSheetIsDeliveredOnceAtTheEnd) {
 // The case_study tool's two load-response commands: exit status and printed sheet.
 TEST(CaseStudyTool, ResponseAndMetamodels) {
   const auto run = [](const std::string& arguments) {
-    const std::string command = std::string(LIMNOVA_CASE_STUDY) + " '" + LIMNOVA_TEST_DATA +
-                                "/listings/chain.lvc' " + arguments + " 2>/dev/null";
+    const std::string command = std::string(LIMNOVA_CASE_STUDY) + " '" + LIMNOVA_TEST_DATA + "/listings/chain.lvc' " +
+                                arguments + " 2>/dev/null";
     const testsupport::CommandOutput result = testsupport::RunCommand(command);
     return std::pair<int, std::string>{result.status, result.text};
   };

@@ -19,9 +19,9 @@ using studies::CalibrationState;
 struct FitCase {
   const char* name;
   int nseg;
-  std::vector<Real> observed;   // segments 1..nseg, then the whole-water-body slot
+  std::vector<Real> observed;  // segments 1..nseg, then the whole-water-body slot
   std::vector<Real> predicted;
-  std::vector<Int> excluded;    // segments 1..nseg
+  std::vector<Int> excluded;  // segments 1..nseg
   double sse;
   double rSquared;
   double count;

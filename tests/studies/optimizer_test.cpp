@@ -174,9 +174,8 @@ TEST(Optimizer, UnchangedGradientLeavesTheEstimateAlone) {
 // is infinite too and the line step along it is not a number: it moves nothing.
 TEST(Optimizer, InfiniteGradientLeavesEveryLnFactorFinite) {
   CalibrationState state;
-  Analytic objective(state, [](const std::vector<double>& x) {
-    return x[1] <= 1 ? -x[1] : std::numeric_limits<double>::infinity();
-  });
+  Analytic objective(
+      state, [](const std::vector<double>& x) { return x[1] <= 1 ? -x[1] : std::numeric_limits<double>::infinity(); });
   testsupport::RecordingHost host;
   Start(state, {0});
   Optimizer(state, objective, host).Run();

@@ -65,7 +65,8 @@ TEST(RunSensitivity, RowsAreIndependentSolutions) {
     EXPECT_EQ(At(*tp, b + 2, 5).Alignment(), sheets::HorizontalAlignment::Right);
 
     int row = b + 3;
-    const std::vector<Real> substanceMultipliers = i == Conservative ? std::vector<Real>{1} : std::vector<Real>{0.5f, 1, 2};
+    const std::vector<Real> substanceMultipliers =
+        i == Conservative ? std::vector<Real>{1} : std::vector<Real>{0.5f, 1, 2};
     for (Real f : substanceMultipliers) {
       for (Real g : {0.25f, 1.0f, 4.0f}) {
         ++row;

@@ -36,10 +36,10 @@ class RecordingHost final : public casemodel::Host {
   }
   void ShowWorkbookWindow() override { events.push_back("workbook window"); }
 
-  std::vector<std::string> texts;  // what the text window was given
-  std::vector<int> textTopics;     // and the help topic it was given with each
+  std::vector<std::string> texts;      // what the text window was given
+  std::vector<int> textTopics;         // and the help topic it was given with each
   std::function<void()> onFormUpdate;  // what the main window's refresh would do
-  bool editorStarts = true;        // what OpenInTextEditor answers
+  bool editorStarts = true;            // what OpenInTextEditor answers
 
   void Clear() {
     events.clear();

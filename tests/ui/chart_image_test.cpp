@@ -34,7 +34,8 @@ sheets::Chart PlotLike(bool log) {
   chart.title = "Predicted and Observed";
   chart.categoryTitle = "Segment";
   chart.valueAxis.scaleType = log ? sheets::ScaleType::Logarithmic : sheets::ScaleType::Linear;
-  chart.series.push_back(MakeSeries("Predicted", {12.5, 30.1, 55.0, 41.2}, {3.1, 7.4, 13.6, 10.2}, {4.1, 9.8, 18.1, 13.6}));
+  chart.series.push_back(
+      MakeSeries("Predicted", {12.5, 30.1, 55.0, 41.2}, {3.1, 7.4, 13.6, 10.2}, {4.1, 9.8, 18.1, 13.6}));
   chart.series.push_back(MakeSeries("Observed", {14.0, NaN, 60.2, 38.0}, {2.0, NaN, 9.9, 6.1}, {2.4, NaN, 12.0, 7.3}));
   chart.series[1].categories = chart.series[0].categories;
   return chart;

@@ -13,7 +13,9 @@ namespace {
 // Pins the locale the boxes read numbers in, and puts the previous one back.
 class EntryTests : public ::testing::Test {
  protected:
-  void UseLocale(QLocale::Language language, QLocale::Country country) { QLocale::setDefault(QLocale(language, country)); }
+  void UseLocale(QLocale::Language language, QLocale::Country country) {
+    QLocale::setDefault(QLocale(language, country));
+  }
   void SetUp() override { UseLocale(QLocale::English, QLocale::UnitedStates); }
   void TearDown() override { QLocale::setDefault(saved_); }
 
@@ -39,40 +41,20 @@ void ExpectEntries(const std::vector<EntryCase>& cases) {
 TEST_F(EntryTests, EnglishLocale) {
   ExpectEntries({
       {"", false, false},  // emptying it again changes nothing
-      {".", true, true},
-      {"-", true, true},
-      {"-5", true, false},
-      {"0", true, true},
-      {"12a", false, false},
-      {"1e5", true, true},
+      {".", true, true},      {"-", true, true},       {"-5", true, false},
+      {"0", true, true},      {"12a", false, false},   {"1e5", true, true},
       {"1e", true, true},  // an exponent still being typed
-      {"1e-", true, true},
-      {"2.5E+", true, true},
-      {"1E", true, true},
-      {"-1e", true, false},
-      {"-1e-", true, false},
-      {"1e+-", false, false},
-      {"1ee", false, false},
-      {"1e5x", false, false},
-      {"e5", false, false},
-      {"e", false, false},
-      {".e", false, false},
-      {"1e ", false, false},
-      {"1e30", true, true},
-      {"-.", false, false},
-      {" 5", true, true},
-      {"1,5", false, false},  // a group separator is refused
-      {"+3", true, true},
-      {"1e39", true, true},   // a number, though beyond a 32-bit real
-      {" -5", true, false},   // the blank does not hide the sign
-      {"-0", true, true},
-      {"-0.", true, true},
-      {"-1e-3", true, false},
-      {"2.5E-3", true, true},
-      {"1,500", false, false},
-      {"1e400", false, false},
-      {"inf", false, false},
-      {"nan", false, false},
+      {"1e-", true, true},    {"2.5E+", true, true},   {"1E", true, true},
+      {"-1e", true, false},   {"-1e-", true, false},   {"1e+-", false, false},
+      {"1ee", false, false},  {"1e5x", false, false},  {"e5", false, false},
+      {"e", false, false},    {".e", false, false},    {"1e ", false, false},
+      {"1e30", true, true},   {"-.", false, false},    {" 5", true, true},
+      {"1,5", false, false},                         // a group separator is refused
+      {"+3", true, true},     {"1e39", true, true},  // a number, though beyond a 32-bit real
+      {" -5", true, false},                          // the blank does not hide the sign
+      {"-0", true, true},     {"-0.", true, true},     {"-1e-3", true, false},
+      {"2.5E-3", true, true}, {"1,500", false, false}, {"1e400", false, false},
+      {"inf", false, false},  {"nan", false, false},
   });
 }
 
@@ -133,10 +115,9 @@ TEST_F(EntryTests, LeadingNumberReadsThePrefix) {
   };
   const double inf = std::numeric_limits<double>::infinity();
   const std::vector<Case> cases = {
-      {"", 0},          {"abc", 0},       {"-", 0},          {".", 0},        {"-.", 0},
-      {"12a", 12},      {"-5", -5},       {"+3", 3},         {".5", 0.5},     {"1.", 1},
-      {" -2.5e2x", -250}, {"2E3", 2000},  {"1e", 1},         {"1e+", 1},      {"1.2.3", 1.2},
-      {"1,5", 1},       {"1e400", inf},   {"-1e400", -inf},  {"1e-400", 0},   {"0012", 12},
+      {"", 0},        {"abc", 0},  {"-", 0},       {".", 0},           {"-.", 0},     {"12a", 12},  {"-5", -5},
+      {"+3", 3},      {".5", 0.5}, {"1.", 1},      {" -2.5e2x", -250}, {"2E3", 2000}, {"1e", 1},    {"1e+", 1},
+      {"1.2.3", 1.2}, {"1,5", 1},  {"1e400", inf}, {"-1e400", -inf},   {"1e-400", 0}, {"0012", 12},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ui::LeadingNumber(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';

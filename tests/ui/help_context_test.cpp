@@ -54,9 +54,9 @@ TEST_F(HelpKeyTest, F1InAWindowOpensTheNearestTopicAroundTheFocus) {
     const char* page;
   };
   const std::vector<Case> cases = {
-      {3, 0, "3.htm"},          // the window's own topic
-      {3, 20, "20.htm"},        // a control with a topic of its own
-      {0, 0, "contents.htm"},   // nothing carries one
+      {3, 0, "3.htm"},         // the window's own topic
+      {3, 20, "20.htm"},       // a control with a topic of its own
+      {0, 0, "contents.htm"},  // nothing carries one
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);

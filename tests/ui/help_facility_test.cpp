@@ -194,8 +194,8 @@ TEST(HelpFacility, ShowHelpNeverThrows) {
 
 // Every topic number the program opens: menu items, Help buttons, windows, the about box.
 const std::vector<int> kProgramTopics = {
-    2,   3,   4,   5,   6,   8,   14,  17,  18,  20,  21,   22,   23,   24,   25,  26,  27,
-    31,  43,  46,  51,  53,  57,  100, 195, 196, 308, 310,  315,  331,  1006, 1007, 1008, 1009,
+    2,  3,  4,  5,  6,  8,  14,  17,  18,  20,  21,  22,  23,  24,   25,   26,   27,
+    31, 43, 46, 51, 53, 57, 100, 195, 196, 308, 310, 315, 331, 1006, 1007, 1008, 1009,
 };
 
 QString ProgramHelpFolder() { return QString(LIMNOVA_PROGRAM_DIR) + "/help/"; }

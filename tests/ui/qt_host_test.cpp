@@ -65,9 +65,10 @@ TEST(QtHost, CallsReachTheMainWindowAndWithoutOneDoNothing) {
   RecordingWindow window;
   host.SetWindow(&window);
   call(host);
-  const std::vector<std::string> all{"status Ready", "clear output", "check output destination",
-                                     "error messages", "form update", "version 16.0",
-                                     "text Error Messages 196: none", "workbook window", "workbook changed"};
+  const std::vector<std::string> all{
+      "status Ready",    "clear output", "check output destination",      "error messages",
+      "form update",     "version 16.0", "text Error Messages 196: none", "workbook window",
+      "workbook changed"};
   EXPECT_EQ(window.seen, all);
   EXPECT_TRUE(launcher.calls.empty());
 

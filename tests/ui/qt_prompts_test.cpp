@@ -9,8 +9,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QFontMetrics>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -75,9 +75,11 @@ TEST(QtPrompts, MessageBoxButtonsIconsAndAnswers) {
     ui::Answer expected;
   };
   const std::vector<Case> cases = {
-      {"question_yes", ui::Buttons::YesNo, ui::Icon::None, QMessageBox::NoIcon, "yes", Qt::Key_unknown, ui::Answer::Yes},
+      {"question_yes", ui::Buttons::YesNo, ui::Icon::None, QMessageBox::NoIcon, "yes", Qt::Key_unknown,
+       ui::Answer::Yes},
       {"question_no", ui::Buttons::YesNo, ui::Icon::None, QMessageBox::NoIcon, "no", Qt::Key_unknown, ui::Answer::No},
-      {"question_return", ui::Buttons::YesNo, ui::Icon::None, QMessageBox::NoIcon, "key", Qt::Key_Return, ui::Answer::Yes},
+      {"question_return", ui::Buttons::YesNo, ui::Icon::None, QMessageBox::NoIcon, "key", Qt::Key_Return,
+       ui::Answer::Yes},
       {"question_escape", ui::Buttons::YesNo, ui::Icon::Question, QMessageBox::Question, "key", Qt::Key_Escape,
        ui::Answer::No},
       {"refusal", ui::Buttons::Ok, ui::Icon::Exclamation, QMessageBox::Warning, "key", Qt::Key_Return, ui::Answer::Ok},
@@ -95,9 +97,8 @@ TEST(QtPrompts, MessageBoxButtonsIconsAndAnswers) {
       EXPECT_EQ(box->text(), "File: <a>.lvc already exists, overwrite?");
       EXPECT_EQ(box->textFormat(), Qt::PlainText);
       EXPECT_EQ(box->icon(), c.qtIcon);
-      EXPECT_EQ(box->standardButtons(), c.buttons == ui::Buttons::Ok
-                                            ? QMessageBox::StandardButtons(QMessageBox::Ok)
-                                            : QMessageBox::Yes | QMessageBox::No);
+      EXPECT_EQ(box->standardButtons(), c.buttons == ui::Buttons::Ok ? QMessageBox::StandardButtons(QMessageBox::Ok)
+                                                                     : QMessageBox::Yes | QMessageBox::No);
       ui::test::Grab(*box, std::string("message_box_") + c.name);
       const std::string press = c.press;
       if (press == "yes" || press == "no") {

@@ -20,9 +20,9 @@ class RecordingLauncher final : public Launcher {
   };
 
   std::vector<Call> calls;
-  bool starts = true;                          // StartProgram's answer
-  RunResult runResult{true, true, 0, false};   // RunProgram's answer
-  bool opens = true;                           // OpenInDesktopEditor's answer
+  bool starts = true;                         // StartProgram's answer
+  RunResult runResult{true, true, 0, false};  // RunProgram's answer
+  bool opens = true;                          // OpenInDesktopEditor's answer
 
   bool StartProgram(const std::string& absolutePath, const std::vector<std::string>& arguments,
                     const std::string& workingFolder) override;

@@ -86,8 +86,8 @@ std::optional<ScriptedPrompts::Expected> ScriptedPrompts::Take(Kind kind, const 
 }
 
 Answer ScriptedPrompts::Message(const std::string& text, Buttons buttons, Icon icon, const std::string& title) {
-  const std::string line = std::string("message [") + ButtonsName(buttons) + ", " + IconName(icon) + ", " +
-                           Quoted(title) + "] " + text;
+  const std::string line =
+      std::string("message [") + ButtonsName(buttons) + ", " + IconName(icon) + ", " + Quoted(title) + "] " + text;
   const Answer safe = buttons == Buttons::Ok ? Answer::Ok : Answer::No;
   const std::optional<Expected> expected = Take(Kind::Message, text, line);
   Answer answer = safe;
@@ -112,8 +112,8 @@ std::optional<std::string> ScriptedPrompts::Input(const std::string& prompt, con
 }
 
 std::optional<std::string> ScriptedPrompts::FilePrompt(Kind kind, const FileDialog& dialog) {
-  std::string line = std::string(KindName(static_cast<int>(kind))) + " [" + Quoted(dialog.title) + ", name " +
-                     Quoted(dialog.fileName);
+  std::string line =
+      std::string(KindName(static_cast<int>(kind))) + " [" + Quoted(dialog.title) + ", name " + Quoted(dialog.fileName);
   if (!dialog.folder.empty()) line += ", folder " + Quoted(dialog.folder);
   line += ", filter " + Quoted(dialog.filter) + ", " + std::to_string(dialog.filterIndex);
   if (dialog.helpTopic != 0) line += ", help " + std::to_string(dialog.helpTopic);
@@ -150,8 +150,7 @@ int ScriptedPrompts::RunModal(QDialog& dialog) {
 
 void ScriptedPrompts::Verify() {
   for (const Expected& left : queue_) {
-    ADD_FAILURE() << "queued prompt never shown: " << KindName(static_cast<int>(left.kind)) << " "
-                  << Quoted(left.text);
+    ADD_FAILURE() << "queued prompt never shown: " << KindName(static_cast<int>(left.kind)) << " " << Quoted(left.text);
   }
   queue_.clear();
 }

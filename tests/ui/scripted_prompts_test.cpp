@@ -81,7 +81,9 @@ TEST(ScriptedPrompts, AnUnexpectedPromptFailsAndGetsTheSafeAnswer) {
        [](ui::ScriptedPrompts& p) { EXPECT_EQ(p.Input("Title?", "", "x"), std::nullopt); },
        "expected message \"Title?\"", "input [\"\", \"x\"] Title? -> cancel (unexpected)", true},
       {"answer that is no button", [](ui::ScriptedPrompts& p) { p.ExpectMessage("File Not Read: a", Answer::Yes); },
-       [](ui::ScriptedPrompts& p) { EXPECT_EQ(p.Message("File Not Read: a", Buttons::Ok, Icon::None, ""), Answer::Ok); },
+       [](ui::ScriptedPrompts& p) {
+         EXPECT_EQ(p.Message("File Not Read: a", Buttons::Ok, Icon::None, ""), Answer::Ok);
+       },
        "is no button", "message [ok, no icon, \"\"] File Not Read: a -> ok"},
       {"file dialog", [](ui::ScriptedPrompts&) {},
        [](ui::ScriptedPrompts& p) { EXPECT_EQ(p.SaveFile(ui::FileDialog{}), std::nullopt); }, "none queued",

@@ -15,8 +15,8 @@ TEST(Twips, ToPixelsRoundsToTheNearest) {
     int pixels;
   };
   const std::vector<Case> cases = {
-      {1440, 96, 96}, {15, 96, 1},   {7, 96, 0},     {8, 96, 1},    {3500, 96, 233},
-      {1440, 120, 120}, {12, 120, 1}, {5676, 144, 568}, {0, 96, 0},  {-15, 96, -1},
+      {1440, 96, 96},   {15, 96, 1},  {7, 96, 0},       {8, 96, 1}, {3500, 96, 233},
+      {1440, 120, 120}, {12, 120, 1}, {5676, 144, 568}, {0, 96, 0}, {-15, 96, -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ui::TwipsToPixels(c.twips, c.dpi), c.pixels) << c.twips << " twips at " << c.dpi;

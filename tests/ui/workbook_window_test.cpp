@@ -18,10 +18,10 @@
 #include <variant>
 #include <vector>
 
+#include "grab.h"
 #include "sheets/model.h"
 #include "ui/sheet_cell_delegate.h"
 #include "ui/sheet_table_model.h"
-#include "grab.h"
 
 namespace ui {
 namespace {
@@ -67,8 +67,7 @@ TEST(SheetTableModel, PassesTheModelTesterThroughResetsAndEdits) {
   testerWarnings.clear();
   QtMessageHandler previous = qInstallMessageHandler(CollectWarning);
   {
-    QAbstractItemModelTester tester(&model,
-                                    QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
     model.setEditable(true);
     model.setData(model.index(1, 1), "12.5");
     sheet->Range("E6").SetValue("later");
@@ -96,18 +95,13 @@ TEST(SheetTableModel, MapsEachCellToTextAlignmentAndFont) {
   const std::vector<ShownCase> cases = {
       {"A1", 2.675, "0.00", HorizontalAlignment::General, false, false, "2.68", Qt::AlignRight},
       {"B1", 0.256, "0.0%", HorizontalAlignment::General, false, false, "25.6%", Qt::AlignRight},
-      {"C1", 12345.0, "0.00E+00", HorizontalAlignment::General, false, false, "1.23E+04",
-       Qt::AlignRight},
-      {"D1", std::string("Lake"), "General", HorizontalAlignment::General, false, false, "Lake",
-       Qt::AlignLeft},
-      {"E1", std::string("Segment"), "General", HorizontalAlignment::General, true, false,
-       "Segment", Qt::AlignLeft},
+      {"C1", 12345.0, "0.00E+00", HorizontalAlignment::General, false, false, "1.23E+04", Qt::AlignRight},
+      {"D1", std::string("Lake"), "General", HorizontalAlignment::General, false, false, "Lake", Qt::AlignLeft},
+      {"E1", std::string("Segment"), "General", HorizontalAlignment::General, true, false, "Segment", Qt::AlignLeft},
       {"F1", 3.0, "0", HorizontalAlignment::Center, true, true, "3", Qt::AlignHCenter},
       {"G1", -0.04, "0.0", HorizontalAlignment::Left, false, false, "-0.0", Qt::AlignLeft},
-      {"H1", std::string("Units"), "General", HorizontalAlignment::Right, false, true, "Units",
-       Qt::AlignRight},
-      {"B2", CellValue{}, "General", HorizontalAlignment::General, false, false, "",
-       Qt::AlignLeft},
+      {"H1", std::string("Units"), "General", HorizontalAlignment::Right, false, true, "Units", Qt::AlignRight},
+      {"B2", CellValue{}, "General", HorizontalAlignment::General, false, false, "", Qt::AlignLeft},
       {"I2", 1.0, "0", HorizontalAlignment::General, false, false, "1", Qt::AlignRight},
   };
   sheets::Application app;

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "temporary_folder.h"
 #include "sheets/text_export.h"
+#include "temporary_folder.h"
 #include "test_program.h"
 #include "workbook/link.h"
 

@@ -261,7 +261,8 @@ TEST(InputWorksheet, ValuesSitWhereTheAnchorsSay) {
   for (const Cell& c : cells) {
     const sheets::Range cell = t.inputs->Range(c.anchor).Offset(c.row, c.column);
     const sheets::CellValue value = cell.Value();
-    const std::string where = std::string(c.anchor) + " (" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")";
+    const std::string where =
+        std::string(c.anchor) + " (" + std::to_string(c.row) + ", " + std::to_string(c.column) + ")";
     if (const std::string* text = std::get_if<std::string>(&c.value)) {
       ASSERT_TRUE(std::holds_alternative<std::string>(value)) << where;
       EXPECT_EQ(std::get<std::string>(value), *text) << where;
@@ -351,8 +352,7 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
        }},
       // Position 2 names land use 3: land use 2 is skipped and keeps what the empty case
       // has (the user's name, nothing else).
-      {"a land-use number that skips a column",
-       [&](LinkedTemplate& t) { cell(t, "categories", 1, 3).SetValue(3); },
+      {"a land-use number that skips a column", [&](LinkedTemplate& t) { cell(t, "categories", 1, 3).SetValue(3); },
        [](const CaseData& read, const CaseData& user, const std::string& what) {
          EXPECT_EQ(read.landUses[2].name, user.landUses[2].name) << what;
          EXPECT_TRUE(read.landUses[2].runoff == MeanCv{}) << what;

@@ -117,7 +117,7 @@ TEST(ReadKeySheet, ReadsTheTablesBelowTheirNamedCells) {
   KeyProgram p;
   KeyContent c = Ordinary();
   c.variables.push_back({2, "TOTAL P AGAIN", 41, 1.6, 0.5});  // a later row wins
-  c.options[1].marked = {0, 1};                                // the last marked wins
+  c.options[1].marked = {0, 1};                               // the last marked wins
   c.options.push_back({"EMPTY", {}, {}});
   c.options.push_back({"AFTER EMPTY", {"X"}, {}});
   WriteKeySheet(*p.key, c);

@@ -36,18 +36,16 @@ constexpr int kMaxSegments = 50;
 
 const std::vector<BlockContract>& Contracts() {
   static const std::vector<BlockContract> contracts = {
-      {"Header_gwbal", 5, {{2, 7}}},                  // averaging period
-      {"Header_Gross", 4, {{0, 4}, {1, 4}}},          // observed/predicted, substance
-      {"Header_Wbal", 3, {{0, 5}}},                   // averaging period
-      {"Header_Mbal", 3, {{0, 3}, {0, 8}}},           // observed/predicted, substance
+      {"Header_gwbal", 5, {{2, 7}}},                   // averaging period
+      {"Header_Gross", 4, {{0, 4}, {1, 4}}},           // observed/predicted, substance
+      {"Header_Wbal", 3, {{0, 5}}},                    // averaging period
+      {"Header_Mbal", 3, {{0, 3}, {0, 8}}},            // observed/predicted, substance
       {"Header_segbal", 3, {{0, 2}, {0, 5}, {0, 6}}},  // substance, segment number, name
       {"Header_Hydrau", 4, {}},
       {"Header_Morpho", 3, {}},
       // Notes, global inputs, atmospheric loads, option codes and texts; segment lines
       // start five rows below the last option.
-      {"header_in_top",
-       12 + kOptions + 5,
-       {{1, 1, 10, 1}, {13, 2, 4, 2}, {19, 2, 5, 2}, {13, 9, kOptions, 2}}},
+      {"header_in_top", 12 + kOptions + 5, {{1, 1, 10, 1}, {13, 2, 4, 2}, {19, 2, 5, 2}, {13, 9, kOptions, 2}}},
       {"header_in_obswq", 3, {}},
       {"header_in_calibfactors", 3, {}},
       {"header_in_tribs", 3, {}},
@@ -55,7 +53,7 @@ const std::vector<BlockContract>& Contracts() {
       {"header_in_transport", 3, {}},
       {"header_in_export", 3, {}},
       {"header_in_last", kNoLimit, {{1, 3, kCoefficients, 2}}},  // mean and CV per row
-      {"Header_diag", 3, {{0, 1}, {0, 2}}},                       // segment number, name
+      {"Header_diag", 3, {{0, 1}, {0, 2}}},                      // segment number, name
       {"header_diag_0", 3, {{0, 1}, {0, 2}}},
       {"Header_ttest1", 5, {}},
       {"Header_ttest2", 3, {{0, 1}, {0, 2}}},
@@ -98,8 +96,8 @@ TEST_F(TemplateHeaders, EveryBlockFitsAboveItsLinesAndLeavesWrittenCellsEmpty) {
       for (int r = area.row; r < area.row + area.rows && r < block->RowCount(); ++r) {
         for (int c = area.column; c < area.column + area.columns && c < block->ColumnCount(); ++c) {
           EXPECT_TRUE(block->Cells(r + 1, c + 1).IsEmpty())
-              << "offset (" << r << ", " << c << ") " << block->Cells(r + 1, c + 1).Address()
-              << " holds " << block->Cells(r + 1, c + 1).AsText();
+              << "offset (" << r << ", " << c << ") " << block->Cells(r + 1, c + 1).Address() << " holds "
+              << block->Cells(r + 1, c + 1).AsText();
         }
       }
     }
@@ -117,11 +115,9 @@ TEST_F(TemplateHeaders, BlocksDoNotOverlap) {
       const sheets::Range& a = blocks[i].second;
       const sheets::Range& b = blocks[j].second;
       bool rowsMeet = a.Row() < b.Row() + b.RowCount() && b.Row() < a.Row() + a.RowCount();
-      bool columnsMeet =
-          a.Column() < b.Column() + b.ColumnCount() && b.Column() < a.Column() + a.ColumnCount();
+      bool columnsMeet = a.Column() < b.Column() + b.ColumnCount() && b.Column() < a.Column() + a.ColumnCount();
       EXPECT_FALSE(&a.Sheet() == &b.Sheet() && rowsMeet && columnsMeet)
-          << blocks[i].first << " " << a.Address() << " and " << blocks[j].first << " "
-          << b.Address();
+          << blocks[i].first << " " << a.Address() << " and " << blocks[j].first << " " << b.Address();
     }
   }
 }
@@ -143,8 +139,8 @@ TEST_F(TemplateHeaders, CoefficientBlockNamesTheKeySheetsCoefficients) {
 
 TEST_F(TemplateHeaders, EveryListingHasItsSheet) {
   for (const char* name : {"headers", "Case Data", "Segment Network", "Hydraulics", "Overall Balances",
-                           "Summary Balances", "Segment Balances", "Diagnostics", "Profiles", "T tests",
-                           "verify", "calibrations", "Sensitivity", "Load Response", "Plot"}) {
+                           "Summary Balances", "Segment Balances", "Diagnostics", "Profiles", "T tests", "verify",
+                           "calibrations", "Sensitivity", "Load Response", "Plot"}) {
     EXPECT_NE(book_->FindSheet(name), nullptr) << name;
   }
 }

@@ -94,10 +94,26 @@ std::map<std::string, std::vector<Offset>> LargestCaseCells() {
 }  // namespace
 
 TEST_F(TemplateSheets, HoldsEverySheetTheProgramUses) {
-  for (const char* name :
-       {"key", "headers", "Inputs", "Case Data", "Segment Network", "Hydraulics", "Overall Balances",
-        "Summary Balances", "Segment Balances", "Diagnostics", "Profiles", "T tests", "verify", "calibrations",
-        "Sensitivity", "Load Response", "Plot", "plot_plot", "plot response", "MetaModels"}) {
+  for (const char* name : {"key",
+                           "headers",
+                           "Inputs",
+                           "Case Data",
+                           "Segment Network",
+                           "Hydraulics",
+                           "Overall Balances",
+                           "Summary Balances",
+                           "Segment Balances",
+                           "Diagnostics",
+                           "Profiles",
+                           "T tests",
+                           "verify",
+                           "calibrations",
+                           "Sensitivity",
+                           "Load Response",
+                           "Plot",
+                           "plot_plot",
+                           "plot response",
+                           "MetaModels"}) {
     EXPECT_TRUE(book_->FindSheet(name)) << name;
   }
 }
@@ -109,11 +125,12 @@ TEST_F(TemplateSheets, NamedCellsAreSingleCellsOnTheirSheet) {
     const char* sheet;
     std::vector<const char*> names;
   };
-  for (const Named& n : {Named{"key", {"tolerance", "nDiagnostics", "Noptions", "ncoef"}},
-                         Named{"Inputs", {"title", "Nseg", "Ntrib", "Npipe", "global_factors", "model_options",
-                                          "calibration_factors", "atmos_loads", "notes", "segment_data",
-                                          "Tributary_data", "transport_channels", "categories"}},
-                         Named{"Plot", {"p_label"}}}) {
+  for (const Named& n :
+       {Named{"key", {"tolerance", "nDiagnostics", "Noptions", "ncoef"}},
+        Named{"Inputs",
+              {"title", "Nseg", "Ntrib", "Npipe", "global_factors", "model_options", "calibration_factors",
+               "atmos_loads", "notes", "segment_data", "Tributary_data", "transport_channels", "categories"}},
+        Named{"Plot", {"p_label"}}}) {
     auto sheet = book_->Sheet(n.sheet);
     for (const char* name : n.names) {
       auto range = book_->FindName(name);
@@ -158,8 +175,8 @@ TEST_F(TemplateSheets, InputsLabelsLieOutsideTheClearedBlockFromA1) {
 TEST_F(TemplateSheets, PlotNamesHoldTheOneSegmentShape) {
   auto plot = book_->Sheet("Plot");
   EXPECT_EQ(plot->Range("p_label").Address(), "$B$3");
-  for (auto [name, address] : {std::pair{"p_segs", "$A$7:$A$8"}, std::pair{"p_pred", "$B$7:$B$8"},
-                               std::pair{"p_obs", "$D$7:$D$8"}}) {
+  for (auto [name, address] :
+       {std::pair{"p_segs", "$A$7:$A$8"}, std::pair{"p_pred", "$B$7:$B$8"}, std::pair{"p_obs", "$D$7:$D$8"}}) {
     auto local = plot->FindName(name);
     ASSERT_TRUE(local) << name << " is not a name of the sheet Plot";
     EXPECT_EQ(local->Address(), address) << name;

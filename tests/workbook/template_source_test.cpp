@@ -31,9 +31,7 @@ chart plot
 end
 )";
 
-Template Build(sheets::Application& app, const std::string& text) {
-  return BuildTemplate(app, {{"test.txt", text}});
-}
+Template Build(sheets::Application& app, const std::string& text) { return BuildTemplate(app, {{"test.txt", text}}); }
 
 }  // namespace
 
@@ -81,14 +79,12 @@ TEST(TemplateSource, RefusesWhatItCannotCarryOutNamingTheLine) {
     const char* where;
   };
   for (const Case& c : {
-           Case{"cells A1: x\n", "test.txt:1"},                          // no sheet yet
+           Case{"cells A1: x\n", "test.txt:1"},  // no sheet yet
            Case{"sheet key\n\ncells A1: \"a \"\"quoted\"\" name\"\n", "test.txt:3"},
-           Case{"sheet key\ncells A1: say \"hi\"\n", "test.txt:2"},
-           Case{"sheet a\nwidth 3 10\n", "test.txt:2"},
-           Case{"sheet a\ncells ZZZZ1: x\n", "test.txt:2"},
-           Case{"sheet a\nframe A1\n", "test.txt:2"},
+           Case{"sheet key\ncells A1: say \"hi\"\n", "test.txt:2"}, Case{"sheet a\nwidth 3 10\n", "test.txt:2"},
+           Case{"sheet a\ncells ZZZZ1: x\n", "test.txt:2"}, Case{"sheet a\nframe A1\n", "test.txt:2"},
            Case{"sheet a\nalign A1 middle\n", "test.txt:2"},
-           Case{"sheet a\nchart c\n  values A1\n", "test.txt:3"},      // outside a series
+           Case{"sheet a\nchart c\n  values A1\n", "test.txt:3"},  // outside a series
            Case{"sheet a\nchart c\n  series s\n", "has no end"},
            Case{"sheet a\nchart c\nseries s\nvalues nowhere\nend\n", "chart c"},  // does not resolve
        }) {

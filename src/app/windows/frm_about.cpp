@@ -70,8 +70,12 @@ frmAbout::frmAbout(std::function<void(int)> showHelp, QWidget* parent)
   ok->setDefault(true);
   ok->setAutoDefault(true);
 
-  connect(documentation, &QPushButton::clicked, this, [this] { if (showHelp_) showHelp_(100); });
-  connect(disclaimer, &QPushButton::clicked, this, [this] { if (showHelp_) showHelp_(31); });
+  connect(documentation, &QPushButton::clicked, this, [this] {
+    if (showHelp_) showHelp_(100);
+  });
+  connect(disclaimer, &QPushButton::clicked, this, [this] {
+    if (showHelp_) showHelp_(31);
+  });
   // Esc rejects a dialog: the box closes the same way as with OK.
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QMenu>
@@ -16,7 +16,6 @@
 #include "app/main_window_logic.h"
 #include "app/menu_registry.h"
 #include "app/windows/frm_about.h"
-#include "engine/run_driver.h"
 #include "editors/windows/frm_channels.h"
 #include "editors/windows/frm_coefficients.h"
 #include "editors/windows/frm_globals.h"
@@ -24,6 +23,7 @@
 #include "editors/windows/frm_models.h"
 #include "editors/windows/frm_segments.h"
 #include "editors/windows/frm_tribs.h"
+#include "engine/run_driver.h"
 #include "listings/windows/frm_plot.h"
 #include "studies/windows/frm_calibration.h"
 #include "studies/windows/frm_response.h"
@@ -35,9 +35,9 @@
 #include "ui/workbook_window.h"
 #include "workbook/link.h"
 #include "workbook/windows/frm_box.h"
-#include "workbook/worksheet_edit.h"
 #include "workbook/windows/output_destination_group.h"
 #include "workbook/windows/workbook_window_connection.h"
+#include "workbook/worksheet_edit.h"
 
 namespace app {
 
@@ -305,7 +305,8 @@ void frmMenu::ShowErrorMessages() {
 }
 
 void frmMenu::ShowTextWindow(const casemodel::TextWindowPage& page) {
-  workbook::frmBox box(prompts_, [this](int topic) { ShowHelp(topic); }, page.helpTopic, this);
+  workbook::frmBox box(
+      prompts_, [this](int topic) { ShowHelp(topic); }, page.helpTopic, this);
   ui::SetHelpContext(box, page.helpTopic);
   box.ShowText(page.caption, page.text);
   prompts_.RunModal(box);
@@ -354,17 +355,21 @@ void frmMenu::OpenEditor(Editor editor) {
 }
 
 void frmMenu::OpenCalibration() {
-  studies::frmCalibration window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+  studies::frmCalibration window(
+      program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
   prompts_.RunModal(window);
 }
 
 void frmMenu::OpenLoadResponse() {
-  studies::frmResponse window(program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
+  studies::frmResponse window(
+      program_, prompts_, [this](int topic) { ShowHelp(topic); }, this);
   prompts_.RunModal(window);
 }
 
 void frmMenu::OpenPlot() {
-  if (!plot_) plot_ = std::make_unique<listings::frmPlot>(program_, [this](int topic) { ShowHelp(topic); }, this);
+  if (!plot_)
+    plot_ = std::make_unique<listings::frmPlot>(
+        program_, [this](int topic) { ShowHelp(topic); }, this);
   plot_->Open();
 }
 

@@ -36,7 +36,11 @@ BoxLocale UserBoxLocale() {
 
 EditorFrame::EditorFrame(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
                          const FrameLayout& layout, QWidget* parent)
-    : QDialog(parent), program_(program), prompts_(prompts), help_(std::move(help)), layout_(layout),
+    : QDialog(parent),
+      program_(program),
+      prompts_(prompts),
+      help_(std::move(help)),
+      layout_(layout),
       locale_(UserBoxLocale()) {
   if (layout_.fixedDialog) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -136,8 +140,8 @@ bool EditorFrame::ShowBoxText(QLineEdit& box, const std::string& text) {
   return true;
 }
 
-QComboBox* EditorFrame::AddList(QWidget& parent, const QString& objectName, const QString& toolTip, int left,
-                                int top, int width, int height) {
+QComboBox* EditorFrame::AddList(QWidget& parent, const QString& objectName, const QString& toolTip, int left, int top,
+                                int width, int height) {
   auto* list = new QComboBox(&parent);
   list->setObjectName(objectName);
   list->setToolTip(toolTip);

@@ -55,13 +55,13 @@ struct ToolbarButton {
 };
 
 struct FrameLayout {
-  QString objectName;                   // the window's name, "frmSegments"
-  QString caption;                      // the window title
-  int helpTopic = 0;                    // Help button and F1
-  std::vector<ToolbarButton> toolbar;   // in order, left to right
-  bool fixedDialog = true;              // fixed size, no minimise / maximise; false: resizable window
-  bool definitionLabel = true;          // lblDefinitions exists
-  bool definitionOnChange = false;      // a change of a box's text, typed or shown, puts its definition in the label
+  QString objectName;                  // the window's name, "frmSegments"
+  QString caption;                     // the window title
+  int helpTopic = 0;                   // Help button and F1
+  std::vector<ToolbarButton> toolbar;  // in order, left to right
+  bool fixedDialog = true;             // fixed size, no minimise / maximise; false: resizable window
+  bool definitionLabel = true;         // lblDefinitions exists
+  bool definitionOnChange = false;     // a change of a box's text, typed or shown, puts its definition in the label
 };
 
 enum class BoxKind {
@@ -107,8 +107,8 @@ class EditorFrame : public QDialog, public EditorPrompts {
 
   // A one-line box on parent at the twips place, with objectName, its definition as
   // tool tip and for the label, the typing filter of its kind, and the mouse tracked.
-  QLineEdit* AddBox(QWidget& parent, const QString& objectName, BoxKind kind, const QString& definition,
-                    int left, int top, int width, int height);
+  QLineEdit* AddBox(QWidget& parent, const QString& objectName, BoxKind kind, const QString& definition, int left,
+                    int top, int width, int height);
   // The typing filter of a box made by AddBox; nullptr for a free-text box.
   static ui::NumericBoxFilter* FilterOf(QLineEdit& box);
   // Writes text into box as a show: under a signal blocker, then the box's entry test;
@@ -117,8 +117,8 @@ class EditorFrame : public QDialog, public EditorPrompts {
   bool ShowBoxText(QLineEdit& box, const std::string& text);
 
   // A drop-down list without typing, with its tool tip, at the twips place.
-  QComboBox* AddList(QWidget& parent, const QString& objectName, const QString& toolTip, int left, int top,
-                     int width, int height);
+  QComboBox* AddList(QWidget& parent, const QString& objectName, const QString& toolTip, int left, int top, int width,
+                     int height);
   // Fills list with entries (rebuilt only when they differ) and sets position, all
   // under a signal blocker; a position the list lacks leaves it at -1.
   static void FillList(QComboBox& list, const std::vector<std::string>& entries, int position);

@@ -164,8 +164,8 @@ void frmGlobals::BuildControls() {
       AddCaption(*this, "Atmospheric Loads (mg/m2-yr)", CaptionLeft, top + 15, CaptionWidth, 255, "lblLoads");
       top += LoadsGap;
     }
-    AddCaption(*this, QString::fromStdString(GlobalCaption(row)), CaptionLeft, top + 30, CaptionWidth,
-               RowHeight - 60, "Label1_" + QString::number(row));
+    AddCaption(*this, QString::fromStdString(GlobalCaption(row)), CaptionLeft, top + 30, CaptionWidth, RowHeight - 60,
+               "Label1_" + QString::number(row));
     if (row == 0) {
       addBox(0, MeanLeft, top, MeanWidth);
     } else {
@@ -177,9 +177,9 @@ void frmGlobals::BuildControls() {
   const int bottom = top - RowStep + RowHeight;
 
   AddCaption(*this, "Title:", TextLeft, body + HeadingTop, 900, 255, "lblTitle");
-  boxes_[GlobalTitleBox] = AddBox(*this, "txtGlobal_17", BoxKind::FreeText,
-                                  QString::fromStdString(GlobalDefinition(GlobalTitleBox)), TextLeft,
-                                  body + FirstRowTop, TextWidth, RowHeight);
+  boxes_[GlobalTitleBox] =
+      AddBox(*this, "txtGlobal_17", BoxKind::FreeText, QString::fromStdString(GlobalDefinition(GlobalTitleBox)),
+             TextLeft, body + FirstRowTop, TextWidth, RowHeight);
   const int notesCaptionTop = body + FirstRowTop + RowStep + 60;
   AddCaption(*this, "Notes:", TextLeft, notesCaptionTop, 900, 255, "lblNotes");
   notes_ = new QPlainTextEdit(this);
@@ -225,8 +225,8 @@ void frmGlobals::commandClicked(const QString& caption) {
     CancelGlobalValues(program());
     CloseWithCancel();
   } else if (caption == "OK") {
-    const EditorOutcome outcome =
-        GlobalsOk(program(), Boxes(), periodAtLoad_, [this] { return ConfirmPeriodChange(); }, *this, locale());
+    const EditorOutcome outcome = GlobalsOk(
+        program(), Boxes(), periodAtLoad_, [this] { return ConfirmPeriodChange(); }, *this, locale());
     if (outcome == EditorOutcome::Accepted) CloseWithOk();
   }
 }

@@ -46,16 +46,16 @@ frmLandUse::frmLandUse(casemodel::Program& program, ui::Prompts& prompts, std::f
                        QWidget* parent)
     : RecordWindow(program, prompts, std::move(help),
                    FrameLayout{"frmLandUse",
-                             "Edit NonPoint Source Export Coefficients",
-                             LandUseHelpTopic,
-                             {{"Clear", "Clear values for current land use"},
-                              {"Undo", "Restore initial values for all land uses"},
-                              {"Help", "Get Help"},
-                              {"Cancel", "Ignore edits & return to program menu"},
-                              {"OK", "Save edits & return to program menu"}},
-                             true,
-                             true,
-                             false},
+                               "Edit NonPoint Source Export Coefficients",
+                               LandUseHelpTopic,
+                               {{"Clear", "Clear values for current land use"},
+                                {"Undo", "Restore initial values for all land uses"},
+                                {"Help", "Get Help"},
+                                {"Cancel", "Ignore edits & return to program menu"},
+                                {"OK", "Save edits & return to program menu"}},
+                               true,
+                               true,
+                               false},
                    parent) {
   BuildControls();
   editor_.Load();

@@ -45,8 +45,7 @@ constexpr int WindowWidth = 11640;
 
 }  // namespace
 
-frmModels::frmModels(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
-                     QWidget* parent)
+frmModels::frmModels(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, QWidget* parent)
     : EditorFrame(program, prompts, std::move(help), ModelsSpec(), parent) {
   BuildControls();
   Load();
@@ -58,10 +57,10 @@ void frmModels::BuildControls() {
     const int column = index / RowsPerColumn;
     const int rowTop = top + (index % RowsPerColumn) * RowStep;
     const QString suffix = QString::number(index);
-    AddCaption(*this, QString::fromStdString(OptionCaption(index + 1)), ColumnLeft[column], rowTop + 45,
-               CaptionWidth, RowHeight - 60, "Label1_" + suffix);
-    QComboBox* list = AddList(*this, "Combo1_" + suffix, QString(), ColumnLeft[column] + ListOffset, rowTop,
-                              ListWidth, RowHeight + 45);
+    AddCaption(*this, QString::fromStdString(OptionCaption(index + 1)), ColumnLeft[column], rowTop + 45, CaptionWidth,
+               RowHeight - 60, "Label1_" + suffix);
+    QComboBox* list = AddList(*this, "Combo1_" + suffix, QString(), ColumnLeft[column] + ListOffset, rowTop, ListWidth,
+                              RowHeight + 45);
     // F1 on any list opens the window's topic.
     ui::SetHelpContext(*list, ModelsHelpTopic);
     connect(list, &QComboBox::activated, this, [this, index](int position) { optionActivated(index + 1, position); });

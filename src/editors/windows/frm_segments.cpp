@@ -103,20 +103,20 @@ frmSegments::frmSegments(casemodel::Program& program, ui::Prompts& prompts, std:
                          QWidget* parent)
     : RecordWindow(program, prompts, std::move(help),
                    FrameLayout{"frmSegments",
-                             "Edit Segment Data",
-                             SegmentsHelpTopic,
-                             {{"List", "List segment & tributary network"},
-                              {"Add", "Add a new segment at end of the segment list"},
-                              {"Insert", "Insert a new segment after the selected one"},
-                              {"Delete", "Delete selected segment"},
-                              {"Clear", "Assign default values to all input values for selected segment"},
-                              {"Undo", "Restore initial values for all segments"},
-                              {"Help", "Get Help"},
-                              {"Cancel", "Ignore edits & return to menu"},
-                              {"OK", "Keep edits & return to program menu"}},
-                             true,
-                             true,
-                             true},
+                               "Edit Segment Data",
+                               SegmentsHelpTopic,
+                               {{"List", "List segment & tributary network"},
+                                {"Add", "Add a new segment at end of the segment list"},
+                                {"Insert", "Insert a new segment after the selected one"},
+                                {"Delete", "Delete selected segment"},
+                                {"Clear", "Assign default values to all input values for selected segment"},
+                                {"Undo", "Restore initial values for all segments"},
+                                {"Help", "Get Help"},
+                                {"Cancel", "Ignore edits & return to menu"},
+                                {"OK", "Keep edits & return to program menu"}},
+                               true,
+                               true,
+                               true},
                    parent) {
   BuildControls();
   editor_.Load();
@@ -157,8 +157,8 @@ void frmSegments::BuildControls() {
   caption(morphometry, "Segment Name:", 0);
   box(morphometry, 1, BoxKind::FreeText, "Name of the Segment", MeanLeft, 0, WideWidth);
   caption(morphometry, "Outflow Segment:", 1);
-  outflowList_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )", MeanLeft,
-                    RowTop(1), WideWidth, 330);
+  outflowList_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )",
+                         MeanLeft, RowTop(1), WideWidth, 330);
   caption(morphometry, "Segment Group:", 2);
   box(morphometry, 3, BoxKind::NonNegative, "Segment Group Number (=1 if all segments are in same reservoir)", MeanLeft,
       2, MeanWidth);
@@ -169,9 +169,10 @@ void frmSegments::BuildControls() {
   caption(morphometry, " Length (km):", 5);
   box(morphometry, 6, BoxKind::NonNegative, "Segment length (km2)", MeanLeft, 5, MeanWidth);
   columnCaptions(morphometry, 6);
-  pairRow(morphometry,
-          {"Mixed Layer Depth (m):", 7, "Mean Depth of Mixed Layer (meters)", "Coefficient of Variation for Mixed Layer"},
-          7);
+  pairRow(
+      morphometry,
+      {"Mixed Layer Depth (m):", 7, "Mean Depth of Mixed Layer (meters)", "Coefficient of Variation for Mixed Layer"},
+      7);
   caption(morphometry, "Estimated Mixed Depth (m):", 8);
   mixedDepthLabel_ = ValueLabel(morphometry, "lblSegments_22", QString(), MeanLeft, RowTop(8), MeanWidth);
   mixedDepthLabel_->setToolTip("Mixed Layer Depth Predicted from Mean Depth");

@@ -49,20 +49,20 @@ QString BoxName(int box) { return QString("txtText_%1").arg(box); }
 frmTribs::frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, QWidget* parent)
     : RecordWindow(program, prompts, std::move(help),
                    FrameLayout{"frmTribs",
-                             "Edit Tributary Data",
-                             TribsHelpTopic,
-                             {{"List", "List segment & tributary network"},
-                              {"Add", "Add a new tributary at end of the current list"},
-                              {"Insert", "Insert a new tributary after the currently selected one"},
-                              {"Delete", "Delete the selected tributary"},
-                              {"Clear", "Assign default values to selected tributary"},
-                              {"Undo", "Restore initial values"},
-                              {"Help", "Get help"},
-                              {"Cancel", "Ignore edits & return to program menu"},
-                              {"OK", "Save edits & return to program menu"}},
-                             true,
-                             true,
-                             true},
+                               "Edit Tributary Data",
+                               TribsHelpTopic,
+                               {{"List", "List segment & tributary network"},
+                                {"Add", "Add a new tributary at end of the current list"},
+                                {"Insert", "Insert a new tributary after the currently selected one"},
+                                {"Delete", "Delete the selected tributary"},
+                                {"Clear", "Assign default values to selected tributary"},
+                                {"Undo", "Restore initial values"},
+                                {"Help", "Get help"},
+                                {"Cancel", "Ignore edits & return to program menu"},
+                                {"OK", "Save edits & return to program menu"}},
+                               true,
+                               true,
+                               true},
                    parent) {
   BuildControls();
   editor_.Load();
@@ -95,7 +95,7 @@ void frmTribs::BuildControls() {
   box(inputs, TributaryNameBox, BoxKind::FreeText, "Tributary Name", MeanLeft, 0, WideWidth);
   caption(inputs, "Segment:", 1);
   segmentList_ = AddList(inputs, "cmbTribSeg", "Select Segment Associated with This Tributary", MeanLeft, RowTop(1),
-                        WideWidth, 330);
+                         WideWidth, 330);
   caption(inputs, "Tributary Type:", 2);
   typeList_ = AddList(inputs, "cmbTribType", "Select Tributary Type", MeanLeft, RowTop(2), WideWidth, 330);
   caption(inputs, "Total Watershed Area (km2):", 3);

@@ -20,8 +20,7 @@ class frmTribs : public RecordWindow<TributaryEditor> {
 
  public:
   // Loads the window: the edit backup is written and tributary 1 shown.
-  frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help,
-           QWidget* parent = nullptr);
+  frmTribs(casemodel::Program& program, ui::Prompts& prompts, std::function<void(int)> help, QWidget* parent = nullptr);
 
  private:
   void BuildControls();

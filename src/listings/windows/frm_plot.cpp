@@ -55,11 +55,8 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton ToolbarButtons[] = {
-    {"Plot", "View plot for selected variable"},
-    {"List Data", "List plotted data"},
-    {"Help", "Get help"},
-    {"Copy Chart", "Copy chart to windows clipboard"},
-    {"Quit", "Return to program menu"},
+    {"Plot", "View plot for selected variable"},       {"List Data", "List plotted data"}, {"Help", "Get help"},
+    {"Copy Chart", "Copy chart to windows clipboard"}, {"Quit", "Return to program menu"},
 };
 
 }  // namespace

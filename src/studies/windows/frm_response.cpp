@@ -36,8 +36,8 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton ToolbarButtons[] = {
-    {"Run", "Run Model"},   {"List", "List Results"},           {"Copy Chart", nullptr},
-    {"Help", "Get Help"},   {"Quit", "Return to program menu"}, {"Metamodel", nullptr},
+    {"Run", "Run Model"}, {"List", "List Results"},           {"Copy Chart", nullptr},
+    {"Help", "Get Help"}, {"Quit", "Return to program menu"}, {"Metamodel", nullptr},
 };
 
 // Refuses a scale box's loss of the focus to another control of its window while

@@ -114,9 +114,8 @@ void frmBox::Save() {
   dialog.helpTopic = helpTopic_;
   const std::string path = prompts_.SaveFile(dialog).value_or("*.txt");
   if (path.empty() || path.find('*') != std::string::npos) return;
-  if (casemodel::FileExists(path) &&
-      prompts_.Message("File: " + path + " already exists, overwrite?", ui::Buttons::YesNo, ui::Icon::None, "") !=
-          ui::Answer::Yes) {
+  if (casemodel::FileExists(path) && prompts_.Message("File: " + path + " already exists, overwrite?",
+                                                      ui::Buttons::YesNo, ui::Icon::None, "") != ui::Answer::Yes) {
     return;
   }
   // The text window's own message for a file it could not write.

@@ -122,8 +122,8 @@ void OutputDestinationGroup::destinationActivated(int index) {
       MinimiseExcel(program_);
       auto output = OutputWorkbook(program_);
       const std::string name = output ? output->Name() : std::string();
-      if (prompts_.Message("Save Previous Output Workbook " + name + " ?", ui::Buttons::YesNo, ui::Icon::None,
-                           "") == ui::Answer::Yes) {
+      if (prompts_.Message("Save Previous Output Workbook " + name + " ?", ui::Buttons::YesNo, ui::Icon::None, "") ==
+          ui::Answer::Yes) {
         SaveOutput();
       }
       ClearOutput(program_);

@@ -159,8 +159,8 @@ TEST(CaseCommands, AreTheSevenCaseItems) {
 }
 
 TEST(CaseCommands, RefusedWhileAWorksheetEditIsPending) {
-  for (const char* item : {"mnuReadCase", "mnuReadSheet", "mnuTranslate", "mnuSave", "mnuSaveAs", "mnuNew",
-                           "mnuReadDefault"}) {
+  for (const char* item :
+       {"mnuReadCase", "mnuReadSheet", "mnuTranslate", "mnuSave", "mnuSaveAs", "mnuNew", "mnuReadDefault"}) {
     Commands c;
     c.program.run.editPending = 1;
     c.program.run.caseFile = c.File("named.lvc");
@@ -177,28 +177,43 @@ TEST(CaseCommands, RefusedWhileAWorksheetEditIsPending) {
 TEST(CaseCommands, CancelInTheFirstDialog) {
   struct Row {
     const char* item;
-    bool save;           // a save dialog, else an open dialog
+    bool save;  // a save dialog, else an open dialog
     const char* title;
     const char* dialog;  // its transcript line without the answer; "%" for the folder
     std::vector<std::string> boxes;
     int resultsValid;
   };
   const std::vector<Row> rows = {
-      {"mnuReadCase", false, "Read Case File",
-       "open file [\"Read Case File\", name \"*.lvc\", folder \"%\", filter \"Limnova Files (*.lvc)|*.lvc|\", 1, help 17]",
-       {}, 0},
-      {"mnuReadSheet", false, "Read Spreadsheet",
-       "open file [\"Read Spreadsheet\", name \"*.xlsx\", folder \"%\", filter \"Limnova XLSX Files (*.xlsx)|*.xlsx\", 1, "
+      {"mnuReadCase",
+       false,
+       "Read Case File",
+       "open file [\"Read Case File\", name \"*.lvc\", folder \"%\", filter \"Limnova Files (*.lvc)|*.lvc|\", 1, help "
+       "17]",
+       {},
+       0},
+      {"mnuReadSheet",
+       false,
+       "Read Spreadsheet",
+       "open file [\"Read Spreadsheet\", name \"*.xlsx\", folder \"%\", filter \"Limnova XLSX Files (*.xlsx)|*.xlsx\", "
+       "1, "
        "help 17]",
-       {"Unable to Read Worksheet: ' " + SheetFailure}, 0},
-      {"mnuTranslate", false, "Translate Version 5 Case",
+       {"Unable to Read Worksheet: ' " + SheetFailure},
+       0},
+      {"mnuTranslate",
+       false,
+       "Translate Version 5 Case",
        "open file [\"Translate Version 5 Case\", name \"*.bin\", folder \"%\", filter \"Limnova Version 5 Files "
        "(*.bin)|*.bin\", 1, help 17]",
-       {}, 1},
-      {"mnuSaveAs", true, "Save Case File",
-       "save file [\"Save Case File\", name \"*.lvc\", folder \"%\", filter \"Limnova Version 6 Files (*.lvc)|*.lvc|\", 1, "
+       {},
+       1},
+      {"mnuSaveAs",
+       true,
+       "Save Case File",
+       "save file [\"Save Case File\", name \"*.lvc\", folder \"%\", filter \"Limnova Version 6 Files "
+       "(*.lvc)|*.lvc|\", 1, "
        "help 17]",
-       {"File Not Saved: "}, 1},
+       {"File Not Saved: "},
+       1},
   };
   for (const Row& row : rows) {
     Commands c;
@@ -307,7 +322,8 @@ TEST(CaseCommands, SaveAs) {
     const std::string caseFile = c.program.run.caseFile;
     const std::string caseFolder = c.program.run.caseFolder;
     c.prompts.ExpectSaveFile("Save Case File", path);
-    if (row.place == Place::Existing) c.prompts.ExpectMessage("File: " + path + " already exists, overwrite?", row.overwrite);
+    if (row.place == Place::Existing)
+      c.prompts.ExpectMessage("File: " + path + " already exists, overwrite?", row.overwrite);
     c.prompts.ExpectMessage(row.saved ? path + " saved" : "File Not Saved: " + path);
     c.Run("mnuSaveAs");
 
@@ -331,7 +347,8 @@ TEST(CaseCommands, SaveAs) {
     }
     // Nothing but the case file itself is left behind.
     const auto entries = std::distance(fs::directory_iterator(c.user.path()), fs::directory_iterator());
-    EXPECT_EQ(entries, row.place == Place::Free || row.place == Place::Existing || row.place == Place::FolderIsAFile ? 1 : 0)
+    EXPECT_EQ(entries,
+              row.place == Place::Free || row.place == Place::Existing || row.place == Place::FolderIsAFile ? 1 : 0)
         << row.label;
   }
 }
@@ -370,9 +387,10 @@ TEST(CaseCommands, SaveAsksBeforeWritingOverTheDefaultCase) {
     c.Run("mnuSave");
     ASSERT_FALSE(c.prompts.Transcript().empty() && row.asks) << row.label;
     if (row.asks) {
-      EXPECT_EQ(c.prompts.Transcript().front(),
-                "message [yes-no, no icon, \"OverWrite Default?\"] THIS OVERWRITES THE DEFAULT CASE, PROCEED ANYWAY -> " +
-                    std::string(row.answer == ui::Answer::Yes ? "yes" : "no"));
+      EXPECT_EQ(
+          c.prompts.Transcript().front(),
+          "message [yes-no, no icon, \"OverWrite Default?\"] THIS OVERWRITES THE DEFAULT CASE, PROCEED ANYWAY -> " +
+              std::string(row.answer == ui::Answer::Yes ? "yes" : "no"));
     }
     const bool written = row.answer == ui::Answer::Yes;
     if (written) {
@@ -496,11 +514,10 @@ TEST(CaseCommands, NewRefusesAnswersThatAreNoCount) {
     bool told;                               // the allowed range is shown
   };
   const std::vector<Row> rows = {
-      {"0", {}, false},           {"", {}, false},       {"  ", {}, false},    {std::nullopt, {}, false},
-      {"-3", {}, false},          {"abc", {}, true},     {"51", {}, true},     {"999", {}, true},
-      {"2.7", {}, true},          {"0.4", {}, true},     {"3 4", {}, true},    {"99999999999", {}, true},
-      {"3", "0", false},          {"3", std::nullopt, false}, {"3", "-1", false}, {"3", "101", true},
-      {"3", "2.7", true},         {"3", "0.4", true},    {"3", "x", true},
+      {"0", {}, false},   {"", {}, false},           {"  ", {}, false},  {std::nullopt, {}, false},  {"-3", {}, false},
+      {"abc", {}, true},  {"51", {}, true},          {"999", {}, true},  {"2.7", {}, true},          {"0.4", {}, true},
+      {"3 4", {}, true},  {"99999999999", {}, true}, {"3", "0", false},  {"3", std::nullopt, false}, {"3", "-1", false},
+      {"3", "101", true}, {"3", "2.7", true},        {"3", "0.4", true}, {"3", "x", true},
   };
   for (const Row& row : rows) {
     Commands c;
@@ -566,8 +583,7 @@ TEST(CaseCommands, TranslateRunsTheConverterInTheFilesFolderAndReadsItsCase) {
     ASSERT_GE(transcript.size(), 3u);
     EXPECT_EQ(transcript[2].substr(0, transcript[2].find(", folder")),
               "save file [\"Save Case File\", name \"" + c.File("old lakes/LAKE ONE.lvc") + "\"");
-    const std::string expectedCall =
-        fs::canonical(c.File("old lakes")).string() + "\n2\nLAKE ONE.BIN\nbin_lvc.lvc\n";
+    const std::string expectedCall = fs::canonical(c.File("old lakes")).string() + "\n2\nLAKE ONE.BIN\nbin_lvc.lvc\n";
     EXPECT_EQ(ReadBytes(c.root + "converter_call.txt"), expectedCall);
     EXPECT_EQ(c.program.caseData.title, "Version 5 Lake, converted");
     EXPECT_EQ(c.program.run.caseFile, output);
@@ -619,7 +635,8 @@ TEST(CaseCommands, TranslateFailures) {
     c.prompts.ExpectOpenFile("Translate Version 5 Case", source)
         .ExpectMessage("Now specify a new file to store translated case (*.lvc)")
         .ExpectSaveFile("Save Case File", output);
-    if (row.converter != Converter::None) c.prompts.ExpectMessage("Translating File: " + source + " to File: " + output);
+    if (row.converter != Converter::None)
+      c.prompts.ExpectMessage("Translating File: " + source + " to File: " + output);
     if (row.converter == Converter::Garbage) c.prompts.ExpectMessage("Error in Translating File ");
     if (row.caseReplaced) {
       for (const std::string& box : Commands::ImportBoxes()) c.prompts.ExpectMessage(box);

@@ -22,11 +22,11 @@
 #include "case/case_file.h"
 #include "case/program.h"
 #include "engine/run_driver.h"
-#include "test_program.h"
 #include "grab.h"
 #include "recording_launcher.h"
 #include "scripted_prompts.h"
 #include "temporary_folder.h"
+#include "test_program.h"
 #include "ui/help_facility.h"
 #include "ui/help_window.h"
 #include "ui/qt_host.h"
@@ -337,17 +337,17 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
 // and whatever the answer to "Keep Edits ?": each item and every menu above it. The
 // expected states are written out here, apart from the menu table.
 TEST(frmMenu, EveryItemComesBackAfterAWorksheetEdit) {
-  const std::set<std::string> advancedItems = {"mnuChannels",    "mnuCoefficients", "mnuWorksheet",
-                                               "mnuSensitivity", "mnuLoadResponse", "mnuCalibration",
-                                               "mnuSummary",     "mnuProfiles",     "mnuTTests",
-                                               "mnuCalibrationStats"};
+  const std::set<std::string> advancedItems = {
+      "mnuChannels",    "mnuCoefficients", "mnuWorksheet", "mnuSensitivity", "mnuLoadResponse",
+      "mnuCalibration", "mnuSummary",      "mnuProfiles",  "mnuTTests",      "mnuCalibrationStats"};
   struct Row {
     bool standard;
     ui::Answer keep;
   };
   for (const Row& row : {Row{false, ui::Answer::Yes}, Row{false, ui::Answer::No}, Row{true, ui::Answer::Yes},
                          Row{true, ui::Answer::No}}) {
-    SCOPED_TRACE(std::string(row.standard ? "Standard" : "Advanced") + (row.keep == ui::Answer::Yes ? ", Yes" : ", No"));
+    SCOPED_TRACE(std::string(row.standard ? "Standard" : "Advanced") +
+                 (row.keep == ui::Answer::Yes ? ", Yes" : ", No"));
     RunningProgram p;
     ASSERT_TRUE(p.Start());
     p.prompts.ExpectMessage(app::WorksheetEditInstructions);

@@ -30,8 +30,8 @@ class TestEditor final : public EditorFrame {
     const int top = BodyTopTwips();
     ui::PlaceTwips(*DefinitionLabel(), 120, top + 120, 5000, 300);
     AddCaption(*this, "Caption:", 120, top + 600, 1800, 300, "caption");
-    nonNegative = AddBox(*this, "nonNegative", BoxKind::NonNegative, "Non-negative definition", 2000, top + 600, 1200,
-                         315);
+    nonNegative =
+        AddBox(*this, "nonNegative", BoxKind::NonNegative, "Non-negative definition", 2000, top + 600, 1200, 315);
     numeric = AddBox(*this, "numeric", BoxKind::Numeric, "Numeric definition", 2000, top + 1000, 1200, 315);
     free = AddBox(*this, "free", BoxKind::FreeText, "Free definition", 2000, top + 1400, 2400, 315);
     list = AddList(*this, "list", "List tip", 2000, top + 1800, 2400, 330);
@@ -51,8 +51,8 @@ class TestEditor final : public EditorFrame {
 };
 
 FrameLayout TestLayout(bool fixed = true, bool onChange = false) {
-  return FrameLayout{"frmTest", "Test Editor", 42, {{"OK", "Keep"}, {"Help", "Get Help"}, {"Odd", "Odd tip"}},
-                   fixed, true, onChange};
+  return FrameLayout{"frmTest", "Test Editor", 42,      {{"OK", "Keep"}, {"Help", "Get Help"}, {"Odd", "Odd tip"}},
+                     fixed,     true,          onChange};
 }
 
 struct Frame {
@@ -209,8 +209,8 @@ TEST(EditorFrame, FixedDialogOrResizableWindow) {
 
 TEST(EditorFrame, BoxNumbersFollowTheUserLocale) {
   // The window's reader agrees with the plain one wherever "." is the separator.
-  const std::vector<std::string> texts = {"", ".", "-", "-5", "0", "12a", "1e5", "1e", "-.", " 5", "1,5", "+3",
-                                          "1e39", "1e400", "inf", "nan", "2.5E-3", "- 5", "+-3"};
+  const std::vector<std::string> texts = {"",    ".",  "-",    "-5",    "0",   "12a", "1e5",    "1e",  "-.", " 5",
+                                          "1,5", "+3", "1e39", "1e400", "inf", "nan", "2.5E-3", "- 5", "+-3"};
   const editors::BoxLocale user = editors::UserBoxLocale();
   for (const std::string& text : texts) {
     EXPECT_EQ(user.read(text), editors::PlainBoxLocale().read(text)) << '"' << text << '"';

@@ -141,9 +141,7 @@ TEST(EditorNumbers, TypedExponentsReachTheCase) {
     Real stored;
   };
   const std::vector<Case> cases = {
-      {"1e30", "1e30", 1e30f},
-      {"2.5E-3", "2.5E-3", 2.5e-3f},
-      {"12a", "0", 0},  // still emptied, then "0" on leaving
+      {"1e30", "1e30", 1e30f}, {"2.5E-3", "2.5E-3", 2.5e-3f}, {"12a", "0", 0},  // still emptied, then "0" on leaving
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -77,8 +77,7 @@ const std::vector<EditorUnderTest>& Editors() {
          Type(Box(window, "txtSegment_1"), "Renamed Arm");
          Choose(Selector(window), 1);
        },
-       [](const casemodel::CaseData& data) { return data.segments[1].name == "Renamed Arm"; },
-       "txtSegment_1",
+       [](const casemodel::CaseData& data) { return data.segments[1].name == "Renamed Arm"; }, "txtSegment_1",
        "Upper Arm"},
       {"Tributaries",
        [](editortest::WindowProgram& w) -> std::unique_ptr<EditorFrame> {
@@ -100,9 +99,7 @@ const std::vector<EditorUnderTest>& Editors() {
          Type(Box(window, "txtText_1"), "99");
          Choose(Selector(window), 1);
        },
-       [](const casemodel::CaseData& data) { return data.tributaries[1].flow.mean == 99; },
-       "txtText_13",
-       "Mill Creek"},
+       [](const casemodel::CaseData& data) { return data.tributaries[1].flow.mean == 99; }, "txtText_13", "Mill Creek"},
       {"LandUses",
        [](editortest::WindowProgram& w) -> std::unique_ptr<EditorFrame> {
          return editortest::OpenWindow<editors::frmLandUse>(w);
@@ -118,9 +115,7 @@ const std::vector<EditorUnderTest>& Editors() {
          Type(Box(window, "Text1_1"), "0.9");
          Choose(Selector(window), 1);
        },
-       [](const casemodel::CaseData& data) { return data.landUses[1].runoff.mean == 0.9f; },
-       "Text1_0",
-       "Forest"},
+       [](const casemodel::CaseData& data) { return data.landUses[1].runoff.mean == 0.9f; }, "Text1_0", "Forest"},
       {"Channels",
        [](editortest::WindowProgram& w) -> std::unique_ptr<EditorFrame> {
          return editortest::OpenWindow<editors::frmChannels>(w);
@@ -142,9 +137,7 @@ const std::vector<EditorUnderTest>& Editors() {
          Type(Box(window, "Text1_1"), "7");
          Choose(Selector(window), 1);
        },
-       [](const casemodel::CaseData& data) { return data.channels[1].advectiveFlow.mean == 7; },
-       "Text1_0",
-       "Side Cut"},
+       [](const casemodel::CaseData& data) { return data.channels[1].advectiveFlow.mean == 7; }, "Text1_0", "Side Cut"},
   };
   return editors;
 }

@@ -165,9 +165,8 @@ TEST(frmModels, DefaultsMarkAndSetTheStartUpCaseChoices) {
 }
 
 TEST(frmModels, AnUnknownCodeIsShownAndSurvivesOk) {
-  ModelsWindow w([](casemodel::Program& program) {
-    program.caseData.modelOptions[casemodel::NitrogenCalibrationOption] = 9;
-  });
+  ModelsWindow w(
+      [](casemodel::Program& program) { program.caseData.modelOptions[casemodel::NitrogenCalibrationOption] = 9; });
   w.Open();
   QComboBox* list = w.List(7);
   ASSERT_EQ(list->count(), 4);
@@ -181,9 +180,8 @@ TEST(frmModels, AnUnknownCodeIsShownAndSurvivesOk) {
   EXPECT_TRUE(w.Closed(QDialog::Accepted));
   EXPECT_EQ(w.tp->caseData.modelOptions[casemodel::NitrogenCalibrationOption], 9);
 
-  ModelsWindow again([](casemodel::Program& program) {
-    program.caseData.modelOptions[casemodel::NitrogenCalibrationOption] = 9;
-  });
+  ModelsWindow again(
+      [](casemodel::Program& program) { program.caseData.modelOptions[casemodel::NitrogenCalibrationOption] = 9; });
   again.Open();
   again.Choose(7, 0);
   again.Click("Undo");

@@ -44,7 +44,8 @@ TEST(ModalHelp, HelpFromAnEditorIsUsableWhileTheEditorStaysModal) {
   ui::HelpKeyFilter helpKey(help);
   qApp->installEventFilter(&helpKey);
 
-  editors::frmModels editor(*p, prompts, [&help](int topic) { help.ShowHelp(topic); }, &main);
+  editors::frmModels editor(
+      *p, prompts, [&help](int topic) { help.ShowHelp(topic); }, &main);
   bool ranInside = false;
   const auto inside = [&] {
     ASSERT_EQ(QApplication::activeModalWidget(), &editor);
@@ -76,7 +77,6 @@ TEST(ModalHelp, HelpFromAnEditorIsUsableWhileTheEditorStaysModal) {
     testsupport::TriggerButton(editor, "Help");
     EXPECT_EQ(PageName(*window), "14.htm");
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }));
-
   };
   QTimer::singleShot(0, &editor, [&] {
     ranInside = true;

@@ -66,11 +66,8 @@ TEST(frmPlot, ControlsTheirTextsAndTips) {
   EXPECT_EQ(p.window->windowTitle(), "Limnova Output Plot");
   EXPECT_EQ(ui::HelpContext(*p.window), 22);
   const std::vector<std::pair<std::string, std::string>> buttons = {
-      {"Plot", "View plot for selected variable"},
-      {"List Data", "List plotted data"},
-      {"Help", "Get help"},
-      {"Copy Chart", "Copy chart to windows clipboard"},
-      {"Quit", "Return to program menu"},
+      {"Plot", "View plot for selected variable"},       {"List Data", "List plotted data"}, {"Help", "Get help"},
+      {"Copy Chart", "Copy chart to windows clipboard"}, {"Quit", "Return to program menu"},
   };
   EXPECT_EQ(testsupport::ToolbarTexts(*p.window), buttons);
   auto* listVar = p.Child<QPushButton>("btnListVar");

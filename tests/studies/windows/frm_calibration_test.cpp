@@ -132,15 +132,20 @@ TEST(frmCalibration, OpeningFollowsTheEnablingTable) {
     bool totalPChecked;
   } cases[] = {
       {"the default case", {}, {true, true, true, true}, true},
-      {"nitrogen model off, nitrogen observed", [](Program& p) { p.caseData.modelOptions[NitrogenOption] = 0; },
-       {true, true, false, true}, true},
+      {"nitrogen model off, nitrogen observed",
+       [](Program& p) { p.caseData.modelOptions[NitrogenOption] = 0; },
+       {true, true, false, true},
+       true},
       {"no total P observed",
        [](Program& p) {
          for (int s = 1; s <= p.caseData.Nseg; ++s) p.caseData.segments[s].observed[TotalPConc].mean = 0;
        },
-       {true, false, true, true}, false},
+       {true, false, true, true},
+       false},
       {"conservative substance not modelled",
-       [](Program& p) { p.caseData.modelOptions[ConservativeOption] = 0; }, {false, true, true, true}, true},
+       [](Program& p) { p.caseData.modelOptions[ConservativeOption] = 0; },
+       {false, true, true, true},
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

@@ -133,8 +133,8 @@ TEST(frmResponse, OpensWithItsControlsAndNoChart) {
   EXPECT_EQ(testsupport::ToolbarShownTexts(*w.window), buttons);
 
   const std::vector<std::pair<const char*, const char*>> captions = {
-      {"lblTribCaption", "Tributary:"},   {"lblSegmentCaption", "Segment:"},        {"lblVariableCaption", "Variable:"},
-      {"lblOptionCaption", "Method:"},    {"lblLowCaption", "TP Load Scale   Low:"}, {"lblHighCaption", "High:"},
+      {"lblTribCaption", "Tributary:"}, {"lblSegmentCaption", "Segment:"},         {"lblVariableCaption", "Variable:"},
+      {"lblOptionCaption", "Method:"},  {"lblLowCaption", "TP Load Scale   Low:"}, {"lblHighCaption", "High:"},
       {"lblStatusCaption", "Status:"},
   };
   for (const auto& [name, text] : captions) EXPECT_EQ(w.Child<QLabel>(name)->text(), text);

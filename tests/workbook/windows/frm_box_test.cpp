@@ -6,16 +6,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWindow>
-#include <QTest>
 
 #include "case/helpers.h"
 #include "grab.h"
+#include "scripted_prompts.h"
 #include "temporary_folder.h"
 #include "toolbar_test.h"
-#include "scripted_prompts.h"
 #include "ui/help_facility.h"
 #include "ui/help_window.h"
 #include "ui/qt_prompts.h"
@@ -140,7 +140,8 @@ TEST(frmBox, HelpOpensInFrontAndUsableWhileTheWindowIsModal) {
   ui::QtPrompts prompts(&main);
   ui::HelpFacility help(prompts);
   help.CHMFile = std::string(LIMNOVA_PROGRAM_DIR) + "/help/";
-  frmBox box(prompts, [&help](int topic) { help.ShowHelp(topic); }, 196, &main);
+  frmBox box(
+      prompts, [&help](int topic) { help.ShowHelp(topic); }, 196, &main);
   box.ShowText("Error Messages", "Segment 2: no outflow\n");
 
   bool ranInside = false;

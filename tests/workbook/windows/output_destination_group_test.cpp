@@ -113,7 +113,8 @@ TEST(OutputDestinationGroup, LeavingTheWorkbookAsksToSaveItFirst) {
     output->Sheet(1)->Range("A1").SetValue("kept");
     const std::string path = g.folder.File("kept");
     g.prompts.ExpectMessage("Save Previous Output Workbook limnova_output.xlsx ?", c.answer);
-    if (c.answer == ui::Answer::Yes) g.prompts.ExpectSaveFile("Save Output", c.cancelDialog ? std::nullopt : std::optional(path));
+    if (c.answer == ui::Answer::Yes)
+      g.prompts.ExpectSaveFile("Save Output", c.cancelDialog ? std::nullopt : std::optional(path));
     g.Choose(0);
     g.prompts.Verify();
     EXPECT_FALSE(output->IsOpen()) << c.what;
