@@ -6,24 +6,18 @@
 
 #include <string>
 
-#include "case/case_file.h"
 #include "case/engine_state.h"
 #include "case/program.h"
 #include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
-#include "one_segment_case.h"
-#include "temporary_folder.h"
+#include "engine_cases.h"
 #include "test_program.h"
 
 namespace {
 
 using namespace casemodel;
+using enginetest::ReadDefaultCase;
 using testsupport::TestProgram;
-
-void ReadDefaultCase(Program& program) {
-  const std::string bytes = testsupport::ReadBytes(LIMNOVA_DEFAULT_CASE);
-  ASSERT_TRUE(ParseCaseFile(program, bytes, program.caseData));
-}
 
 // The one-segment case with phosphorus and nitrogen modelled and a spread on several
 // inputs on each side of the evaporation. With 9.8 m of evaporation against 10 hm3/yr

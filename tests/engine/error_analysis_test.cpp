@@ -8,7 +8,7 @@
 
 #include "case/program.h"
 #include "engine/run_driver.h"
-#include "one_segment_case.h"
+#include "engine_cases.h"
 #include "test_program.h"
 
 using namespace casemodel;

@@ -11,21 +11,14 @@
 #include "case/case_file.h"
 #include "case/program.h"
 #include "engine/run_driver.h"
-#include "temporary_folder.h"
+#include "engine_cases.h"
 #include "test_program.h"
 
 namespace {
 
 using namespace casemodel;
+using enginetest::ReadDefaultCase;
 using testsupport::TestProgram;
-
-// The installed default case: five segments, gauged, point and non-point tributaries,
-// a channel, every substance modelled and the error analysis over all inputs.
-void ReadDefaultCase(Program& program) {
-  const std::string bytes = testsupport::ReadBytes(LIMNOVA_DEFAULT_CASE);
-  ASSERT_TRUE(ParseCaseFile(program, bytes, program.caseData));
-  ASSERT_EQ(program.caseData.modelOptions[ErrorAnalysisOption], AllInputs);
-}
 
 // Every value a run leaves in the results and the derived observed diagnostics.
 std::vector<double> RunValues(const Program& program) {

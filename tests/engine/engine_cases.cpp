@@ -1,4 +1,11 @@
-#include "one_segment_case.h"
+#include "engine_cases.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "case/case_file.h"
+#include "temporary_folder.h"
 
 namespace enginetest {
 
@@ -31,6 +38,12 @@ void FillOneSegment(Program& p) {
   trib.flow = {10, 0};
   trib.inflowConc[ConservativeSubstance] = {50, 0};
   trib.inflowConc[TotalP] = {100, 0};
+}
+
+void ReadDefaultCase(Program& program) {
+  const std::string bytes = testsupport::ReadBytes(LIMNOVA_DEFAULT_CASE);
+  ASSERT_TRUE(ParseCaseFile(program, bytes, program.caseData));
+  ASSERT_EQ(program.caseData.modelOptions[ErrorAnalysisOption], AllInputs);
 }
 
 }  // namespace enginetest

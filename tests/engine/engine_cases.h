@@ -1,5 +1,5 @@
 #pragma once
-// A one-segment case for the error-analysis tests.
+// Cases shared by the engine tests.
 
 #include "case/program.h"
 
@@ -9,5 +9,10 @@ namespace enginetest {
 // one monitored tributary: 10 hm3/yr at conservative 50 and total P 100 ppb.
 // Only the conservative substance is modelled; no responses; no CV anywhere yet.
 void FillOneSegment(casemodel::Program& p);
+
+// The installed default case: five segments, gauged, point and non-point tributaries,
+// a channel, every substance modelled and the error analysis over all inputs. A test
+// failure when it cannot be read.
+void ReadDefaultCase(casemodel::Program& program);
 
 }  // namespace enginetest
