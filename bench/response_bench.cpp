@@ -14,9 +14,9 @@
 #include "case/labels.h"
 #include "case/program.h"
 #include "case/reset.h"
+#include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
 #include "largest_case.h"
-#include "studies/batch_compute.h"
 #include "studies/load_response.h"
 #include "studies/metamodels.h"
 #include "workbook/key_sheet.h"
@@ -69,7 +69,7 @@ void BM_MetamodelBatch(benchmark::State& state, CaseMaker make) {
     return studies::RunResponseStudy(*program, run, {}, {}, studies::StudyCaller::Metamodels, computed);
   };
   studies::BatchOptions options;
-  options.threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : studies::BatchThreads();
+  options.threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : engine::EngineThreads();
   int blocks = 0;
   for (auto _ : state) {
     state.PauseTiming();

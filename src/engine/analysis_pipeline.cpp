@@ -108,8 +108,8 @@ class Pipeline {
     published_ = std::make_unique<Counter[]>(chains_.size());
     for (int w = 0; w < workers_; ++w) workerStates_.push_back(std::make_unique<EngineState>(program));
     outputs_ = std::make_unique<OutputSlot[]>(static_cast<std::size_t>(depth_));
-    if (!chains_.empty()) flows_ = std::make_unique<FlowSlot[]>(static_cast<std::size_t>(depth_));
     if (!chains_.empty()) {
+      flows_ = std::make_unique<FlowSlot[]>(static_cast<std::size_t>(depth_));
       flowState_ = std::make_unique<EngineState>(program);
       flowFields_ = InputFields(*flowState_);
     }
@@ -122,7 +122,7 @@ class Pipeline {
     bool done = true;
     {
       std::vector<std::jthread> threads;
-      threads.reserve(chains_.size() + static_cast<std::size_t>(workers_));
+      threads.reserve(1 + chains_.size() + static_cast<std::size_t>(workers_));
       try {
         if (flowState_) threads.emplace_back([this] { Guarded([&] { Flows(); }); });
         for (std::size_t c = 0; c < chains_.size(); ++c)
@@ -222,8 +222,9 @@ class Pipeline {
     }
   }
 
-  // Every workers_-th rerun: its flows, the conservative substance, the chains'
-  // solutions, the rest of the solution, and its outputs.
+  // Every workers_-th rerun: its flows (from the flows thread when there are chains),
+  // the conservative substance, the chains' solutions, the rest of the solution, and
+  // its outputs.
   void Work(int w) {
     EngineState& state = *workerStates_[w];
     ModelResults& r = state.results;

@@ -2,8 +2,9 @@
 // The error analysis's reruns on several threads with the serial results. A rerun's
 // phosphorus and nitrogen iterations start from the previous rerun's solution, so each
 // of the two runs as one chain, in rerun order, on its own thread and its own copy of
-// the engine state; the rest of every rerun (flows, conservative substance, responses,
-// overall balance, packing) runs on worker threads that take the two chains' solutions.
+// the engine state. One thread solves every rerun's flows ahead of the chains; workers
+// take the flows and the chains' solutions and do the rest of each rerun (conservative
+// substance, responses, overall balance, packing).
 
 #include <functional>
 #include <vector>

@@ -22,8 +22,6 @@ struct RecordingState final : EngineState {
 
 }  // namespace
 
-int BatchThreads() { return engine::EngineThreads(); }
-
 WorkQueue::WorkQueue(int threads) {
   if (threads <= 1) return;
   workers_.reserve(static_cast<std::size_t>(threads));

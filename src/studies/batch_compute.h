@@ -20,10 +20,6 @@
 
 namespace studies {
 
-// LIMNOVA_THREADS=N when set to a whole number from 1; otherwise the hardware's thread
-// count, 1 when that is unknown.
-int BatchThreads();
-
 // A fixed set of worker threads running posted tasks in order of posting; with one thread
 // or none there is no worker, and WaitUntil runs the queued tasks on the caller's thread.
 class WorkQueue {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/analysis_threads.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
 #include "studies/batch_compute.h"
@@ -143,7 +144,7 @@ MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices,
   std::unique_ptr<BatchPrecompute> ahead;
   if (options.deduplicate && study) {
     ahead = std::make_unique<BatchPrecompute>(program, choices, plan,
-                                              options.threads > 0 ? options.threads : BatchThreads());
+                                              options.threads > 0 ? options.threads : engine::EngineThreads());
   }
   try {
     for (int k = 0; k < static_cast<int>(plan.size()); ++k) {

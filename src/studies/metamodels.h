@@ -31,7 +31,7 @@ std::vector<std::pair<int, int>> MetamodelStudies(int nvars);
 using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed)>;
 
 struct BatchOptions {
-  int threads = 0;          // 0: BatchThreads()
+  int threads = 0;          // 0: engine::EngineThreads()
   bool deduplicate = true;  // false: every study computed in place, one after another
 };
 

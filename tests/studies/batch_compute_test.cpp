@@ -208,28 +208,6 @@ TEST(BatchPrecompute, ADifferentStartIsComputedInPlace) {
   }
 }
 
-TEST(BatchThreads, TheEnvironmentOrTheHardware) {
-  const char* saved = std::getenv("LIMNOVA_THREADS");
-  const std::string keep = saved ? saved : "";
-  const struct {
-    const char* value;
-    int threads;  // 0: the hardware's
-  } cases[] = {{"3", 3}, {"1", 1}, {"0", 0}, {"x", 0}, {"", 0}};
-  const unsigned hardware = std::thread::hardware_concurrency();
-  for (const auto& c : cases) {
-    setenv("LIMNOVA_THREADS", c.value, 1);
-    EXPECT_EQ(studies::BatchThreads(), c.threads > 0   ? c.threads
-                                       : hardware == 0 ? 1
-                                                       : static_cast<int>(hardware))
-        << c.value;
-  }
-  if (saved) {
-    setenv("LIMNOVA_THREADS", keep.c_str(), 1);
-  } else {
-    unsetenv("LIMNOVA_THREADS");
-  }
-}
-
 // The batch through the case_study tool, on the default case and a mid-size one with
 // channels and non-point tributaries, at 1, 2 and 8 threads: the text and every cell as
 // the studies computed one after another gave them (recorded before the batch computed
