@@ -13,7 +13,8 @@ namespace casemodel {
 // Case files are small; anything larger than this is not one.
 constexpr std::size_t MaxCaseFileBytes = 64u << 20;
 
-// False when the file cannot be opened or read, or is larger than maxBytes.
+// False when the file cannot be opened or read, is not a regular file (a pipe is never
+// waited on) or is larger than maxBytes.
 bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes = MaxCaseFileBytes);
 
 // Writes through a temporary file renamed over the target; false when any step fails.

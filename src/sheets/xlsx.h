@@ -32,7 +32,8 @@ inline constexpr int kMaxDefinedNames = 1000;  // each name is checked against a
 // (files/replace_file.h: a link is followed, a read-only file refused).
 void WriteXlsx(const Workbook& workbook, const std::string& path);
 
-// Reads a whole .xlsx file.
+// Reads a whole .xlsx file; FileError when it cannot be opened or read or is not a
+// regular file (a pipe is never waited on).
 std::string ReadFileBytes(const std::string& path);
 
 }  // namespace sheets

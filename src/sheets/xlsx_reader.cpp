@@ -8,11 +8,11 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "files/read_file.h"
 #include "sheets/errors.h"
 #include "sheets/names.h"
 #include "sheets/xlsx.h"
@@ -565,12 +565,11 @@ void Fill(Archive& zip, Workbook& book) {
 }  // namespace
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw FileError("Cannot open " + path);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  if (file.bad()) throw FileError("Cannot read " + path);
-  return bytes.str();
+  std::string bytes;
+  const files::ReadResult read = files::ReadRegularFile(path, bytes);
+  if (read.failed == files::ReadStep::Open) throw FileError("Cannot open " + path);
+  if (!read) throw FileError("Cannot read " + path);
+  return bytes;
 }
 
 std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 #include "case/helpers.h"
+#include "child_process.h"
 #include "sheets/xlsx.h"
 #include "temporary_folder.h"
 #include "test_program.h"
@@ -170,6 +172,25 @@ TEST(StartProgram, EachFailureNamesItsStep) {
     EXPECT_FALSE(fs::exists(s.temp.path() + "/run")) << c.what;
     EXPECT_EQ(s.window.calls.back(), "close help") << c.what;
   }
+}
+
+// "limnova <(...)" or any named pipe: refused at once, not waited on at start-up. The
+// start runs in a child process that a timer ends, so a start that waits fails the test.
+TEST(StartProgram, ACommandLineCaseThatIsAPipeIsRefusedAtOnce) {
+  Installation ordinary;
+  TemporaryFolder folder;
+  const std::string pipe = folder.File("case.lvc");
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  const testsupport::ChildEnd end = testsupport::RunInChild([&] {
+    Start s(true);
+    s.tp->run.commandLineCase = pipe;
+    s.Run(ordinary);
+    for (const std::string& box : s.tp.host.boxes) std::fprintf(stderr, "%s\n", box.c_str());
+    const std::vector<std::string> expected = {"Input File Error",
+                                               "Program Could Not Start: Unable to Read Defaults Check Installation "};
+    return s.tp->log.errorFlag == 1 && s.tp.host.boxes == expected ? 0 : 1;
+  });
+  EXPECT_TRUE(end.exited && end.status == 0) << end.Describe();
 }
 
 TEST(StartProgram, ADefaultCaseWhoseRunFailsStillOpensTheWindow) {

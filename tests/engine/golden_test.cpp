@@ -133,4 +133,11 @@ TEST(CaseResults, FailedRunAndUnreadableFiles) {
 
   EXPECT_EQ(RunCaseResults(Fixture("truncated.lvc")).status, 2);
   EXPECT_EQ(RunCaseResults(Fixture("missing.lvc")).status, 2);
+
+  // A pipe, as from a process substitution "<(...)", is refused rather than waited on.
+  for (const char* name : {"pipe.lvc", "pipe.xlsx"}) {
+    const testsupport::PipeRun pipe = testsupport::RunToolOnPipe(LIMNOVA_CASE_RESULTS, name);
+    EXPECT_EQ(pipe.status, 2) << name;
+    EXPECT_EQ(pipe.errors, "case_results: cannot read " + pipe.pipe + "\n") << name;
+  }
 }

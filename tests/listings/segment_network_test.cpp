@@ -203,6 +203,10 @@ TEST(CaseListingTool, PrintsTheNamedListingAndReportsBadArguments) {
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.out, "");
 
+  const testsupport::PipeRun pipe = testsupport::RunToolOnPipe(LIMNOVA_CASE_LISTING, "case.lvc", "'Segment Network'");
+  EXPECT_EQ(pipe.status, 2);
+  EXPECT_EQ(pipe.errors, "case_listing: cannot read " + pipe.pipe + "\n");
+
   const ToolRun unknown = RunCaseListing("chain.lvc 'Network Summary'");
   EXPECT_EQ(unknown.status, 3);
   EXPECT_EQ(unknown.out, "");

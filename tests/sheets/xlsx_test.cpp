@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "child_process.h"
 #include "comma_locale.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
@@ -588,6 +589,32 @@ TEST(Xlsx, FilesPastTheReadersLimitsAreRefusedAndFilesAtThemRead) {
     }
     EXPECT_EQ(app.WorkbookCount(), 0) << limit.what;
   }
+}
+
+// A pipe named like a workbook (the input worksheet, the template) is refused at once; the
+// read runs in a child process that a timer ends, so a read that waits fails the test.
+TEST(Xlsx, APipeIsRefusedWithoutWaiting) {
+  const std::string pipe = TempPath("pipe.xlsx");
+  ASSERT_TRUE(testsupport::MakeFifo(pipe));
+  const testsupport::ChildEnd end = testsupport::RunInChild(
+      [&] {
+        int refused = 0;
+        try {
+          ReadFileBytes(pipe);
+        } catch (const FileError& e) {
+          refused += std::string(e.what()) == "Cannot read " + pipe;
+        }
+        Application app;
+        try {
+          app.Open(pipe);
+        } catch (const FileError&) {
+          refused += app.WorkbookCount() == 0;
+        }
+        return refused == 2 ? 0 : 1;
+      },
+      5);
+  EXPECT_TRUE(end.exited && end.status == 0) << end.Describe();
+  fs::remove(pipe);
 }
 
 }  // namespace

@@ -72,4 +72,12 @@ TEST(CaseStudyTool, AListingThatFailsIsReportedAndExitsWithFour) {
   EXPECT_NE(message.find("finite"), std::string::npos) << message;
 }
 
+// A case that is a pipe, as from a process substitution "<(...)", is refused rather than
+// waited on.
+TEST(CaseStudyTool, APipeIsRefusedAtOnce) {
+  const testsupport::PipeRun run = testsupport::RunToolOnPipe(LIMNOVA_CASE_STUDY, "case.lvc", "sensitivity");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors, "case_study: cannot read " + run.pipe + "\n");
+}
+
 }  // namespace
