@@ -10,7 +10,8 @@ namespace ui {
 namespace {
 
 // A process set up to run the program quietly: no input, output thrown away, as a
-// program started with a hidden window would show nothing.
+// program started with a hidden window would show nothing. SIGXFSZ, which main catches,
+// is back at its default in the program: exec resets every caught signal.
 bool Prepare(QProcess& process, const std::string& absolutePath, const std::vector<std::string>& arguments,
              const std::string& workingFolder) {
   const QString program = QString::fromStdString(absolutePath);

@@ -1,6 +1,8 @@
 #include "ui/launcher.h"
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <QStandardPaths>
@@ -8,6 +10,10 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include "files/file_size_signal.h"
 
 namespace {
 
@@ -65,6 +71,33 @@ TEST_F(Launcher, OnlyAnAbsolutePathToAProgramStarts) {
 TEST_F(Launcher, StartReturnsAtOnceAndTheProgramRunsInTheWorkingFolder) {
   ASSERT_TRUE(ui::StartProgram(Tool("touch"), {"bin_lvc.lvc"}, dir_.string()));
   EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir_ / "bin_lvc.lvc"); }, 30000));
+}
+
+// main catches SIGXFSZ (files::CatchFileSizeSignal) so that a save past a file-size limit
+// fails instead of ending the program. exec resets a caught signal, so the converter and
+// the editor it starts keep the default; had main ignored it, they would inherit that.
+TEST_F(Launcher, AStartedProgramHasTheFileSizeSignalAtItsDefault) {
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &before), 0);
+  struct Case {
+    const char* what;
+    std::function<bool()> set;
+    bool killed;
+  };
+  const Case cases[] = {
+      {"caught, as main has it", [] { return files::CatchFileSizeSignal(); }, true},
+      {"ignored", [] { return std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }, false},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.set()) << c.what;
+    const ui::RunResult result = ui::RunProgram(Tool("sh"), {"-c", "kill -XFSZ $$; exit 3"}, "", 30000);
+    EXPECT_TRUE(result.started) << c.what;
+    EXPECT_EQ(result.finished, !c.killed) << c.what;  // a crash is not a finish
+    if (!c.killed) {
+      EXPECT_EQ(result.exitCode, 3) << c.what;
+    }
+  }
+  ::sigaction(SIGXFSZ, &before, nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/windows/program_windows.h"
 #include "case/edit_backup.h"
+#include "files/file_size_signal.h"
 #include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/launcher.h"
@@ -27,6 +28,9 @@ bool HasDisplay() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Under a file-size limit a save then fails with its message instead of ending the
+  // program; the programs it starts get the signal's default back.
+  files::CatchFileSizeSignal();
   if (!HasDisplay()) {
     std::fprintf(stderr, "limnova: no display to show its windows on (DISPLAY is not set)\n");
     return 2;
