@@ -25,8 +25,9 @@ struct Descriptor {
 
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
   Descriptor file;
-  // O_NONBLOCK: opening a pipe with no writer returns at once instead of waiting for one.
-  file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  // O_NONBLOCK: opening a pipe with no writer returns at once instead of waiting for one;
+  // O_NOCTTY: a terminal named as a file never becomes the program's own.
+  file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (file.fd < 0) return {ReadStep::Open, LastError()};
   struct stat status {};
   if (::fstat(file.fd, &status) != 0) return {ReadStep::Open, LastError()};
