@@ -427,8 +427,11 @@ void RunMenuItem(MenuWindow& window, const MenuEntry& entry) {
   Program& program = window.MenuProgram();
   if (!entry.handler || !MenuItemEnabled(entry, program.run.InStandardMode(), false)) return;
   if (RefusedWhileEditPending(program, entry)) return;
-  if (PassesGuard(program, entry)) entry.handler(window, entry);
-  if (entry.readyAfter) window.ShowStatus("Ready");
+  const bool ran = PassesGuard(program, entry);
+  if (ran) entry.handler(window, entry);
+  // A load-response study that ended on a failed run leaves no valid results: the
+  // status then says so, as after a failed run.
+  if (entry.readyAfter) window.ShowStatus(ran && !program.HasValidResults() ? "Errors" : "Ready");
 }
 
 }  // namespace app

@@ -60,7 +60,8 @@ struct MenuEntry {
   RunGuard guard = RunGuard::None;
   bool editGuarded = false;       // disabled and refused while a worksheet edit is pending
   MenuHandler handler = nullptr;  // none for a submenu and an item without a command
-  bool readyAfter = false;        // status "Ready" afterwards, also when the guard stopped it
+  bool readyAfter = false;        // status "Ready" afterwards, also when the guard stopped it;
+                                  // "Errors" when it ran and left no valid results
 };
 
 // The whole menu tree in order; an entry that is another's parent is a submenu.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "case/helpers.h"
+#include "case/number_text.h"
 #include "engine/availability.h"
 #include "engine/error_analysis.h"
 #include "engine/run_driver.h"
@@ -216,6 +217,11 @@ float ResponseScale(float low, float high, int run) {
   return ToReal(low + static_cast<double>(step) * (run - 1));
 }
 
+std::string FailedRunText(float low, float high, int run) {
+  if (run == 0) return "Base Run Failed";
+  return "Run at Scale " + FormatReal(ResponseScale(low, high, run)) + " Failed";
+}
+
 int FirstUnlistable(const ResponseRow& row, int run, int variable) {
   double numbers[8];
   const int count = RowNumbers(row, run, variable, numbers);
@@ -304,7 +310,11 @@ ResponseResult ComputeResponse(EngineState& state, const ResponseChoices& choice
   const ResponseSave save = SaveResponseFields(state.caseData, choices.method);
   ResponseResult result;
   bool unlistable = false;
-  while (result.rows <= Runs && ComputeResponseRun(state, choices, save, result.rows, result.row[result.rows])) {
+  while (result.rows <= Runs) {
+    if (!ComputeResponseRun(state, choices, save, result.rows, result.row[result.rows])) {
+      result.failedRun = result.rows;
+      break;
+    }
     unlistable = FirstUnlistable(result.row[result.rows], result.rows, choices.variable) >= 0;
     ++result.rows;
     if (unlistable) break;
@@ -318,7 +328,8 @@ namespace {
 
 // RunLoadResponse, which also hands back the chart sheet a completed study found.
 bool LoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                  const StatusText& status, ComputedStudy* computed, std::shared_ptr<sheets::Worksheet>& chartSheet) {
+                  const StatusText& status, ComputedStudy* computed, std::shared_ptr<sheets::Worksheet>& chartSheet,
+                  std::string& failedRun) {
   if (!LegalScaleRange(choices)) {
     Message(program, IllegalRangeMessage);
     program.log.errorFlag = 1;
@@ -357,6 +368,7 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
         ListRunRow(*listing, run, result.row[run], choices.variable);
       }
       listed = true;
+      if (result.failedRun >= 0) failedRun = FailedRunText(*choices.low, *choices.high, result.failedRun);
       if (result.scaledRunsDone) {
         workbook::ExcelLink& link = workbook::Link(program);
         if (link.EXCEL()) link.EXCEL()->Calculate();
@@ -375,7 +387,8 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
   // as a failed run would; the case has its fields back already.
   if (ran && !listed) program.resultsValid = 0;
   if (!completed) program.log.errorFlag = 1;
-  Show(status, "Ready");
+  // As the main window's status after a run: a study that failed is no success.
+  Show(status, completed ? "Ready" : "Errors");
   return completed;
 }
 
@@ -384,11 +397,12 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
 bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
                      const StatusText& status, ComputedStudy* computed) {
   std::shared_ptr<sheets::Worksheet> chartSheet;
-  return LoadResponse(program, choices, draw, status, computed, chartSheet);
+  std::string failedRun;
+  return LoadResponse(program, choices, draw, status, computed, chartSheet, failedRun);
 }
 
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                      const StatusText& status, StudyCaller caller, ComputedStudy* computed) {
+                      const StatusText& status, StudyCaller caller, ComputedStudy* computed, std::string* failedRun) {
   MessageLog& log = program.log;
   const Int savedShowWarnings = log.showWarnings;
   log.showWarnings = 0;
@@ -404,7 +418,8 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
   }
   bool shown = false;
   std::shared_ptr<sheets::Worksheet> owner;
-  if (LoadResponse(program, choices, drawing, status, computed, owner) && !log.ErrorRaised()) {
+  std::string failed;
+  if (LoadResponse(program, choices, drawing, status, computed, owner, failed) && !log.ErrorRaised()) {
     const int count = owner ? static_cast<int>(owner->Charts().size()) : 0;
     program.DebugBox(caller == StudyCaller::Window
                          ? "frmresponse: N15: Creating CurrentWkChart of " + std::to_string(count)
@@ -420,6 +435,11 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
     }
   }
   log.showWarnings = savedShowWarnings;
+  // The reruns log nothing, so without this box a failed run would pass unseen.
+  if (!failed.empty() && caller == StudyCaller::Window) {
+    program.host->MessageBox(NotCompletedPrefix + failed, MessageIcon::Exclamation, "");
+  }
+  if (failedRun) *failedRun = failed;
   return shown;
 }
 

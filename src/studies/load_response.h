@@ -27,6 +27,7 @@ enum LoadMethod : int { VaryInflowConcs = 0, VaryFlows = 1 };
 inline constexpr const char* IllegalRangeMessage = "Illegal Range for Load Scale";
 inline constexpr const char* MethodNames[] = {"Vary Inflow Concs", "Vary Flows"};
 inline constexpr const char* AllTributariesEntry = "All";
+inline constexpr const char* NotCompletedPrefix = "Load Response Not Completed: ";
 
 // What the load-response window's controls say at the start of a study.
 struct ResponseChoices {
@@ -50,6 +51,9 @@ bool LegalScaleRange(const ResponseChoices& choices);
 // The scale of run r: 1 for the base run 0, else low + step * (r - 1) with the 32-bit
 // step (high - low) / 9, so that runs 1..10 run from low to high in equal steps.
 float ResponseScale(float low, float high, int run);
+// What ended a study on its failed run: "Base Run Failed" for run 0, else "Run at Scale
+// X Failed" with the run's scale in its shortest exact text ("0.2", "1e-30").
+std::string FailedRunText(float low, float high, int run);
 
 inline constexpr int ResponseRuns = 10;  // scaled runs after the base run 0
 
@@ -66,8 +70,9 @@ struct ResponseRow {
 
 // The runs of one study as its listing needs them.
 struct ResponseResult {
-  int rows = 0;  // rows 0..rows - 1 ran; a failed run, or a row the listing
-                 // cannot show (a number not finite), ends them
+  int rows = 0;        // rows 0..rows - 1 ran; a failed run, or a row the listing
+                       // cannot show (a number not finite), ends them
+  int failedRun = -1;  // the run whose solution or error analysis failed, or -1
   bool scaledRunsDone = false;
   bool finalRunDone = false;  // the checked run of the restored case left valid results
   std::array<ResponseRow, ResponseRuns + 1> row{};
@@ -122,7 +127,8 @@ using StatusText = std::function<void(const std::string&)>;
 // every picture on the sheet is replaced, outside batch mode, by the chart that draw
 // makes (none without draw). False after a failed run: errorFlag 1, resultsValid 0,
 // the rows written so far kept and nothing pasted. With computed, its runs, state, log
-// and boxes stand for the compute phase when its start state is the program's.
+// and boxes stand for the compute phase when its start state is the program's. The
+// status is "Ready" after a completed study and "Errors" after one that ran and failed.
 bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
                      const StatusText& status, ComputedStudy* computed = nullptr);
 
@@ -131,8 +137,11 @@ enum class StudyCaller { Window, Metamodels };
 // One study with its chart, as the window's Run and each run of the metamodel batch
 // make it: warnings are not shown while it runs, and after a successful study the chart
 // of "plot response" becomes CurrentWkChart and is drawn once, in batch mode too. True
-// when the chart is there to be shown (the window's resultShown).
+// when the chart is there to be shown (the window's resultShown). A study that ended on
+// a failed run sets failedRun to its FailedRunText; the window's study also says so in
+// a box, the batch's leave that to the batch.
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                      const StatusText& status, StudyCaller caller, ComputedStudy* computed = nullptr);
+                      const StatusText& status, StudyCaller caller, ComputedStudy* computed = nullptr,
+                      std::string* failedRun = nullptr);
 
 }  // namespace studies

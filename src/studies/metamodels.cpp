@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/analysis_threads.h"
 #include "sheets/errors.h"
@@ -25,6 +26,16 @@ constexpr int BlockRows = 10;
 constexpr int FirstBlockRow = 2;  // below the headings
 
 void Message(Program& program, const std::string& text) { program.host->MessageBox(text, MessageIcon::None, ""); }
+
+// The studies that ended on a failed run, in batch order, one line each, by the names
+// the batch writes in columns L and M.
+void ShowFailedStudies(Program& program, const std::vector<std::string>& failed, int studies) {
+  if (failed.empty()) return;
+  std::string text = std::string("Load Response Not Completed in ") + std::to_string(failed.size()) + " of " +
+                     std::to_string(studies) + " Studies:";
+  for (const std::string& line : failed) text += "\n" + line;
+  program.host->MessageBox(text, MessageIcon::Exclamation, "");
+}
 
 std::shared_ptr<sheets::Worksheet> TemplateSheet(Program& program, const char* name) {
   auto book = workbook::TemplateWorkbook(program);
@@ -146,6 +157,7 @@ MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices,
     ahead = std::make_unique<BatchPrecompute>(program, choices, plan,
                                               options.threads > 0 ? options.threads : engine::EngineThreads());
   }
+  std::vector<std::string> failed;
   try {
     for (int k = 0; k < static_cast<int>(plan.size()); ++k) {
       const auto [listIndex, method] = plan[k];
@@ -156,11 +168,19 @@ MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices,
       if (!study) continue;
       ComputedStudy* computed = ahead ? ahead->ForStudy(k) : nullptr;
       if (computed) computed->used = false;
-      const bool shown = study(run, computed);
+      std::string failedRun;
+      const bool shown = study(run, computed, failedRun);
       if (computed && !computed->used) ++outcome.studiesInPlace;
+      if (!failedRun.empty()) {
+        failed.push_back(program.dictionary.variableNames[run.variable] + ", " + MethodNames[method] + ": " +
+                         failedRun);
+      }
       if (!shown) continue;
       if (CollectBlock(program, run)) ++outcome.blocksCollected;
     }
+    outcome.studiesFailed = static_cast<int>(failed.size());
+    // Said before the collected rows are shown, which then lack these studies' blocks.
+    ShowFailedStudies(program, failed, static_cast<int>(plan.size()));
     FinishBatch(program, outcome.blocksCollected > 0);
   } catch (const sheets::Error& error) {
     Message(program, error.what());

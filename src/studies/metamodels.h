@@ -5,6 +5,7 @@
 // the output workbook's sheet "MetaModels" with what the study chose.
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -26,9 +27,9 @@ int MetamodelListIndex(int k);
 std::vector<std::pair<int, int>> MetamodelStudies(int nvars);
 
 // One study with its chart for these choices, as the window runs it, given to
-// RunResponseStudy with computed (null: none); true when its chart is shown
-// (resultShown), which is when the batch collects its rows.
-using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed)>;
+// RunResponseStudy with computed (null: none) and failedRun; true when its chart is
+// shown (resultShown), which is when the batch collects its rows.
+using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed, std::string& failedRun)>;
 
 struct BatchOptions {
   int threads = 0;          // 0: engine::EngineThreads()
@@ -38,6 +39,7 @@ struct BatchOptions {
 struct MetamodelOutcome {
   bool started = false;  // the range was legal and the question answered Yes
   int studiesRun = 0;
+  int studiesFailed = 0;  // studies that ended on a failed run
   int blocksCollected = 0;
   int studiesComputed = 0;  // distinct studies computed ahead on copies
   int studiesInPlace = 0;   // studies whose computed copy could not stand for them
@@ -48,8 +50,9 @@ struct MetamodelOutcome {
 // and range. After each shown study: the listing "load response" copied into the output
 // workbook without being delivered, its ten scaled rows copied to "MetaModels" below
 // the rows already there (the sheet made from the template's after the first), and
-// columns I..N filled. At the end "load response" is deleted and "MetaModels"
-// activated, where they exist, and the collected sheet is delivered once by the output
+// columns I..N filled. At the end one box names every study that ended on a failed
+// run (none shows its own), "load response" is deleted and "MetaModels" activated,
+// where they exist, and the collected sheet is delivered once by the output
 // destination (under its own name, help topic MetamodelHelpTopic). The studies' engine work is
 // done ahead (see batch_compute.h) unless options say otherwise; the cells, messages
 // and boxes are those of the studies run one after another.

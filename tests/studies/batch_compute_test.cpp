@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/availability.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
 #include "sheets/address.h"
@@ -84,7 +86,7 @@ BatchRecord RunBatch(Before before, const studies::BatchOptions& options, const 
 
   BatchRecord record;
   int k = 0;
-  const auto study = [&](const ResponseChoices& choices, studies::ComputedStudy* computed) {
+  const auto study = [&](const ResponseChoices& choices, studies::ComputedStudy* computed, std::string& failedRun) {
     if (beforeStudy) beforeStudy(k, *tp);
     const bool shown = studies::RunResponseStudy(
         *tp, choices,
@@ -95,7 +97,7 @@ BatchRecord RunBatch(Before before, const studies::BatchOptions& options, const 
           return picture;
         },
         [&](const std::string& text) { tp.host.events.push_back("label: " + text); }, studies::StudyCaller::Metamodels,
-        computed);
+        computed, &failedRun);
     if (afterStudy) afterStudy(k, *tp);
     ++k;
     return shown;
@@ -205,6 +207,48 @@ TEST(BatchPrecompute, ADifferentStartIsComputedInPlace) {
       ExpectSame(serial, batch);
       EXPECT_EQ(batch.outcome.studiesInPlace, c.inPlace);
     }
+  }
+}
+
+// Studies 3 and 10 fail on their first scaled run (an internal load that sinks more P
+// than a fifth of the inflow brings): no box of their own, one box at the end naming
+// both, before the collected rows are shown; the same text at every thread count.
+TEST(BatchPrecompute, StudiesEndingOnAFailedRunAreNamedInOneBoxAtTheEnd) {
+  const auto sink = [](Real load) {
+    return [load](int k, Program& program) {
+      if (k != 3 && k != 10) return;
+      program.caseData.segments[1].internalLoads[TotalP].mean = load;
+      engine::ApplyAvailabilityFactors(program);
+    };
+  };
+  const BatchRecord serial = RunBatch(Before::CheckedRun, {1, false}, sink(-1), sink(0));
+  EXPECT_EQ(serial.outcome.studiesFailed, 2);
+  EXPECT_EQ(serial.outcome.blocksCollected, 22);
+
+  testsupport::TestProgram tp;
+  const auto plan = studies::MetamodelStudies(tp->dictionary.Nvars);
+  ASSERT_EQ(plan.size(), 24u);
+  std::string expected = "box: Load Response Not Completed in 2 of 24 Studies:";
+  for (int k : {3, 10}) {
+    expected += "\n" + tp->dictionary.variableNames[plan[k].first + 1] + ", " + studies::MethodNames[plan[k].second] +
+                ": Run at Scale 0.2 Failed";
+  }
+  expected += " [exclamation]";
+  std::vector<std::string> boxes;
+  for (const std::string& event : serial.events) {
+    if (event.rfind("box: ", 0) == 0) boxes.push_back(event);
+  }
+  EXPECT_EQ(boxes, std::vector<std::string>{expected});
+  const auto box = std::find(serial.events.begin(), serial.events.end(), expected);
+  const auto shown = std::find(serial.events.begin(), serial.events.end(), "workbook window");
+  ASSERT_NE(shown, serial.events.end());
+  EXPECT_LT(box, shown);
+
+  for (int threads : Threads) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    const BatchRecord batch = RunBatch(Before::CheckedRun, {threads, true}, sink(-1), sink(0));
+    ExpectSame(serial, batch);
+    EXPECT_EQ(batch.outcome.studiesFailed, 2);
   }
 }
 

@@ -15,6 +15,7 @@
 // window's opening choices and prints "MetaModels", or with cells every cell of
 // "MetaModels" and of the last study's "Load Response", numbers to the last bit, and
 // the message boxes and the log. LIMNOVA_THREADS sets the batch's threads.
+// A study that ends on a failed run prints its box and the rows written before it.
 // Exit status: 0 after a completed study, 1 after a failed run or study, 2 when the
 // arguments are wrong or the file cannot be read, 4 when a listing could not be built
 // (as case_listing: a value no cell can hold, a template without what it needs).
@@ -193,11 +194,14 @@ int RunResponse(Program& program, testsupport::RecordingHost& host, int argc, ch
   choices.method = *method;
   choices.low = ScaleText(argv[7]);
   choices.high = ScaleText(argv[8]);
-  const bool shown = studies::RunResponseStudy(program, choices, {}, {}, studies::StudyCaller::Window);
+  std::string failedRun;
+  const bool shown =
+      studies::RunResponseStudy(program, choices, {}, {}, studies::StudyCaller::Window, nullptr, &failedRun);
   PrintBoxes(host);
-  if (!shown) return 1;
+  // A study that ended on a failed run keeps the rows written before it.
+  if (!shown && failedRun.empty()) return 1;
   std::printf("%s", sheets::FormattedText(*workbook::TemplateWorkbook(program)->Sheet("Load Response")).c_str());
-  return 0;
+  return shown ? 0 : 1;
 }
 
 // Every cell with a value: its address and its number as hexadecimal floating point, or
@@ -223,8 +227,9 @@ int RunMetamodelBatch(Program& program, testsupport::RecordingHost& host, int ar
   choices.segment = program.caseData.Nseg + 1;
   choices.low = 0.2f;
   choices.high = 2.0f;
-  const auto study = [&program](const studies::ResponseChoices& run, studies::ComputedStudy* computed) {
-    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels, computed);
+  const auto study = [&program](const studies::ResponseChoices& run, studies::ComputedStudy* computed,
+                                std::string& failedRun) {
+    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels, computed, &failedRun);
   };
   const auto outcome = studies::RunMetamodels(
       program, choices, [] { return true; }, study);

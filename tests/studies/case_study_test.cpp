@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "run_command.h"
 #include "temporary_folder.h"
@@ -78,6 +80,62 @@ TEST(CaseStudyTool, APipeIsRefusedAtOnce) {
   const testsupport::PipeRun run = testsupport::RunToolOnPipe(LIMNOVA_CASE_STUDY, "case.lvc", "sensitivity");
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.errors, "case_study: cannot read " + run.pipe + "\n");
+}
+
+// A study that ends on a failed run prints its box and the rows written before the run
+// and exits with 1: on the default case the second scaled run, at 1e30 / 9, fails.
+TEST(CaseStudyTool, AFailedRunPrintsItsBoxAndTheRowsBeforeIt) {
+  const Output response = RunTool("'" + std::string(LIMNOVA_PROGRAM_DIR) + "/Default.lvc' response 0 1 2 0 1e-30 1e30");
+  EXPECT_EQ(response.status, 1);
+  const std::string box = "message box: Load Response Not Completed: Run at Scale 1.1111112e+29 Failed\n";
+  ASSERT_EQ(response.text.rfind(box, 0), 0u) << response.text;
+  EXPECT_NE(response.text.find("Response to Scaled Tributary P Loads\n"), std::string::npos);
+  const auto base = response.text.find("\n       Base:       180.5     20950.0");
+  ASSERT_NE(base, std::string::npos) << response.text;
+  std::istringstream rows(response.text.substr(base + 1));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(rows, line);) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  ASSERT_EQ(lines.size(), 2u) << response.text;
+  EXPECT_EQ(lines[1].rfind("        0.00       180.5         0.0", 0), 0u) << lines[1];
+}
+
+// The batch on a one-segment case whose internal load sinks more P than a fifth of the
+// inflow brings: every study fails on its first scaled run, and one box names all 24,
+// the same at one thread and at four; nothing is collected.
+TEST(CaseStudyTool, TheBatchNamesItsFailedStudiesInOneBox) {
+  std::string bytes = testsupport::ReadBytes(std::string(LIMNOVA_TEST_DATA) + "/engine/one_segment.lvc");
+  const std::string internal = "\n1,\"TOTAL P\",0,0\r";
+  const auto at = bytes.find(internal);
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, internal.size(), "\n1,\"TOTAL P\",-1,0\r");
+  testsupport::TemporaryFolder folder;
+  testsupport::WriteBytes(folder.File("sink.lvc"), bytes);
+
+  std::string text[2];
+  for (int i = 0; i < 2; ++i) {
+    const testsupport::CommandOutput result =
+        testsupport::RunCommand("LIMNOVA_THREADS=" + std::string(i == 0 ? "1 " : "4 ") + LIMNOVA_CASE_STUDY + " '" +
+                                folder.File("sink.lvc") + "' metamodels 2>/dev/null");
+    EXPECT_EQ(result.status, 1);
+    text[i] = result.text;
+  }
+  EXPECT_EQ(text[1], text[0]);
+  std::istringstream lines(text[0]);
+  std::string line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "message box: Load Response Not Completed in 24 of 24 Studies:");
+  int named = 0;
+  while (std::getline(lines, line)) {
+    EXPECT_NE(line.find(named % 2 == 0 ? ", Vary Inflow Concs: Run at Scale 0.2 Failed"
+                                       : ", Vary Flows: Run at Scale 0.2 Failed"),
+              std::string::npos)
+        << line;
+    ++named;
+  }
+  EXPECT_EQ(named, 24);
+  EXPECT_EQ(text[0].find("TOTAL P MG/M3, Vary Inflow Concs"), text[0].find('\n') + 1);
 }
 
 }  // namespace

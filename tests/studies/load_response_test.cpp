@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/availability.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
 #include "studies/calibration_state.h"
@@ -288,7 +289,7 @@ TEST(RunLoadResponse, TheCaseComesBackBitForBit) {
     }
     EXPECT_EQ(s.tp->resultsValid, c.completes ? 1 : 0);
     EXPECT_EQ(s.tp->log.errorFlag, c.completes ? 0 : 1);
-    EXPECT_EQ(s.statuses.back(), "Ready");
+    EXPECT_EQ(s.statuses.back(), c.completes ? "Ready" : "Errors");
     if (!c.completes) {
       // The base row stays; the failed run and those after it are missing.
       EXPECT_EQ(s.Cell("A10").AsText(), "Base:");
@@ -397,7 +398,77 @@ TEST(RunLoadResponse, ValidityFollowsTheFinalRun) {
   EXPECT_FALSE(s.Cell("A20").IsEmpty());
   EXPECT_TRUE(s.Sheet().Pictures().empty());
   EXPECT_EQ(s.draws, 0);
-  EXPECT_EQ(s.statuses.back(), "Ready");
+  EXPECT_EQ(s.statuses.back(), "Errors");
+  // The checked run has said why in its own boxes; no scaled run failed.
+  ASSERT_FALSE(s.tp.host.boxes.empty());
+  EXPECT_EQ(s.tp.host.boxes.back(), "Fatal Errors Occurred...");
+}
+
+// A study that ends on a failed rerun says so in one box naming the run, with the
+// exclamation icon, and adds nothing to the log; the case comes back, the results are
+// not valid and the rows before the failed run stay. A batch's study shows no box and
+// hands the text to the batch. The base rerun fails here on an internal load that the
+// checked run never saw, with the effective loads built from it.
+TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
+  const struct {
+    const char* name;
+    float low, high;
+    bool stale;
+    const char* text;
+    int rows;  // written before the failed run
+  } cases[] = {
+      {"a later scaled run", 1.0f, 9e17f, false, "Run at Scale 1e+17 Failed", 2},
+      {"the first scaled run", 1e38f, 1e38f, false, "Run at Scale 1e+38 Failed", 1},
+      {"the base run", 0.2f, 2.0f, true, "Base Run Failed", 0},
+  };
+  for (const auto& c : cases) {
+    for (const auto caller : {studies::StudyCaller::Window, studies::StudyCaller::Metamodels}) {
+      const bool window = caller == studies::StudyCaller::Window;
+      SCOPED_TRACE(std::string(c.name) + (window ? " in the window" : " in the batch"));
+      Study s;
+      s.Solve();
+      if (c.stale) {
+        s.tp->caseData.segments[1].internalLoads[TotalP].mean = -5;
+        engine::ApplyAvailabilityFactors(*s.tp);
+      }
+      const CaseData before = s.tp->caseData;
+      const std::string log = s.tp->log.messageText;
+      const int messages = s.tp->log.messageCount;
+      std::string failedRun = "unset";
+      EXPECT_FALSE(studies::RunResponseStudy(*s.tp, Choose(0, 1, TotalPConc, studies::VaryInflowConcs, c.low, c.high),
+                                             s.Draw(), s.Status(), caller, nullptr, &failedRun));
+      EXPECT_EQ(failedRun, c.text);
+      std::vector<std::string> boxes;
+      for (const std::string& event : s.tp.host.events) {
+        if (event.rfind("box: ", 0) == 0) boxes.push_back(event);
+      }
+      if (window) {
+        EXPECT_EQ(boxes, (std::vector<std::string>{"box: Load Response Not Completed: " + std::string(c.text) +
+                                                   " [exclamation]"}));
+      } else {
+        EXPECT_TRUE(boxes.empty());
+      }
+      EXPECT_EQ(s.tp->log.messageText, log);
+      EXPECT_EQ(s.tp->log.messageCount, messages);
+      EXPECT_EQ(s.tp->caseData, before);
+      EXPECT_EQ(s.tp->resultsValid, 0);
+      EXPECT_EQ(s.tp->log.errorFlag, 1);
+      EXPECT_EQ(s.statuses.back(), "Errors");
+      EXPECT_EQ(s.Cell("B6").AsText(), s.tp->dictionary.variableNames[TotalPConc]);
+      for (int run = 0; run < c.rows; ++run) EXPECT_FALSE(s.Sheet().Cells(10 + run, 1).IsEmpty()) << run;
+      EXPECT_TRUE(s.Sheet().Cells(10 + c.rows, 1).IsEmpty());
+      EXPECT_TRUE(s.Sheet().Pictures().empty());
+      EXPECT_EQ(s.draws, 0);
+    }
+  }
+  // A completed study has nothing to say.
+  Study s;
+  s.Solve();
+  std::string failedRun = "unset";
+  EXPECT_TRUE(studies::RunResponseStudy(*s.tp, Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f), s.Draw(),
+                                        s.Status(), studies::StudyCaller::Window, nullptr, &failedRun));
+  EXPECT_EQ(failedRun, "");
+  EXPECT_TRUE(s.tp.host.boxes.empty());
 }
 
 TEST(RunLoadResponse, ThePictureGoesOnTheSheetOutsideBatchMode) {

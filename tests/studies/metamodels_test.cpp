@@ -51,7 +51,7 @@ struct Batch {
     return choices;
   }
   studies::RunStudy Study() {
-    return [this](const ResponseChoices& choices, studies::ComputedStudy* computed) {
+    return [this](const ResponseChoices& choices, studies::ComputedStudy* computed, std::string& failedRun) {
       studied.push_back(choices);
       listings::DrawPicture draw = [this](const sheets::Chart&) {
         ++draws;
@@ -59,7 +59,7 @@ struct Batch {
         picture.bytes = {0x89, 'P', 'N', 'G'};
         return picture;
       };
-      return studies::RunResponseStudy(*tp, choices, draw, {}, studies::StudyCaller::Metamodels, computed);
+      return studies::RunResponseStudy(*tp, choices, draw, {}, studies::StudyCaller::Metamodels, computed, &failedRun);
     };
   }
   studies::MetamodelOutcome Run(const ResponseChoices& choices, bool answer = true) {
@@ -155,7 +155,8 @@ TEST(RunMetamodels, CollectsTwentyFourBlocks) {
   ResponseChoices first = alone.Choices(4);
   first.variable = plan[0].first + 1;
   first.method = plan[0].second;
-  ASSERT_TRUE(alone.Study()(first, nullptr));
+  std::string failedRun;
+  ASSERT_TRUE(alone.Study()(first, nullptr, failedRun));
   auto listing = workbook::TemplateWorkbook(*alone.tp)->Sheet("Load Response");
   for (int i = 0; i < 10; ++i) {
     for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
@@ -235,7 +236,7 @@ TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
     int calls = 0;
     const auto outcome = studies::RunMetamodels(
         *b.tp, b.Choices(4), [] { return true; },
-        [&calls](const ResponseChoices&, studies::ComputedStudy*) {
+        [&calls](const ResponseChoices&, studies::ComputedStudy*, std::string&) {
           ++calls;
           return false;
         });

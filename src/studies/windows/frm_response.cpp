@@ -239,7 +239,8 @@ ResponseChoices frmResponse::Choices() const {
   return choices;
 }
 
-bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed) {
+bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed,
+                                 std::string* failedRun) {
   ClearIt();
   const QSize size = image1_->contentsRect().size();
   QImage image;
@@ -254,7 +255,7 @@ bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller cal
         picture.heightPoints = size.height() * 72.0 / image1_->logicalDpiY();
         return picture;
       },
-      [this](const std::string& text) { ShowStatus(text); }, caller, computed);
+      [this](const std::string& text) { ShowStatus(text); }, caller, computed, failedRun);
   if (shown) ShowPicture(image);
   resultShown_ = shown;
   return shown;
@@ -264,7 +265,7 @@ void frmResponse::RunMetamodels() {
   const auto confirm = [this] {
     return prompts_.Message(ConfirmText, ui::Buttons::YesNo, ui::Icon::Question, ConfirmTitle) == ui::Answer::Yes;
   };
-  const auto study = [this](const ResponseChoices& choices, ComputedStudy* computed) {
+  const auto study = [this](const ResponseChoices& choices, ComputedStudy* computed, std::string& failedRun) {
     {
       const QSignalBlocker variableBlocker(cmbVariable_);
       const QSignalBlocker optionBlocker(cmbOption_);
@@ -273,7 +274,7 @@ void frmResponse::RunMetamodels() {
     }
     // Choosing the entries is the lists' click.
     listChosen();
-    return StudyWithChart(choices, StudyCaller::Metamodels, computed);
+    return StudyWithChart(choices, StudyCaller::Metamodels, computed, &failedRun);
   };
   studies::RunMetamodels(program_, Choices(), confirm, study);
 }

@@ -57,7 +57,8 @@ class frmResponse : public QDialog {
   bool scaleLeft(int box);
   void toolbarClicked(QAction* button);
   ResponseChoices Choices() const;
-  bool StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed = nullptr);
+  bool StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed = nullptr,
+                      std::string* failedRun = nullptr);
   void ShowPicture(const QImage& image);
   void ShowStatus(const std::string& text);
 

@@ -8,12 +8,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
@@ -27,6 +29,7 @@
 #include "scripted_prompts.h"
 #include "temporary_folder.h"
 #include "test_program.h"
+#include "toolbar_test.h"
 #include "ui/help_facility.h"
 #include "ui/help_window.h"
 #include "ui/qt_host.h"
@@ -331,6 +334,35 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
   p.prompts.ExpectMessage("You Must Run the Model First");
   p.Action("mnuCalibration")->trigger();
   p.prompts.Verify();
+}
+
+// A load-response study that ends on a failed run says so in one box with the
+// exclamation icon; the window's status says Errors. Closed, it leaves what a failed run
+// leaves: no valid results, an empty output workbook and the status Errors.
+TEST(frmMenu, AFailedLoadResponseStudyEndsAsAFailedRun) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  const std::string box = "Load Response Not Completed: Run at Scale 1.1111112e+29 Failed";
+  p.prompts.ExpectModal("Load Response", [&](QDialog& window) {
+    testsupport::TriggerButton(window, "Run");
+    EXPECT_EQ(window.findChild<QLabel*>("lblStatus")->text(), "Ready");
+    workbook::CopySheetToOutput(p.program, "load response");
+    EXPECT_TRUE(workbook::OutputWorkbook(p.program)->FindSheet("load response"));
+    window.findChild<QLineEdit*>("txtScale0")->setText("1e-30");
+    window.findChild<QLineEdit*>("txtScale1")->setText("1e30");
+    p.prompts.ExpectMessage(box);
+    testsupport::TriggerButton(window, "Run");
+    EXPECT_EQ(window.findChild<QLabel*>("lblStatus")->text(), "Errors");
+    return 0;
+  });
+  p.Action("mnuLoadResponse")->trigger();
+  p.prompts.Verify();
+  const auto& said = p.prompts.Transcript();
+  EXPECT_EQ(std::count(said.begin(), said.end(), "message [ok, exclamation, \"\"] " + box + " -> ok"), 1)
+      << testing::PrintToString(said);
+  EXPECT_EQ(p.program.resultsValid, 0);
+  EXPECT_FALSE(workbook::OutputWorkbook(p.program)->FindSheet("load response"));
+  EXPECT_EQ(p.Status(), "Errors");
 }
 
 // After a worksheet edit every item is as the menu and the user mode say, in either mode

@@ -327,6 +327,56 @@ TEST(frmResponse, MetamodelAsksAndCollects) {
   EXPECT_EQ(w.Studies(), 0);
 }
 
+// Scales from 1e-30 to 1e30: the second scaled run, at 1e30 / 9, fails. Run says so in
+// one box and the status does not say Ready; a later Run that completes shows its chart
+// again. The batch over the same range names its six studies in one box at its end.
+TEST(frmResponse, AStudyEndingOnAFailedRunSaysSo) {
+  ResponseWindow w(5);
+  w.window->show();
+  for (int i = 0; i < 2; ++i) {
+    QLineEdit* box = w.Scale(i);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, i == 0 ? "1e-30" : "1e30");
+  }
+  ASSERT_EQ(w.Scale(0)->text(), "1e-30");
+  const std::string failed = "Run at Scale 1.1111112e+29 Failed";
+  w.Trigger("Run");
+  EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{"Load Response Not Completed: " + failed}));
+  EXPECT_EQ(w.Events("box: Load Response Not Completed: " + failed + " [exclamation]"), 1);
+  EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Errors");
+  EXPECT_FALSE(w.window->ResultShown());
+  EXPECT_TRUE(w.window->Picture().isNull());
+  EXPECT_EQ(w.tp->resultsValid, 0);
+  EXPECT_TRUE(w.prompts.Transcript().empty());
+  ui::test::Grab(*w.window, "frmResponse_failed_run");
+  w.Trigger("List");
+  EXPECT_EQ(w.Events("workbook window"), 0);
+
+  w.tp.host.Clear();
+  w.prompts.ExpectMessage(studies::ConfirmText, ui::Answer::Yes);
+  w.Trigger("Metamodel");
+  EXPECT_EQ(w.Studies(), 6);
+  std::string names;
+  for (int k : {1, 3, 4}) {
+    for (const char* method : studies::MethodNames) {
+      names += "\n" + w.tp->dictionary.variableNames[k + 1] + ", " + method + ": " + failed;
+    }
+  }
+  EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{"Load Response Not Completed in 6 of 6 Studies:" + names}));
+  EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Errors");
+  EXPECT_FALSE(workbook::OutputWorkbook(*w.tp)->FindSheet("MetaModels"));
+
+  w.Scale(0)->setText("0.2");
+  w.Scale(1)->setText("2.0");
+  w.tp.host.Clear();
+  w.Trigger("Run");
+  EXPECT_TRUE(w.tp.host.boxes.empty());
+  EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Ready");
+  EXPECT_TRUE(w.window->ResultShown());
+  EXPECT_EQ(w.tp->resultsValid, 1);
+}
+
 // In batch mode the window's first showing runs the batch: the modal window then holds
 // the last chart and the collected rows, with no picture on the sheets.
 TEST(frmResponse, BatchModeRunsTheBatchWhenTheWindowOpens) {
