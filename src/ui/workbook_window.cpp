@@ -1,6 +1,7 @@
 #include "ui/workbook_window.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -8,11 +9,13 @@
 #include <QPaintEvent>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +24,7 @@
 
 #include "ui/sheet_cell_delegate.h"
 #include "ui/sheet_table_model.h"
+#include "ui/window_placement.h"
 
 namespace ui {
 
@@ -30,6 +34,37 @@ namespace {
 constexpr int kColumnPadding = 5;
 // Room above and below a row's line of text.
 constexpr int kRowPadding = 3;
+// The window opens at this size; beside the main window it may open smaller, down to
+// the least size that still shows a few columns and rows of a listing: on a small screen
+// a narrow window the user can widen beats one over the main window's controls.
+constexpr QSize kOpeningSize(760, 520);
+constexpr ScreenSize kLeastSizeBeside{240, 180};
+
+ScreenRect ScreenRectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
+
+// The controls of a window on the desktop: its visible widgets, looking into those that
+// only group others (the text box, with its scroll bars, is one control).
+void CollectControls(const QWidget& parent, std::vector<ScreenRect>& controls) {
+  for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (child->isWindow() || !child->isVisible()) continue;
+    const bool groups = !qobject_cast<QAbstractScrollArea*>(child) &&
+                        std::any_of(child->children().begin(), child->children().end(), [](QObject* object) {
+                          auto* widget = qobject_cast<QWidget*>(object);
+                          return widget && !widget->isWindow() && widget->isVisible();
+                        });
+    if (groups) {
+      CollectControls(*child, controls);
+    } else {
+      controls.push_back(ScreenRectOf(QRect(child->mapToGlobal(QPoint(0, 0)), child->size())));
+    }
+  }
+}
+
+// The window frame's width on each side; none before the window is shown.
+QMargins FrameMargins(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle && window.isVisible() ? handle->frameMargins() : QMargins();
+}
 
 // A column width in characters of the digit '0' as pixels of font.
 int ColumnPixels(const QFontMetrics& font, double characters) {
@@ -118,20 +153,23 @@ WorkbookWindow::WorkbookWindow(QWidget* parent) : QWidget(parent, Qt::Window), t
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(tabs_);
-  resize(760, 520);
+  resize(kOpeningSize);
 }
 
 void WorkbookWindow::showWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
   rebuildPending_ = false;
   followed_.reset();
   rebuildTabs(workbook);
-  show();
-  raise();
-  activateWindow();
+  if (isHidden() && mainWindow_ && !mainWindow_->isVisible()) {
+    // Placed now, it would go where the main window is about to appear.
+    waitingForMainWindow_ = true;
+    return;
+  }
+  showBesideMainWindow();
 }
 
 void WorkbookWindow::followWorkbook(std::shared_ptr<sheets::Workbook> workbook) {
-  if (isHidden()) return;
+  if (isHidden() && !waitingForMainWindow_) return;
   followed_ = std::move(workbook);
   if (rebuildPending_) return;
   rebuildPending_ = true;
@@ -141,6 +179,55 @@ void WorkbookWindow::followWorkbook(std::shared_ptr<sheets::Workbook> workbook) 
     rebuildPending_ = false;
     rebuildTabs(std::exchange(followed_, nullptr));
   });
+}
+
+void WorkbookWindow::openBeside(QWidget* mainWindow) {
+  mainWindow_ = mainWindow;
+  mainWindow->installEventFilter(this);
+}
+
+bool WorkbookWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (waitingForMainWindow_ && mainWindow_) {
+    // The window system has placed the main window once it shows it: then this one goes
+    // beside it.
+    QWindow* handle = mainWindow_->windowHandle();
+    if (watched == mainWindow_ && event->type() == QEvent::Show && handle) handle->installEventFilter(this);
+    if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+      waitingForMainWindow_ = false;
+      QTimer::singleShot(0, this, [this] {
+        if (isHidden()) showBesideMainWindow();
+      });
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void WorkbookWindow::showBesideMainWindow() {
+  if (isHidden()) placeBesideMainWindow();
+  show();
+  raise();
+  activateWindow();
+}
+
+void WorkbookWindow::placeBesideMainWindow() {
+  if (!mainWindow_ || !mainWindow_->isVisible() || !mainWindow_->screen()) return;
+  if (placed_ && pos() != placedAt_) return;  // where the user put it
+  // Not shown yet, this window has no frame to measure; the main window's is the same.
+  const QMargins frame = FrameMargins(*mainWindow_);
+  const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+  // The size the user gave it, else the opening size even where it was put smaller.
+  const QSize wanted = (placed_ && size() != placedSize_ ? size() : kOpeningSize) + extra;
+  std::vector<ScreenRect> controls;
+  CollectControls(*mainWindow_, controls);
+  const ScreenRect placed =
+      PlaceBeside(ScreenRectOf(mainWindow_->screen()->availableGeometry()), ScreenRectOf(mainWindow_->frameGeometry()),
+                  controls, {wanted.width(), wanted.height()}, kLeastSizeBeside);
+  resize(placed.width - extra.width(), placed.height - extra.height());
+  // A window's position is that of its frame.
+  placedAt_ = QPoint(placed.x, placed.y);
+  move(placedAt_);
+  placedSize_ = size();
+  placed_ = true;
 }
 
 void WorkbookWindow::commitEdits() {

@@ -2,6 +2,9 @@
 // The program's own view of the output workbook: a modeless window with one tab per
 // sheet, each a table of the sheet's cells as they are shown, with its pictures.
 
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
@@ -33,14 +36,30 @@ class WorkbookWindow : public QWidget {
   // Ends the edit of a cell still open, storing what was typed.
   void commitEdits();
 
+  // The window opens beside mainWindow, clear of its controls and on its screen: when
+  // first shown, and when shown again from where it was put then. Once the user has
+  // moved it, it opens where the user left it. Asked to show before the main window is
+  // on the screen, it waits for it.
+  void openBeside(QWidget* mainWindow);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void rebuildTabs(const std::shared_ptr<sheets::Workbook>& workbook);
   QWidget* sheetPage(const std::shared_ptr<sheets::Worksheet>& sheet);
+  void showBesideMainWindow();
+  void placeBesideMainWindow();
 
   QTabWidget* tabs_;
   std::string editableSheet_;
   std::shared_ptr<sheets::Workbook> followed_;  // what the pending rebuild shows
   bool rebuildPending_ = false;
+  QPointer<QWidget> mainWindow_;
+  bool waitingForMainWindow_ = false;
+  bool placed_ = false;
+  QPoint placedAt_;  // the frame's corner where the window was last put
+  QSize placedSize_;
 };
 
 }  // namespace ui

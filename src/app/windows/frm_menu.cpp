@@ -16,6 +16,7 @@
 #include "app/main_window_logic.h"
 #include "app/menu_registry.h"
 #include "app/windows/frm_about.h"
+#include "case/helpers.h"
 #include "editors/windows/frm_channels.h"
 #include "editors/windows/frm_coefficients.h"
 #include "editors/windows/frm_globals.h"
@@ -308,6 +309,7 @@ void frmMenu::ShowTextWindow(const casemodel::TextWindowPage& page) {
   workbook::frmBox box(
       prompts_, [this](int topic) { ShowHelp(topic); }, page.helpTopic, this);
   ui::SetHelpContext(box, page.helpTopic);
+  box.SetSaveFolder(casemodel::DialogFolder(program_.run.caseFolder, program_.run.rootDirectory));
   box.ShowText(page.caption, page.text);
   prompts_.RunModal(box);
 }

@@ -13,6 +13,7 @@ ProgramWindows::ProgramWindows(casemodel::Program& program, ui::Prompts& prompts
   // The program ends when its main window closes: the workbook window, made without a
   // parent so that it stands beside the main window, does not keep it running.
   workbookWindow_.setAttribute(Qt::WA_QuitOnClose, false);
+  workbookWindow_.openBeside(&menu_);
   menu_.ConnectHost(host, workbookWindow_);
 }
 

@@ -1,7 +1,5 @@
 #include "workbook/windows/frm_box.h"
 
-#include <algorithm>
-
 #include <QAction>
 #include <QClipboard>
 #include <QFontDatabase>
@@ -10,10 +8,12 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QToolBar>
+#include <QWindow>
 
 #include "case/helpers.h"
 #include "ui/prompts.h"
 #include "ui/twips.h"
+#include "ui/window_placement.h"
 #include "workbook/text_window_logic.h"
 
 namespace workbook {
@@ -21,6 +21,16 @@ namespace workbook {
 namespace {
 
 constexpr int kPointSize = 9;
+
+// The frame's width on each side: the window's own once shown, before that the one of
+// the window it opens over.
+QMargins FrameMargins(const QWidget& window) {
+  const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+  for (const QWidget* shown : {&window, owner}) {
+    if (shown && shown->isVisible() && shown->windowHandle()) return shown->windowHandle()->frameMargins();
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -66,20 +76,27 @@ void frmBox::textChanged() {
   const TwipsSize box = TextBoxSize(TextDim(Text()), txtBox_->font().pointSize());
   const TwipsSize window = TextWindowSize(box);
   ui::PlaceTwips(*txtBox_, 120, 720, box.width, box.height);
-  int width = ui::TwipsToPixelsX(window.width, this);
-  int height = ui::TwipsToPixelsY(window.height, this);
-  // A wide listing would push the window and its close box off the screen; the text
-  // box scrolls, so both shrink by what does not fit.
+  const QSize wanted(ui::TwipsToPixelsX(window.width, this), ui::TwipsToPixelsY(window.height, this));
+  QSize size = wanted;
+  // The window stays wholly on the screen's free area: a window grown past its bottom or
+  // right edge moves up or left, and one larger than the area is cut to it, the text box
+  // scrolling instead.
   if (const QScreen* screen = this->screen()) {
     const QRect free = screen->availableGeometry();
-    const int overWidth = std::max(0, width - free.width());
-    const int overHeight = std::max(0, height - free.height());
-    width -= overWidth;
-    height -= overHeight;
-    txtBox_->resize(txtBox_->width() - overWidth, txtBox_->height() - overHeight);
+    const QMargins frame = FrameMargins(*this);
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QPoint corner = isVisible() ? frameGeometry().topLeft() : free.topLeft();
+    const ui::ScreenRect placed =
+        ui::KeepOnScreen({free.x(), free.y(), free.width(), free.height()}, {corner.x(), corner.y()},
+                         {wanted.width() + extra.width(), wanted.height() + extra.height()});
+    size = QSize(placed.width, placed.height) - extra;
+    txtBox_->resize(txtBox_->size() - (wanted - size));
+    // Before it is shown the window is placed over its owner, on the screen; once shown
+    // it moves only as it changes size, not back from where the user dragged it.
+    if (isVisible() && size != this->size()) move(placed.x, placed.y);
   }
-  toolbar_->setGeometry(0, 0, width, toolbar_->sizeHint().height());
-  setFixedSize(width, height);
+  toolbar_->setGeometry(0, 0, size.width(), toolbar_->sizeHint().height());
+  setFixedSize(size);
 }
 
 void frmBox::toolbarClicked(QAction* button) {
@@ -111,6 +128,7 @@ void frmBox::Save() {
   dialog.fileName = "*.txt";
   dialog.filter = "Text File(*.txt)|*.txt|";
   dialog.filterIndex = 1;
+  dialog.folder = saveFolder_;
   dialog.helpTopic = helpTopic_;
   const std::string path = prompts_.SaveFile(dialog).value_or("*.txt");
   if (path.empty() || path.find('*') != std::string::npos) return;

@@ -26,6 +26,8 @@ class frmBox : public QDialog {
   // Caption and text as the caller sets them; the caret goes to the start.
   void ShowText(const std::string& caption, const std::string& text);
   std::string Text() const;
+  // The folder Save's dialog proposes; empty for the current one.
+  void SetSaveFolder(const std::string& folder) { saveFolder_ = folder; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -38,6 +40,7 @@ class frmBox : public QDialog {
   ui::Prompts& prompts_;
   std::function<void(int)> help_;
   int helpTopic_;
+  std::string saveFolder_;
   QToolBar* toolbar_;
   QPlainTextEdit* txtBox_;
 };

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -463,6 +464,23 @@ TEST(frmMenu, TheProgramEndsWithItsMainWindowWhileTheWorkbookWindowIsOpen) {
   }
 }
 
+// A case read at start-up that lists into the workbook shows the workbook window before
+// the main window is up: it waits for the main window and opens beside it.
+TEST(frmMenu, TheWorkbookWindowOfACaseReadAtStartUpOpensBesideTheMainWindow) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = folder.File("workbook.lvc");
+  std::string text = testsupport::ReadBytes(Folder + "/Default.lvc");
+  const std::string option = "12,\"OUTPUT DESTINATION\",0";
+  ASSERT_NE(text.find(option), std::string::npos);
+  text.replace(text.find(option), option.size(), "12,\"OUTPUT DESTINATION\",2");
+  testsupport::WriteBytes(path, text);
+  RunningProgram p;
+  ASSERT_TRUE(p.Start(path));
+  ASSERT_EQ(p.program.caseData.modelOptions[casemodel::OutputDestinationOption], casemodel::ExcelWorkbook);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return p.WorkbookWindow().isVisible(); }));
+  EXPECT_FALSE(p.WorkbookWindow().frameGeometry().intersects(p.menu->frameGeometry()));
+}
+
 // Save Output and the case commands' dialogs propose the case's folder, but the user's
 // home while the case is the program folder's default case.
 TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {
@@ -472,6 +490,14 @@ TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {
   testsupport::TemporaryFolder cases;
   const QByteArray oldHome = qgetenv("HOME");
   qputenv("HOME", QByteArray::fromStdString(home.path()));
+  auto lastSaveFolder = [&] {
+    std::string line;
+    for (const std::string& said : p.prompts.Transcript()) {
+      if (said.rfind("save file", 0) == 0) line = said;
+    }
+    const auto at = line.find("folder \"");
+    return at == std::string::npos ? std::string() : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+  };
   auto proposed = [&](const char* click, const char* title) {
     p.prompts.ExpectSaveFile(title, std::nullopt);
     if (std::string(click) == "mnuSaveAs") p.prompts.ExpectMessage("File Not Saved: ");
@@ -481,17 +507,69 @@ TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {
       p.Action(click)->trigger();
     }
     p.prompts.Verify();
-    std::string line;
-    for (const std::string& said : p.prompts.Transcript()) {
-      if (said.rfind("save file", 0) == 0) line = said;
-    }
-    const auto at = line.find("folder \"");
-    return at == std::string::npos ? std::string() : line.substr(at + 8, line.find('"', at + 8) - at - 8);
+    return lastSaveFolder();
+  };
+  // The text window's Save, from the message list.
+  auto textWindowProposed = [&] {
+    p.prompts.ExpectModal("Error Messages", [&](QDialog& box) {
+      testsupport::TriggerButton(box, "Save");
+      return 1;
+    });
+    p.prompts.ExpectSaveFile("Save As", std::nullopt);
+    p.Action("mnuErrorMessages")->trigger();
+    p.prompts.Verify();
+    return lastSaveFolder();
   };
   EXPECT_EQ(proposed("btnSaveOutput", "Save Output"), home.path());
   EXPECT_EQ(proposed("mnuSaveAs", "Save Case File"), home.path());
+  EXPECT_EQ(textWindowProposed(), home.path());
   p.program.run.caseFolder = cases.path();
   EXPECT_EQ(proposed("btnSaveOutput", "Save Output"), cases.path());
   EXPECT_EQ(proposed("mnuSaveAs", "Save Case File"), cases.path());
+  EXPECT_EQ(textWindowProposed(), cases.path());
   qputenv("HOME", oldHome);
+}
+
+// The workbook window opens on the screen and clear of the main window; shown again
+// after it was closed, it follows the main window, unless the user moved it.
+TEST(frmMenu, TheWorkbookWindowOpensBesideTheMainWindowUnlessTheUserMovedIt) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.menu));
+  const QRect free = p.menu->screen()->availableGeometry();
+  p.menu->move(free.topLeft());
+  ui::WorkbookWindow& window = p.WorkbookWindow();
+  // On the screen, beside the main window (right, left or below) and clear of it.
+  auto besideMainWindow = [&] {
+    const QRect frame = window.frameGeometry();
+    const QRect main = p.menu->frameGeometry();
+    EXPECT_TRUE(free.contains(frame));
+    EXPECT_FALSE(frame.intersects(main));
+    EXPECT_TRUE(frame.left() == main.right() + 1 || frame.right() + 1 == main.left() ||
+                frame.top() == main.bottom() + 1);
+    auto* clear = p.menu->findChild<QPushButton*>("btnClearOutput");
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_FALSE(frame.intersects(QRect(clear->mapToGlobal(QPoint(0, 0)), clear->size())));
+    return frame;
+  };
+  p.menu->findChild<QComboBox*>("cmbOutputDest")->setCurrentIndex(casemodel::ExcelWorkbook);
+  ASSERT_TRUE(window.isVisible());
+  const QRect first = besideMainWindow();
+  ui::test::Grab(window, "workbook_window_beside");
+
+  // Closed, and the main window moved to the screen's bottom: it opens beside it there.
+  window.close();
+  p.menu->move(free.left(), free.bottom() + 1 - p.menu->frameGeometry().height());
+  p.Action("mnuListNetwork")->trigger();
+  ASSERT_TRUE(window.isVisible());
+  EXPECT_NE(besideMainWindow(), first);
+
+  // Where the user puts it, it opens again.
+  const QPoint put(free.left() + 30, free.top() + 40);
+  window.move(put);
+  window.close();
+  p.Action("mnuListNetwork")->trigger();
+  ASSERT_TRUE(window.isVisible());
+  EXPECT_EQ(window.pos(), put);
+  window.close();
 }

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
@@ -85,15 +88,50 @@ TEST(frmBox, StaysOnTheScreenWithAWideOrLongListing) {
   EXPECT_LE(b.text()->geometry().bottom(), b.box.height());
 }
 
+// Growing line by line as the user types, the window moves up rather than run past the
+// bottom of the screen, and stops growing at the screen's height.
+TEST(frmBox, GrowingAtTheBottomOfTheScreenItMovesUpToStayOnIt) {
+  Box b;
+  b.box.ShowText("Error Messages", "Segment 2: no outflow\n");
+  b.box.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.box));
+  const QRect free = b.box.screen()->availableGeometry();
+  b.box.move(free.left() + 40, free.bottom() + 1 - b.box.frameGeometry().height() - 10);
+  const int top = b.box.frameGeometry().top();
+  b.text()->moveCursor(QTextCursor::End);
+  for (int lines = 2; lines <= 60; ++lines) {
+    QTest::keyClick(b.text(), Qt::Key_Return);
+    const QRect frame = b.box.frameGeometry();
+    ASSERT_TRUE(free.contains(frame)) << lines << " lines";
+    // The size formula holds up to the screen's height.
+    const int wanted = ui::TwipsToPixelsY(std::max(2400, std::min(lines, 50) * 32 * 9) + 1200, &b.box);
+    EXPECT_EQ(b.box.height(), std::min(wanted, free.height() - (frame.height() - b.box.height()))) << lines;
+    EXPECT_EQ(frame.left(), free.left() + 40) << lines;
+  }
+  EXPECT_LT(b.box.frameGeometry().top(), top);
+  EXPECT_LE(b.text()->geometry().bottom(), b.box.height());
+  ui::test::Grab(b.box, "frmBox_grown");
+
+  // Dragged part way off the screen, typing that leaves the size moves it nowhere.
+  const QPoint dragged(free.left() + 40, free.bottom() - 100);
+  b.box.move(dragged);
+  QTest::keyClicks(b.text(), "more");
+  EXPECT_EQ(b.box.pos(), dragged);
+}
+
 TEST(frmBox, SaveAsksBeforeOverwritingAndReportsWhatHappened) {
   testsupport::TemporaryFolder folder;
   const std::string path = folder.File("listing.txt");
   Box b;
   b.box.ShowText("Diagnostics", "abc");
 
+  // The dialog proposes the folder the window was given.
+  b.box.SetSaveFolder(folder.path());
   b.prompts.ExpectSaveFile("Save As", std::nullopt);  // cancelled
   b.Click("Save");
   EXPECT_FALSE(casemodel::FileExists(path));
+  EXPECT_EQ(b.prompts.Transcript().back(), "save file [\"Save As\", name \"*.txt\", folder \"" + folder.path() +
+                                               "\", filter \"Text File(*.txt)|*.txt|\", 1, help 196] -> cancel");
 
   b.prompts.ExpectSaveFile("Save As", path).ExpectMessage("File: " + path + " saved");
   b.Click("Save");
