@@ -171,6 +171,30 @@ TEST(EditorNumbers, ABoxWithAnUnfinishedExponentKeepsTheFocus) {
   EXPECT_EQ(t.w.p->caseData.tributaries[1].flow.mean, 1e-4f);
 }
 
+// In every editor, OK with a real box beyond 32 bits stores nothing and keeps the window.
+TEST(EditorNumbers, OkWithANumberBeyondARealStoresNothing) {
+  const std::string range = "Value Out of Range: Enter a Number from 0 to 3.4028235E+38";
+  for (const EditorRow& row : Editors()) {
+    SCOPED_TRACE(row.label);
+    editortest::WindowProgram w;
+    editortest::BuildChainCase(*w.p);
+    auto window = row.open(w);
+    const std::string before = editortest::CaseText(*w.p);
+    if (auto* tabs = window->findChild<QTabWidget*>("SSTab1")) tabs->setCurrentIndex(0);  // where the box is
+    auto* box = Child<QLineEdit>(*window, row.largeBox);
+    w.prompts.ExpectMessage(range).ExpectMessage(range);
+    Type(*box, "1e39");
+    QCoreApplication::processEvents();
+    Click(*window, "OK");
+    QCoreApplication::processEvents();
+    w.prompts.Verify();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), "1e39");
+    EXPECT_EQ(editortest::CaseText(*w.p), before);
+  }
+}
+
 // A number its field cannot hold is refused when the box is left, at OK and at a record
 // switch, with its range: the box keeps its text and the focus, nothing is stored and
 // the other boxes keep what was typed into them.
