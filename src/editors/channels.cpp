@@ -107,7 +107,7 @@ void ChannelEditor::RecordChosen(int entry) {
     return;
   }
   if (IsChannel()) {
-    Store();
+    if (!StoreRecord()) return;
     if (!CheckValues()) {
       Show();
       return;
@@ -131,10 +131,7 @@ void ChannelEditor::AddOrInsert(bool /*atEnd*/) {
     prompts_.Refuse("Too many channels!");
     return;
   }
-  if (ChannelCount(data) > 0) {
-    Store();
-    if (!CheckValues()) return;
-  }
+  if (ChannelCount(data) > 0 && (!StoreRecord() || !CheckValues())) return;
   data.Npipe = static_cast<Int>(ChannelCount(data) + 1);
   currentRecord_ = data.Npipe;
   casemodel::ClearChannel(data, data.Npipe);

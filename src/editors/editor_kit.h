@@ -46,11 +46,13 @@ std::string ShowInteger(int value);
 std::string ShowFixed(double value, int decimals, const BoxLocale& locale = PlainBoxLocale());
 
 // A box text stored into a 32-bit real. A text that stands for no number (empty, ".",
-// "-", anything a box holds while it is typed) stores 0; a number beyond the 32-bit
-// range stores the largest real of its sign, never an infinity.
+// "-", anything a box holds while it is typed) stores 0. The windows refuse a number
+// beyond the 32-bit range before a store (casemodel::FitsField); should one come, it
+// stores the largest real of its sign, never an infinity.
 Real StoreReal(const std::string& text, const BoxLocale& locale = PlainBoxLocale());
 // A box text stored into a 16-bit integer: rounded to the nearest whole number (halves
-// away from 0) and clamped to -32768..32767; no number stores 0.
+// away from 0); no number stores 0. One beyond -32768..32767, which the windows refuse
+// before a store, is clamped to it.
 Int StoreInteger(const std::string& text, const BoxLocale& locale = PlainBoxLocale());
 
 // Names, the title and the notes are stored as the case file will hold them
@@ -85,6 +87,10 @@ class EditorPrompts {
   virtual void Refuse(const std::string& text) = 0;
   // A plain message: OK and no icon.
   virtual void Tell(const std::string& text) = 0;
+  // Asked before the boxes are stored: false when a box holds a number that its field
+  // cannot hold, after the window refused it with the field's range (the box keeps its
+  // text and the focus); nothing is stored then.
+  virtual bool BoxesFit() { return true; }
 };
 
 // What a command leaves for the window to do.

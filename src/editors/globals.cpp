@@ -153,6 +153,7 @@ bool CheckGlobalValues(const Program& program, EditorPrompts& prompts) {
 
 EditorOutcome GlobalsOk(Program& program, const BoxTexts& boxes, Real periodAtLoad,
                         const std::function<bool()>& confirmPeriod, EditorPrompts& prompts, const BoxLocale& locale) {
+  if (!prompts.BoxesFit()) return EditorOutcome::Stay;
   if (!StoreGlobalValues(program, boxes, periodAtLoad, confirmPeriod, locale)) return EditorOutcome::Stay;
   if (!CheckGlobalValues(program, prompts)) return EditorOutcome::Stay;
   program.resultsValid = 0;

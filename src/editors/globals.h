@@ -61,7 +61,8 @@ bool StoreGlobalValues(casemodel::Program& program, const BoxTexts& boxes, casem
 // True when the stored averaging period is above 0; else refuses with PeriodRefusal.
 bool CheckGlobalValues(const casemodel::Program& program, EditorPrompts& prompts);
 
-// OK: store, then check; Accepted (results invalid) when both pass, else Stay.
+// OK: store (unless the window refuses a box out of range), then check; Accepted (results
+// invalid) when both pass, else Stay.
 EditorOutcome GlobalsOk(casemodel::Program& program, const BoxTexts& boxes, casemodel::Real periodAtLoad,
                         const std::function<bool()>& confirmPeriod, EditorPrompts& prompts,
                         const BoxLocale& locale = PlainBoxLocale());

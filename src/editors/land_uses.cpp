@@ -75,7 +75,7 @@ void LandUseEditor::ClearBoxes() {
 void LandUseEditor::RecordChosen(int entry) {
   const int chosen = entry + 1;
   if (chosen == currentRecord_ || chosen < 1 || chosen > casemodel::LandUseCount) return;
-  Store();
+  if (!StoreRecord()) return;
   currentRecord_ = chosen;
   Show();
 }

@@ -10,9 +10,15 @@ RecordEditor::RecordEditor(casemodel::Program& program, EditorPrompts& prompts, 
                            RecordCommands commands)
     : program_(program), prompts_(prompts), locale_(std::move(locale)), commands_(commands) {}
 
+bool RecordEditor::StoreRecord() {
+  if (!prompts_.BoxesFit()) return false;
+  Store();
+  return true;
+}
+
 EditorOutcome RecordEditor::Command(const std::string& caption) {
   if (caption == "List" && Offers(ListCommand)) {
-    if (commands_.listStoresFirst) Store();
+    if (commands_.listStoresFirst && !StoreRecord()) return EditorOutcome::Stay;
     DeliverNetworkListing(program_);
   } else if (caption == "Add" && Offers(AddCommand)) {
     AddOrInsert(true);
@@ -31,7 +37,7 @@ EditorOutcome RecordEditor::Command(const std::string& caption) {
     casemodel::EditBackup(program_, casemodel::RestoreEditBackup);
     return EditorOutcome::Cancelled;
   } else if (caption == "OK" && Offers(OkCommand)) {
-    Store();
+    if (!StoreRecord()) return EditorOutcome::Stay;
     if (commands_.okChecks && !CheckRecord()) return EditorOutcome::Stay;
     program_.resultsValid = 0;
     return EditorOutcome::Accepted;

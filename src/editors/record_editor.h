@@ -47,6 +47,9 @@ class RecordEditor {
  protected:
   RecordEditor(casemodel::Program& program, EditorPrompts& prompts, BoxLocale locale, RecordCommands commands);
 
+  // Store, unless the window refuses a box whose number its field cannot hold: false
+  // then, and the record stays as it was.
+  bool StoreRecord();
   // The stored current record: false after the editor's message.
   virtual bool CheckRecord() { return true; }
   // The lists rebuilt after Undo restored the case.

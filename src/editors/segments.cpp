@@ -151,8 +151,7 @@ void SegmentEditor::BoxLeft(int box) {
 void SegmentEditor::RecordChosen(int entry) {
   const int chosen = entry + 1;
   if (chosen == currentRecord_ || chosen < 1 || chosen > program_.caseData.Nseg) return;
-  Store();
-  if (!CheckSegmentValues()) return;
+  if (!StoreRecord() || !CheckSegmentValues()) return;
   currentRecord_ = chosen;
   Show();
 }
@@ -163,6 +162,7 @@ void SegmentEditor::AddOrInsert(bool atEnd) {
     prompts_.Refuse("Too many segments");
     return;
   }
+  if (!prompts_.BoxesFit()) return;
   if (!prompts_.Ask(atEnd ? "Add New Segment ?" : "Insert New Segment ?")) return;
   Store();
   if (!CheckSegmentValues()) return;

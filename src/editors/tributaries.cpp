@@ -112,7 +112,7 @@ void TributaryEditor::Store() {
 void TributaryEditor::RecordChosen(int entry) {
   const int chosen = entry + 1;
   if (chosen == currentRecord_ || chosen < 1 || chosen > program_.caseData.Ntrib) return;
-  Store();
+  if (!StoreRecord()) return;
   currentRecord_ = chosen;
   UpdateSegBox();
   UpdateTribTypeBox();
@@ -127,6 +127,7 @@ void TributaryEditor::AddOrInsert(bool atEnd) {
     prompts_.Refuse("Too many tributaries");
     return;
   }
+  if (!prompts_.BoxesFit()) return;
   if (!prompts_.Ask(atEnd ? "Add New Tributary ?" : "Insert New Tributary ?")) return;
   Store();
   // A case without tributaries gets its tributary 1 from either command.

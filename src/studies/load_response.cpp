@@ -1,10 +1,12 @@
 #include "studies/load_response.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <memory>
 
+#include "case/field_range.h"
 #include "case/helpers.h"
 #include "case/number_text.h"
 #include "engine/availability.h"
@@ -202,9 +204,10 @@ std::string SegmentEntry(const Program& program, int s) {
 }
 
 std::optional<float> ScaleValue(std::optional<double> number) {
-  if (!number || !std::isfinite(*number)) return std::nullopt;
-  if (std::fabs(*number) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(*number);
+  if (!number || !casemodel::FitsField(*number, casemodel::FieldKind::Real)) return std::nullopt;
+  // What fits and lies beyond the largest real rounds to it.
+  const double largest = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(*number, -largest, largest));
 }
 
 bool LegalScaleRange(const ResponseChoices& choices) {

@@ -44,7 +44,8 @@ struct ResponseChoices {
 std::string TributaryEntry(const Program& program, int t);
 std::string SegmentEntry(const Program& program, int s);
 
-// A box's number as a scale: nothing when there is none or it does not fit 32 bits.
+// A box's number as a scale: nothing when there is none or it does not fit a 32-bit
+// real (casemodel::FitsField).
 std::optional<float> ScaleValue(std::optional<double> number);
 // Both bounds are numbers and high is not below low.
 bool LegalScaleRange(const ResponseChoices& choices);

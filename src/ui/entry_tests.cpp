@@ -132,4 +132,9 @@ double LeadingNumber(const QString& text) {
 
 bool IsNonNegativeEntry(const QString& text) { return IsNumericEntry(text) && LeadingNumber(text) >= 0; }
 
+bool EntryFits(const QString& text, casemodel::FieldKind field) {
+  const std::optional<double> number = EntryNumber(text);
+  return !number || casemodel::FitsField(*number, field);
+}
+
 }  // namespace ui

@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include "case/field_range.h"
+
 namespace ui {
 
 // The number the text of a box stands for in the box syntax; nothing when it
@@ -37,5 +39,10 @@ double LeadingNumber(const QString& text);
 
 // IsNumericEntry, and the number with which the text begins is at least 0.
 bool IsNonNegativeEntry(const QString& text);
+
+// False when the text is a number (EntryNumber) that a field of that kind cannot hold
+// ("1e39" for a real, "40000" for a 16-bit one); any other text is the entry tests'
+// and the stores' concern, not the range's.
+bool EntryFits(const QString& text, casemodel::FieldKind field);
 
 }  // namespace ui

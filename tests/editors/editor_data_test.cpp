@@ -36,6 +36,8 @@ class Opened {
   virtual void Store() = 0;
   virtual EditorOutcome Command(const std::string& caption) = 0;
   virtual const std::vector<std::string>& Records() = 0;
+  virtual void RecordChosen(int entry) = 0;
+  virtual int CurrentRecord() const = 0;
 };
 
 template <class Editor>
@@ -46,6 +48,8 @@ class OpenedEditor final : public Opened {
   void Store() override { editor_.Store(); }
   EditorOutcome Command(const std::string& caption) override { return editor_.Command(caption); }
   const std::vector<std::string>& Records() override { return editor_.screen.records; }
+  void RecordChosen(int entry) override { editor_.RecordChosen(entry); }
+  int CurrentRecord() const override { return editor_.CurrentRecord(); }
 
  private:
   Editor editor_;
@@ -54,6 +58,7 @@ class OpenedEditor final : public Opened {
 struct RecordEditor {
   const char* label;
   int nameBox;
+  std::vector<std::string> storingCommands;  // besides OK, the commands that store first
   std::function<std::unique_ptr<Opened>(Program&, editors::EditorPrompts&)> open;
   std::function<std::string&(CaseData&)> firstName;
 };
@@ -65,13 +70,25 @@ std::unique_ptr<Opened> Open(Program& program, editors::EditorPrompts& prompts) 
 
 const std::vector<RecordEditor>& RecordEditors() {
   static const std::vector<RecordEditor> editors = {
-      {"segments", editors::SegmentNameBox, Open<editors::SegmentEditor>,
+      {"segments",
+       editors::SegmentNameBox,
+       {"List", "Add", "Insert"},
+       Open<editors::SegmentEditor>,
        [](CaseData& d) -> std::string& { return d.segments[1].name; }},
-      {"tributaries", editors::TributaryNameBox, Open<editors::TributaryEditor>,
+      {"tributaries",
+       editors::TributaryNameBox,
+       {"List", "Add", "Insert"},
+       Open<editors::TributaryEditor>,
        [](CaseData& d) -> std::string& { return d.tributaries[1].name; }},
-      {"land uses", editors::LandUseNameBox, Open<editors::LandUseEditor>,
+      {"land uses",
+       editors::LandUseNameBox,
+       {},
+       Open<editors::LandUseEditor>,
        [](CaseData& d) -> std::string& { return d.landUses[1].name; }},
-      {"channels", editors::ChannelNameBox, Open<editors::ChannelEditor>,
+      {"channels",
+       editors::ChannelNameBox,
+       {"Add"},
+       Open<editors::ChannelEditor>,
        [](CaseData& d) -> std::string& { return d.channels[1].name; }},
   };
   return editors;
@@ -101,6 +118,48 @@ TEST(EditorData, NamesAreStoredAsTheFileWillHoldThem) {
     ASSERT_EQ(p->log.errorFlag, 0);
     EXPECT_EQ(e.firstName(p->caseData), AsTheFileHoldsIt);
   }
+}
+
+// When the window refuses a box out of its field's range, OK, a record switch and every
+// command that stores first store nothing, ask nothing and leave the boxes as typed.
+TEST(EditorData, AStoreTheWindowRefusesLeavesTheCaseAsItWas) {
+  for (const RecordEditor& e : RecordEditors()) {
+    std::vector<std::string> actions = e.storingCommands;
+    actions.insert(actions.begin(), {"OK", "record 2"});
+    for (const std::string& action : actions) {
+      SCOPED_TRACE(std::string(e.label) + " " + action);
+      editortest::EditorProgram p;
+      editortest::BuildChainCase(*p);
+      p->resultsValid = 1;
+      const std::string before = editortest::CaseText(*p);
+      ScriptedEditorPrompts prompts;
+      auto editor = e.open(*p, prompts);
+      editor->Box(e.nameBox) = "Typed Name";
+      prompts.boxesFit = false;
+      if (action == "record 2") {
+        editor->RecordChosen(1);
+      } else {
+        EXPECT_EQ(editor->Command(action), EditorOutcome::Stay);
+      }
+      EXPECT_EQ(prompts.Take(), std::vector<std::string>{"boxes refused"});
+      EXPECT_EQ(editortest::CaseText(*p), before);
+      EXPECT_EQ(editor->CurrentRecord(), 1);
+      EXPECT_EQ(editor->Box(e.nameBox), "Typed Name");
+      EXPECT_EQ(p->resultsValid, 1);
+    }
+  }
+
+  editortest::EditorProgram p;
+  editortest::BuildChainCase(*p);
+  const std::string before = editortest::CaseText(*p);
+  ScriptedEditorPrompts prompts;
+  editors::BoxTexts boxes = editors::LoadGlobalValues(*p);
+  const Real period = p->caseData.globalInputs[AveragingPeriod].mean;
+  boxes[0] = "2";
+  prompts.boxesFit = false;
+  EXPECT_EQ(editors::GlobalsOk(*p, boxes, period, {}, prompts), EditorOutcome::Stay);
+  EXPECT_EQ(prompts.Take(), std::vector<std::string>{"boxes refused"});
+  EXPECT_EQ(editortest::CaseText(*p), before);
 }
 
 TEST(EditorData, TitleAndNotesAreStoredAsTheFileWillHoldThem) {

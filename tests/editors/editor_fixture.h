@@ -43,6 +43,8 @@ class ScriptedEditorPrompts final : public editors::EditorPrompts {
  public:
   std::deque<bool> answers;
   std::vector<std::string> transcript;
+  // What BoxesFit answers; a refusal is written "boxes refused".
+  bool boxesFit = true;
 
   ScriptedEditorPrompts& Answer(bool yes) {
     answers.push_back(yes);
@@ -51,6 +53,10 @@ class ScriptedEditorPrompts final : public editors::EditorPrompts {
   bool Ask(const std::string& question) override;
   void Refuse(const std::string& text) override { transcript.push_back("refuse: " + text); }
   void Tell(const std::string& text) override { transcript.push_back("tell: " + text); }
+  bool BoxesFit() override {
+    if (!boxesFit) transcript.push_back("boxes refused");
+    return boxesFit;
+  }
   // The transcript so far, emptied.
   std::vector<std::string> Take();
 };

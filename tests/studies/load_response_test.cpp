@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -109,6 +110,8 @@ TEST(ScaleValue, OnlyNumbersThatFit32Bits) {
   EXPECT_EQ(studies::ScaleValue(0.25), 0.25f);
   EXPECT_EQ(studies::ScaleValue(std::nullopt), std::nullopt);
   EXPECT_EQ(studies::ScaleValue(1e39), std::nullopt);
+  EXPECT_EQ(studies::ScaleValue(3.4028235e38), std::numeric_limits<float>::max());  // rounds to it
+  EXPECT_EQ(studies::ScaleValue(3.4028236e38), std::nullopt);
   EXPECT_EQ(studies::ScaleValue(std::nan("")), std::nullopt);
 }
 

@@ -127,4 +127,47 @@ TEST_F(EntryTests, LeadingNumberReadsThePrefix) {
   EXPECT_EQ(ui::LeadingNumber("2.5"), 2.0);
 }
 
+// Which texts that pass a box's entry test its field refuses as out of range; texts that
+// are no number are left to the entry test and the store.
+TEST_F(EntryTests, TextsOutsideTheirFieldsRange) {
+  using casemodel::FieldKind;
+  struct Case {
+    const char* text;
+    bool real, nonNegativeReal, integer, nonNegativeInteger;  // fits
+  };
+  const std::vector<Case> cases = {
+      {"1e38", true, true, false, false},
+      {"3.4028235E+38", true, true, false, false},
+      {"3.4028236e38", false, false, false, false},
+      {"1e39", false, false, false, false},
+      {"-1e39", false, false, false, false},
+      {"1.7e308", false, false, false, false},
+      {"  2e200 ", false, false, false, false},
+      {"40000", true, true, false, false},
+      {"32767", true, true, true, true},
+      {"32767.5", true, true, false, false},
+      {"-32768", true, false, true, false},
+      {"-40000", true, false, false, false},
+      {"1e-60", true, true, true, true},
+      {"1e400", true, true, true, true},  // no number: the entry test empties it
+      {"1e", true, true, true, true},     // unfinished: held by the filter as it is
+      {"12a", true, true, true, true},
+      {"", true, true, true, true},
+      {".", true, true, true, true},
+      {"-", true, true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.text + "\"");
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(ui::EntryFits(text, FieldKind::Real), c.real);
+    EXPECT_EQ(ui::EntryFits(text, FieldKind::NonNegativeReal), c.nonNegativeReal);
+    EXPECT_EQ(ui::EntryFits(text, FieldKind::Integer), c.integer);
+    EXPECT_EQ(ui::EntryFits(text, FieldKind::NonNegativeInteger), c.nonNegativeInteger);
+  }
+  UseLocale(QLocale::German, QLocale::Germany);
+  EXPECT_FALSE(ui::EntryFits("3,5e38", FieldKind::Real));
+  EXPECT_TRUE(ui::EntryFits("3,4e38", FieldKind::Real));
+  EXPECT_TRUE(ui::EntryFits("3.5e38", FieldKind::Real));  // no number in this locale
+}
+
 }  // namespace

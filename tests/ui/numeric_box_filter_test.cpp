@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -34,12 +35,21 @@ class NumericBoxFilterTest : public ::testing::Test {
   }
   void TearDown() override { QLocale::setDefault(saved_); }
 
+  // The filter of a box whose refusals go to refusals_.
+  ui::NumericBoxFilter& Install(QLineEdit& box, bool nonNegative) {
+    return Install(box, nonNegative ? casemodel::FieldKind::NonNegativeReal : casemodel::FieldKind::Real);
+  }
+  ui::NumericBoxFilter& Install(QLineEdit& box, casemodel::FieldKind field) {
+    return ui::InstallNumericFilter(box, field, [this](const std::string& text) { refusals_.push_back(text); });
+  }
+
   void Focus(QWidget& widget) {
     widget.setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(QTest::qWaitFor([&] { return widget.hasFocus(); }));
   }
 
   QLocale saved_;
+  std::vector<std::string> refusals_;
   QWidget window_;
   QLineEdit box_{&window_};
   QLineEdit other_{&window_};
@@ -63,11 +73,12 @@ TEST_F(NumericBoxFilterTest, TypingEmptiesAFailingBoxAsAWhole) {
       {false, "2.5e-3", {"2", "2.", "2.5", "2.5e", "2.5e-", "2.5e-3"}},
       {false, "-1e-", {"-", "-1", "-1e", "-1e-"}},
       {true, "-1e", {"-", "", ""}},
+      {false, "1e400", {"1", "1e", "1e4", "1e40", ""}},  // beyond a double: no number at all
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.nonNegative ? "non-negative " : "numeric ") + c.keys);
     QLineEdit box(&window_);
-    ui::InstallNumericFilter(box, c.nonNegative);
+    Install(box, c.nonNegative);
     box.show();
     Focus(box);
     for (std::size_t k = 0; c.keys[k] != '\0'; ++k) {
@@ -75,10 +86,12 @@ TEST_F(NumericBoxFilterTest, TypingEmptiesAFailingBoxAsAWhole) {
       EXPECT_EQ(box.text().toStdString(), c.after[k]) << "after key " << k + 1;
     }
   }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(refusals_.empty());  // emptied without a word
 }
 
 TEST_F(NumericBoxFilterTest, LeavingAnEmptyBoxWritesZero) {
-  ui::NumericBoxFilter& filter = ui::InstallNumericFilter(box_, true);
+  ui::NumericBoxFilter& filter = Install(box_, true);
   QSignalSpy left(&filter, &ui::NumericBoxFilter::boxLeft);
   Focus(box_);
   QTest::keyClicks(&box_, "12a");
@@ -104,7 +117,7 @@ TEST_F(NumericBoxFilterTest, LeavingAnEmptyBoxWritesZero) {
 }
 
 TEST_F(NumericBoxFilterTest, AnUnfinishedExponentKeepsTheFocus) {
-  ui::NumericBoxFilter& filter = ui::InstallNumericFilter(box_, true);
+  ui::NumericBoxFilter& filter = Install(box_, true);
   QSignalSpy left(&filter, &ui::NumericBoxFilter::boxLeft);
   for (const char* unfinished : {"1e", "2.5E-"}) {
     SCOPED_TRACE(unfinished);
@@ -140,7 +153,7 @@ TEST_F(NumericBoxFilterTest, AnUnfinishedExponentKeepsTheFocus) {
 }
 
 TEST_F(NumericBoxFilterTest, FocusTakenByAPopupOrAnotherWindowIsNoLeaving) {
-  ui::NumericBoxFilter& filter = ui::InstallNumericFilter(box_, true);
+  ui::NumericBoxFilter& filter = Install(box_, true);
   QSignalSpy left(&filter, &ui::NumericBoxFilter::boxLeft);
   for (Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
     QFocusEvent out(QEvent::FocusOut, reason);
@@ -151,7 +164,7 @@ TEST_F(NumericBoxFilterTest, FocusTakenByAPopupOrAnotherWindowIsNoLeaving) {
 }
 
 TEST_F(NumericBoxFilterTest, TextsSetByTheProgramAreTestedWhenTheWindowAsks) {
-  ui::NumericBoxFilter& filter = ui::InstallNumericFilter(box_, true);
+  ui::NumericBoxFilter& filter = Install(box_, true);
   box_.setText("-2");
   EXPECT_EQ(box_.text(), "-2");  // only the user's edits reach the filter by themselves
   filter.Check();
@@ -163,10 +176,79 @@ TEST_F(NumericBoxFilterTest, TextsSetByTheProgramAreTestedWhenTheWindowAsks) {
 
 TEST_F(NumericBoxFilterTest, GermanBoxesTakeTheComma) {
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-  ui::InstallNumericFilter(box_, true);
+  Install(box_, true);
   Focus(box_);
   QTest::keyClicks(&box_, "1,5");
   EXPECT_EQ(box_.text(), "1,5");
+  box_.clear();
+  QTest::keyClicks(&box_, "2.");  // "." is no separator here
+  EXPECT_EQ(box_.text(), "");
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(refusals_.empty());
+}
+
+TEST_F(NumericBoxFilterTest, ANumberItsFieldCannotHoldIsRefusedOnLeaving) {
+  struct Case {
+    casemodel::FieldKind field;
+    const char* text;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {casemodel::FieldKind::Real, "-1e39", "Value Out of Range: Enter a Number from -3.4028235E+38 to 3.4028235E+38"},
+      {casemodel::FieldKind::NonNegativeReal, "1.7e308", "Value Out of Range: Enter a Number from 0 to 3.4028235E+38"},
+      {casemodel::FieldKind::NonNegativeInteger, "40000", "Value Out of Range: Enter a Whole Number from 0 to 32767"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QLineEdit box(&window_);
+    ui::NumericBoxFilter& filter = Install(box, c.field);
+    QSignalSpy left(&filter, &ui::NumericBoxFilter::boxLeft);
+    box.show();
+    Focus(box);
+    QTest::keyClicks(&box, c.text);
+    // Left twice before the message shows, and clicked away from: one message.
+    QTest::keyClick(&box, Qt::Key_Tab);
+    QTest::keyClick(&box, Qt::Key_Tab);
+    other_.setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(box.hasFocus());
+    EXPECT_EQ(box.text(), c.text);
+    EXPECT_TRUE(refusals_.empty());  // not inside the focus change
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refusals_, std::vector<std::string>{c.message});
+    EXPECT_EQ(left.count(), 0);
+    EXPECT_FALSE(filter.InRange());  // a window's store asks too: refused again
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refusals_.size(), 2u);
+    if (c.field == casemodel::FieldKind::NonNegativeInteger) ui::test::Grab(window_, "numeric_box_out_of_range");
+
+    // Brought back into range, the box is left as any other.
+    box.selectAll();
+    QTest::keyClicks(&box, "32767");
+    EXPECT_TRUE(filter.InRange());
+    QTest::keyClick(&box, Qt::Key_Tab);
+    EXPECT_FALSE(box.hasFocus());
+    EXPECT_EQ(left.count(), 1);
+    refusals_.clear();
+  }
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(refusals_.empty());
+}
+
+TEST_F(NumericBoxFilterTest, ARefusedBoxOnAHiddenTabPageIsBroughtToTheFront) {
+  QTabWidget tabs(&window_);
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  tabs.addTab(first, "first");
+  tabs.addTab(second, "second");
+  auto* box = new QLineEdit(second);
+  tabs.show();
+  tabs.setCurrentIndex(0);
+  box->setText("1e39");
+  EXPECT_FALSE(ui::RefuseOutOfRange(*box, casemodel::FieldKind::Real, {}));
+  EXPECT_EQ(tabs.currentWidget(), second);
+  EXPECT_TRUE(box->hasFocus());
+  box->setText("1e38");
+  EXPECT_TRUE(ui::RefuseOutOfRange(*box, casemodel::FieldKind::Real, {}));
 }
 
 }  // namespace

@@ -91,6 +91,16 @@ void EditorFrame::Refuse(const std::string& text) {
 
 void EditorFrame::Tell(const std::string& text) { prompts_.Message(text, ui::Buttons::Ok, ui::Icon::None, ""); }
 
+bool EditorFrame::BoxesFit() {
+  auto* focused = qobject_cast<QLineEdit*>(focusWidget());
+  ui::NumericBoxFilter* first = focused ? FilterOf(*focused) : nullptr;
+  if (first && !first->InRange()) return false;
+  for (ui::NumericBoxFilter* filter : findChildren<ui::NumericBoxFilter*>()) {
+    if (filter != first && !filter->InRange()) return false;
+  }
+  return true;
+}
+
 QAction* EditorFrame::Button(const QString& caption) const {
   for (QAction* action : toolbar_->actions()) {
     if (action->text() == caption) return action;
@@ -115,7 +125,12 @@ QLineEdit* EditorFrame::AddBox(QWidget& parent, const QString& objectName, BoxKi
   box->setMouseTracking(true);
   box->installEventFilter(this);
   ui::PlaceTwips(*box, left, top, width, height);
-  if (kind != BoxKind::FreeText) ui::InstallNumericFilter(*box, kind == BoxKind::NonNegative);
+  if (kind != BoxKind::FreeText) {
+    const casemodel::FieldKind field = kind == BoxKind::Numeric            ? casemodel::FieldKind::Real
+                                       : kind == BoxKind::NonNegativeWhole ? casemodel::FieldKind::NonNegativeInteger
+                                                                           : casemodel::FieldKind::NonNegativeReal;
+    ui::InstallNumericFilter(*box, field, [this](const std::string& message) { Refuse(message); });
+  }
   if (layout_.definitionOnChange) {
     connect(box, &QLineEdit::textChanged, this, [this, box] { ShowDefinition(box->toolTip()); });
   }

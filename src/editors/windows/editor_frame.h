@@ -65,9 +65,10 @@ struct FrameLayout {
 };
 
 enum class BoxKind {
-  FreeText,     // never tested, may stay empty
-  NonNegative,  // IsNonNegativeEntry; empty becomes "0" on leaving
-  Numeric,      // IsNumericEntry; empty becomes "0" on leaving
+  FreeText,          // never tested, may stay empty
+  NonNegative,       // IsNonNegativeEntry, a 32-bit real; empty becomes "0" on leaving
+  Numeric,           // IsNumericEntry, a 32-bit real; empty becomes "0" on leaving
+  NonNegativeWhole,  // IsNonNegativeEntry, a 16-bit integer; empty becomes "0" on leaving
 };
 
 class EditorFrame : public QDialog, public EditorPrompts {
@@ -82,6 +83,9 @@ class EditorFrame : public QDialog, public EditorPrompts {
   bool Ask(const std::string& question) override;
   void Refuse(const std::string& text) override;
   void Tell(const std::string& text) override;
+  // Every numeric box's number fits its field; else the first that does not (the one
+  // with the focus first) is refused.
+  bool BoxesFit() override;
 
   int HelpTopic() const { return layout_.helpTopic; }
   QToolBar* Toolbar() const { return toolbar_; }

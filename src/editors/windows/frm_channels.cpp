@@ -63,7 +63,9 @@ void frmChannels::BuildControls() {
   ui::PlaceTwips(*DefinitionLabel(), 120, top + 560, WindowWidth - 240, 300);
 
   auto box = [&](int index, const char* definition, int left, int row, int width) {
-    const BoxKind kind = index == ChannelNameBox ? BoxKind::FreeText : BoxKind::NonNegative;
+    const BoxKind kind = index == ChannelNameBox                            ? BoxKind::FreeText
+                         : index == FromSegmentBox || index == ToSegmentBox ? BoxKind::NonNegativeWhole
+                                                                            : BoxKind::NonNegative;
     boxes_[index] = AddBox(*this, BoxName(index), kind, definition, left, RowTop(row), width, BoxHeight);
   };
   auto caption = [&](const QString& text, int row) {

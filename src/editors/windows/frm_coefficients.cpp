@@ -97,6 +97,7 @@ void frmCoefficients::commandClicked(const QString& caption) {
   } else if (caption == "Cancel") {
     CloseWithCancel();
   } else if (caption == "OK") {
+    if (!BoxesFit()) return;
     StoreCoefficients(program(), Boxes(), locale());
     CloseWithOk();
   }

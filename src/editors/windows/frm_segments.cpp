@@ -160,8 +160,8 @@ void frmSegments::BuildControls() {
   outflowList_ = AddList(morphometry, "Combo2", "Segment Downstream of Current Segment ( 0 = Out of Reservoir )",
                          MeanLeft, RowTop(1), WideWidth, 330);
   caption(morphometry, "Segment Group:", 2);
-  box(morphometry, 3, BoxKind::NonNegative, "Segment Group Number (=1 if all segments are in same reservoir)", MeanLeft,
-      2, MeanWidth);
+  box(morphometry, 3, BoxKind::NonNegativeWhole, "Segment Group Number (=1 if all segments are in same reservoir)",
+      MeanLeft, 2, MeanWidth);
   caption(morphometry, "Surface Area (km2):", 3);
   box(morphometry, 4, BoxKind::NonNegative, "Surface area (km2)", MeanLeft, 3, MeanWidth);
   caption(morphometry, "Mean Depth (m):", 4);

@@ -101,8 +101,11 @@ void frmPlot::BuildControls() {
   txtBarWidth_->setAlignment(Qt::AlignCenter);
   txtBarWidth_->setToolTip("Width of error bars (number of standard errors)");
   ui::PlaceTwips(*txtBarWidth_, 6960, 1080, 495, 375);
-  connect(&ui::InstallNumericFilter(*txtBarWidth_, true), &ui::NumericBoxFilter::boxLeft, this,
-          [this] { variableChosen(); });
+  barWidthFilter_ = &ui::InstallNumericFilter(
+      *txtBarWidth_, casemodel::FieldKind::NonNegativeReal, [this](const std::string& message) {
+        program_.host->MessageBox(message, casemodel::MessageIcon::Exclamation, "");
+      });
+  connect(barWidthFilter_, &ui::NumericBoxFilter::boxLeft, this, [this] { variableChosen(); });
 
   chkObserved_ = new QCheckBox("Plot Observed", this);
   chkObserved_->setObjectName("chkObserved");
@@ -159,6 +162,8 @@ void frmPlot::Open() {
 }
 
 ChartResult frmPlot::variableChosen() {
+  // A bar width that a 32-bit real cannot hold is refused; the chart on display stays.
+  if (!barWidthFilter_->InRange()) return ChartResult::NotDrawn;
   workbook::MinimiseExcel(program_);
   const int entry = combo1_->currentIndex();
   if (entry < 0) {
@@ -190,7 +195,8 @@ ChartResult frmPlot::ChartIt(int v) {
 }
 
 float frmPlot::BarWidth() const {
-  // An empty box, or one holding only "." while it is typed, draws no bars.
+  // An empty box, or one holding only "." while it is typed, draws no bars; a width out
+  // of range has been refused before a chart is drawn.
   const double width = ui::EntryNumber(txtBarWidth_->text()).value_or(0);
   return static_cast<float>(std::clamp(width, 0.0, static_cast<double>(std::numeric_limits<float>::max())));
 }

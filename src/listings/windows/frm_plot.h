@@ -19,6 +19,10 @@ class QLineEdit;
 class QPushButton;
 class QToolBar;
 
+namespace ui {
+class NumericBoxFilter;
+}
+
 namespace listings {
 
 class frmPlot : public QWidget {
@@ -43,7 +47,8 @@ class frmPlot : public QWidget {
 
  private:
   void BuildControls();
-  // A Combo1 click: the chart of the selected variable.
+  // A Combo1 click: the chart of the selected variable; nothing while the bar width is
+  // refused.
   ChartResult variableChosen();
   void toolbarClicked(QAction* button);
   // The toolbar's own redraw, which tells when there is no run to draw.
@@ -59,6 +64,7 @@ class frmPlot : public QWidget {
   QPushButton* btnListVar_ = nullptr;
   QLabel* label1_ = nullptr;
   QLineEdit* txtBarWidth_ = nullptr;
+  ui::NumericBoxFilter* barWidthFilter_ = nullptr;
   QCheckBox* chkObserved_ = nullptr;
   QCheckBox* chkLogScale_ = nullptr;
   QLabel* image1_ = nullptr;

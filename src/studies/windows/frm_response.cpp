@@ -18,6 +18,7 @@
 #include "ui/chart_image.h"
 #include "ui/entry_tests.h"
 #include "ui/help_context.h"
+#include "ui/numeric_box_filter.h"
 #include "ui/prompts.h"
 #include "ui/twips.h"
 #include "workbook/delivery.h"
@@ -221,11 +222,23 @@ void frmResponse::scaleEdited(int box) {
 }
 
 bool frmResponse::scaleLeft(int box) {
-  // An unfinished exponent ("1e") holds the box as an empty one does.
+  // An unfinished exponent ("1e") holds the box as an empty one does; a scale that a
+  // 32-bit real cannot hold is refused with its range.
   const QString text = txtScale_[box]->text();
-  const bool allowed = !text.isEmpty() && !ui::IsUnfinishedExponent(text);
+  const bool allowed = !text.isEmpty() && !ui::IsUnfinishedExponent(text) && ScaleFits(box);
   ClearIt();
   return allowed;
+}
+
+bool frmResponse::ScaleFits(int box) {
+  return ui::RefuseOutOfRange(*txtScale_[box], casemodel::FieldKind::NonNegativeReal, [this](const std::string& text) {
+    prompts_.Message(text, ui::Buttons::Ok, ui::Icon::Exclamation, "");
+  });
+}
+
+bool frmResponse::ScalesFit() {
+  const int focused = txtScale_[1]->hasFocus() ? 1 : 0;
+  return ScaleFits(focused) && ScaleFits(1 - focused);
 }
 
 ResponseChoices frmResponse::Choices() const {
@@ -297,11 +310,11 @@ void frmResponse::ShowStatus(const std::string& text) {
 void frmResponse::toolbarClicked(QAction* button) {
   const QString caption = button->text();
   if (caption == "Run") {
-    StudyWithChart(Choices(), StudyCaller::Window);
+    if (ScalesFit()) StudyWithChart(Choices(), StudyCaller::Window);
   } else if (caption == "List") {
     if (resultShown_) workbook::DeliverListing(program_, ListingName, program_.run.helpTopic);
   } else if (caption == "Metamodel") {
-    RunMetamodels();
+    if (ScalesFit()) RunMetamodels();
   } else if (caption == "Help") {
     if (help_) help_(HelpTopic);
   } else if (caption == "Quit") {

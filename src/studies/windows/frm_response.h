@@ -53,8 +53,13 @@ class frmResponse : public QDialog {
   void ClearIt();
   void listChosen();
   void scaleEdited(int box);
-  // Leaving scale box box: refused while it is empty or holds an unfinished exponent.
+  // Leaving scale box box: refused while it is empty, holds an unfinished exponent or a
+  // number out of range.
   bool scaleLeft(int box);
+  // Scale box box holds no number out of range, else it is refused with the range; the
+  // two boxes, the one with the focus first.
+  bool ScaleFits(int box);
+  bool ScalesFit();
   void toolbarClicked(QAction* button);
   ResponseChoices Choices() const;
   bool StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed = nullptr,

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QTabWidget>
 
 #include <cmath>
 #include <functional>
@@ -166,6 +169,96 @@ TEST(EditorNumbers, ABoxWithAnUnfinishedExponentKeepsTheFocus) {
   EXPECT_FALSE(t.Box(1).hasFocus());
   Click(*t.window, "OK");
   EXPECT_EQ(t.w.p->caseData.tributaries[1].flow.mean, 1e-4f);
+}
+
+// In every editor, OK with a real box beyond 32 bits stores nothing and keeps the window.
+TEST(EditorNumbers, OkWithANumberBeyondARealStoresNothing) {
+  const std::string range = "Value Out of Range: Enter a Number from 0 to 3.4028235E+38";
+  for (const EditorRow& row : Editors()) {
+    SCOPED_TRACE(row.label);
+    editortest::WindowProgram w;
+    editortest::BuildChainCase(*w.p);
+    auto window = row.open(w);
+    const std::string before = editortest::CaseText(*w.p);
+    if (auto* tabs = window->findChild<QTabWidget*>("SSTab1")) tabs->setCurrentIndex(0);  // where the box is
+    auto* box = Child<QLineEdit>(*window, row.largeBox);
+    w.prompts.ExpectMessage(range).ExpectMessage(range);
+    Type(*box, "1e39");
+    QCoreApplication::processEvents();
+    Click(*window, "OK");
+    QCoreApplication::processEvents();
+    w.prompts.Verify();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(box->text(), "1e39");
+    EXPECT_EQ(editortest::CaseText(*w.p), before);
+  }
+}
+
+// A number its field cannot hold is refused when the box is left, at OK and at a record
+// switch, with its range: the box keeps its text and the focus, nothing is stored and
+// the other boxes keep what was typed into them.
+TEST(EditorNumbers, ANumberBeyondItsFieldIsRefusedAndNothingStored) {
+  const std::string realRange = "Value Out of Range: Enter a Number from 0 to 3.4028235E+38";
+  const std::string wholeRange = "Value Out of Range: Enter a Whole Number from 0 to 32767";
+  editortest::WindowProgram w;
+  editortest::BuildChainCase(*w.p);
+  auto window = editortest::OpenWindow<editors::frmSegments>(w);
+  auto* tabs = Child<QTabWidget>(*window, "SSTab1");
+  auto* selector = Child<QComboBox>(*window, "Combo1");
+  tabs->setCurrentIndex(0);
+  auto box = [&](int b) -> QLineEdit& { return *Child<QLineEdit>(*window, QString("txtSegment_%1").arg(b)); };
+  const std::string before = editortest::CaseText(*w.p);
+
+  Type(box(5), "3");
+  Type(box(4), "1e39");  // leaving it
+  EXPECT_TRUE(box(4).hasFocus());
+  EXPECT_EQ(box(4).text(), "1e39");
+  w.prompts.ExpectMessage(realRange);
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  ui::test::Grab(*window, "frmSegments_out_of_range");
+
+  w.prompts.ExpectMessage(realRange);
+  Click(*window, "OK");
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->result(), 0);
+  EXPECT_EQ(editortest::CaseText(*w.p), before);
+  EXPECT_EQ(box(5).text(), "3");
+  EXPECT_EQ(box(4).text(), "1e39");
+
+  // The segment group is 16 bits; a record switch is refused from another page too.
+  Type(box(4), "2");
+  Type(box(3), "40000");
+  w.prompts.ExpectMessage(wholeRange);
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  tabs->setCurrentIndex(3);
+  w.prompts.ExpectMessage(wholeRange);
+  editortest::Choose(*selector, 1);
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_TRUE(box(3).hasFocus());
+  EXPECT_EQ(selector->currentIndex(), 0);
+  EXPECT_EQ(window->Editor().CurrentRecord(), 1);
+  EXPECT_EQ(editortest::CaseText(*w.p), before);
+  EXPECT_EQ(box(3).text(), "40000");
+  EXPECT_EQ(box(4).text(), "2");
+  EXPECT_EQ(box(5).text(), "3");
+
+  Type(box(3), "7");
+  editortest::Choose(*selector, 1);
+  EXPECT_EQ(window->Editor().CurrentRecord(), 2);
+  const Segment& first = w.p->caseData.segments[1];
+  EXPECT_EQ(first.segmentGroup, 7);
+  EXPECT_EQ(first.surfaceArea, 2.0f);
+  EXPECT_EQ(first.meanDepth, 3.0f);
+  Click(*window, "OK");
+  EXPECT_EQ(window->result(), QDialog::Accepted);
+  QCoreApplication::processEvents();
 }
 
 }  // namespace

@@ -128,9 +128,9 @@ TEST(frmPlot, EachChangeRedrawsWithWhatTheControlsSay) {
   EXPECT_EQ(p.Draws(), 5);
   EXPECT_TRUE(p.tp.host.boxes.empty());
 
-  // A width beyond single precision draws each bar to the edge of the value axis: its
-  // upper extent stands at the single-precision maximum.
-  p.Child<QLineEdit>("txtBarWidth")->setText("1e300");
+  // The widest width that fits single precision draws each bar to the edge of the value
+  // axis: its upper extent stands at the single-precision maximum.
+  p.Child<QLineEdit>("txtBarWidth")->setText("3.4028235e38");
   p.Trigger("Plot");
   EXPECT_FALSE(p.window->Picture().isNull());
   EXPECT_TRUE(p.ChartHasBars());
@@ -166,6 +166,46 @@ TEST(frmPlot, AFailingWidthEmptiesTheBoxAndLeavingItRedraws) {
   QTest::mouseClick(p.Child<QCheckBox>("chkLogScale"), Qt::LeftButton);
   EXPECT_TRUE(p.ChartHasBars());
   ui::test::Grab(*p.window, "frmPlot_log");
+}
+
+// A width that a 32-bit real cannot hold is refused with its range when the box is left
+// and at every redraw, which then does not happen: the box keeps its text and the focus.
+TEST(frmPlot, AWidthBeyondARealIsRefusedAndDrawsNothing) {
+  const std::string refusal = "box: Value Out of Range: Enter a Number from 0 to 3.4028235E+38 [exclamation]";
+  PlotWindow p;
+  p.window->Open();
+  QApplication::setActiveWindow(p.window.get());
+  auto* width = p.Child<QLineEdit>("txtBarWidth");
+  auto* combo = p.Child<QComboBox>("Combo1");
+  width->setFocus();
+  QTRY_VERIFY(width->hasFocus());
+  width->selectAll();
+  QTest::keyClicks(width, "1e39");
+  p.tp.host.Clear();
+  combo->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(width->hasFocus());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p.tp.host.events, std::vector<std::string>{refusal});
+  ui::test::Grab(*p.window, "frmPlot_out_of_range");
+
+  p.tp.host.Clear();
+  p.Trigger("Plot");
+  p.Trigger("List Data");
+  QCoreApplication::processEvents();
+  QTest::mouseClick(p.Child<QCheckBox>("chkLogScale"), Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(p.tp.host.events, (std::vector<std::string>{refusal, refusal}));
+  EXPECT_TRUE(p.tp.host.texts.empty());
+  EXPECT_EQ(width->text(), "1e39");
+  EXPECT_TRUE(width->hasFocus());
+
+  p.tp.host.Clear();
+  width->selectAll();
+  QTest::keyClicks(width, "2");
+  combo->setFocus(Qt::MouseFocusReason);
+  QTRY_VERIFY(!width->hasFocus());
+  EXPECT_EQ(p.Draws(), 1);
+  EXPECT_TRUE(p.tp.host.boxes.empty());
 }
 
 TEST(frmPlot, ListDataDeliversThePlotAndCopyChartTakesThePicture) {

@@ -293,6 +293,47 @@ TEST(frmResponse, AScaleWithAnUnfinishedExponentKeepsTheFocus) {
   QTRY_VERIFY(trib->hasFocus());
 }
 
+// A scale that a 32-bit real cannot hold is refused with its range when the box is left
+// and at Run and Metamodel, which then run nothing.
+TEST(frmResponse, AScaleBeyondARealIsRefusedWithItsRange) {
+  const std::string refusal = "Value Out of Range: Enter a Number from 0 to 3.4028235E+38";
+  ResponseWindow w;
+  QLineEdit* high = w.Scale(1);
+  auto* trib = w.Child<QComboBox>("cmbTrib");
+  w.Focus(high);
+  QTRY_VERIFY(high->hasFocus());
+  high->selectAll();
+  QTest::keyClicks(high, "1e39");
+  w.prompts.ExpectMessage(refusal);
+  trib->setFocus(Qt::MouseFocusReason);
+  EXPECT_TRUE(high->hasFocus());
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  ui::test::Grab(*w.window, "frmResponse_out_of_range");
+
+  w.Scale(0)->setText("1e39");  // both refused, the box with the focus first
+  w.prompts.ExpectMessage(refusal);
+  w.Trigger("Run");
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  w.prompts.ExpectMessage(refusal);
+  w.Trigger("Metamodel");  // no question
+  QCoreApplication::processEvents();
+  w.prompts.Verify();
+  EXPECT_EQ(w.Studies(), 0);
+  EXPECT_TRUE(w.tp.host.boxes.empty());
+  EXPECT_FALSE(w.window->ResultShown());
+  EXPECT_TRUE(high->hasFocus());
+  EXPECT_EQ(high->text(), "1e39");
+
+  w.Scale(0)->setText("0.5");
+  high->selectAll();
+  QTest::keyClicks(high, "3");
+  w.Trigger("Run");
+  EXPECT_EQ(w.Studies(), 1);
+  EXPECT_TRUE(w.tp.host.boxes.empty());
+}
+
 TEST(frmResponse, MetamodelAsksAndCollects) {
   ResponseWindow w(5);
   w.window->show();
