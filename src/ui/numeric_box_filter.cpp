@@ -54,10 +54,6 @@ bool NumericBoxFilter::eventFilter(QObject* watched, QEvent* event) {
       // changed: the box keeps the focus while the focus moves on inside its own window.
       const QWidget* next = QApplication::focusWidget();
       if (box_.isVisible() && next && next != &box_ && next->window() == box_.window()) {
-        if (IsUnfinishedExponent(box_.text())) {
-          box_.setFocus(Qt::OtherFocusReason);
-          return true;
-        }
         if (!InRange()) return true;
       }
       if (box_.text().isEmpty()) box_.setText(QStringLiteral("0"));
@@ -72,9 +68,12 @@ NumericBoxFilter& InstallNumericFilter(QLineEdit& box, casemodel::FieldKind fiel
 }
 
 bool RefuseOutOfRange(QLineEdit& box, casemodel::FieldKind field, const RangeRefusal& refuse) {
-  if (EntryFits(box.text(), field)) return true;
+  const bool unfinished = IsUnfinishedExponent(box.text());
+  if (!unfinished && EntryFits(box.text(), field)) return true;
   BringToFront(box);
   box.setFocus(Qt::OtherFocusReason);
+  // "1e" would store as 0: it is held without a word, as when the box is left.
+  if (unfinished) return false;
   // The message waits for the focus change or command under way to end, so that no
   // message box opens inside a focus change, and a box left and stored in one go is
   // refused once.

@@ -33,7 +33,7 @@ class NumericBoxFilter final : public QObject {
   void Check();
 
   // True when the box's number fits its field, or it holds no number. Otherwise the box
-  // is refused as when it is left (RefuseOutOfRange) and this is false: a window asks
+  // is held as when it is left (RefuseOutOfRange) and this is false: a window asks
   // before it stores the box or acts on its value.
   bool InRange();
 
@@ -60,7 +60,8 @@ NumericBoxFilter& InstallNumericFilter(QLineEdit& box, casemodel::FieldKind fiel
 // False when box holds a number that a field of that kind cannot hold: the box keeps its
 // text and gets the focus (its tab page brought to the front), and once the present
 // event is handled refuse shows the range message, once however often the box is
-// refused until then. True when the number fits or the box holds none.
+// refused until then. False too, with the focus but no message, while the box holds an
+// unfinished exponent. True when the number fits or the box holds none.
 bool RefuseOutOfRange(QLineEdit& box, casemodel::FieldKind field, const RangeRefusal& refuse);
 
 }  // namespace ui

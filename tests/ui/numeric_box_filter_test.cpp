@@ -251,4 +251,23 @@ TEST_F(NumericBoxFilterTest, ARefusedBoxOnAHiddenTabPageIsBroughtToTheFront) {
   EXPECT_TRUE(ui::RefuseOutOfRange(*box, casemodel::FieldKind::Real, {}));
 }
 
+// A store while a box holds "1e" would store 0: the box is held, as on leaving, and
+// without a message.
+TEST_F(NumericBoxFilterTest, AStoreHoldsAnUnfinishedExponentWithoutAMessage) {
+  ui::NumericBoxFilter& filter = Install(box_, false);
+  for (const char* text : {"1e", "-2.5E-", "1e+"}) {
+    SCOPED_TRACE(text);
+    Focus(other_);
+    box_.setText(text);
+    EXPECT_FALSE(filter.InRange());
+    EXPECT_TRUE(box_.hasFocus());
+    EXPECT_EQ(box_.text(), text);
+    box_.clear();
+  }
+  box_.setText("1e5");
+  EXPECT_TRUE(filter.InRange());
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(refusals_.empty());
+}
+
 }  // namespace
