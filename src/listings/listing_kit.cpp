@@ -44,8 +44,8 @@ void Listing::Finish(sheets::Range& cell, const std::string& format, Align align
 }
 
 // Runs leave only finite values, also in the hydraulics and segment balances that
-// listings recompute, and listings keep their own terms finite; should one still slip
-// through, the sheet's own refusal would name only a cell address.
+// listings recompute, but a listing's own term (a sum of inputs) can still overflow;
+// the sheet's own refusal would name only a cell address.
 sheets::Range Listing::NumberCell(int column, double value) const {
   sheets::Range cell = Cell(column);
   if (!std::isfinite(value)) {
