@@ -1,6 +1,8 @@
 #include "engine/balance_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "case/program.h"
 
@@ -225,6 +227,53 @@ struct SummaryTotals {
   }
 };
 
+// Every flow that the segment balances add, in absolute value and summed over the water
+// body (hm3/yr). A term of a segment, and a sum of one over the segments, is at most
+// twelve times this sum: a flow counts in two segments and in two terms of each at
+// most, and totals and retention add those terms up again, three times at most.
+double FlowSum(const Program& program) {
+  const CaseData& data = program.caseData;
+  const ModelResults& results = program.results;
+  double sum = 0;
+  for (int k = 1; k <= data.Npipe; ++k) {
+    sum += std::fabs(data.channels[k].advectiveFlow.mean) + std::fabs(data.channels[k].exchangeFlow.mean);
+  }
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    sum += std::fabs(data.tributaries[t].flow.mean) + std::fabs(data.tributaries[t].nonPointFlow.mean);
+  }
+  const double depths = std::fabs(data.globalInputs[PrecipitationDepth].mean) +
+                        std::fabs(data.globalInputs[EvaporationDepth].mean) +
+                        std::fabs(data.globalInputs[StorageGain].mean);
+  const double period = data.globalInputs[AveragingPeriod].mean;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    sum += std::fabs(data.segments[s].surfaceArea) * depths / std::fabs(period) + std::fabs(results.outflow[s]) +
+           std::fabs(results.dispersiveExchange[s]);
+  }
+  return sum;
+}
+
+// The same for the mass of ModelSubstance m (kg/yr): the flows at the largest
+// concentration any balance may take, and the internal and atmospheric loads.
+double MassSum(const Program& program, int m, double flows) {
+  const CaseData& data = program.caseData;
+  const int f = program.labels.substanceMap[m];
+  double concentration = 0;
+  double loads = 0;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    const Segment& segment = data.segments[s];
+    concentration = std::max({concentration, std::fabs(static_cast<double>(segment.observed[m].mean)),
+                              std::fabs(static_cast<double>(program.results.predicted[s][m]))});
+    loads += std::fabs(static_cast<double>(segment.surfaceArea)) *
+             (std::fabs(segment.internalLoads[f].mean) * 365.25 + std::fabs(data.atmosLoads[f].mean));
+  }
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    const Tributary& trib = data.tributaries[t];
+    concentration = std::max({concentration, std::fabs(static_cast<double>(trib.inflowConc[f].mean)),
+                              std::fabs(static_cast<double>(trib.nonPointConc[f].mean))});
+  }
+  return concentration * flows + loads;
+}
+
 std::string TermLabel(int term) { return term > 0 ? "Term " + std::to_string(term) : "Net Retention"; }
 
 std::string SegmentBalanceMessage(const Program& program, int q, int term, int s) {
@@ -255,6 +304,16 @@ std::string NonFiniteSegmentBalanceMessage(const Program& program) {
   if (!(data.Ntrib > 0 && option == PredictedOnly && modelled(verified))) {
     listed[count++] = {verified, PredictedOnly, true, false};
   }
+
+  // Far below the 32-bit range every balance is finite: almost every run ends here,
+  // without building one. The margin also covers the rounding of each 32-bit sum.
+  constexpr double kMargin = 64;
+  const double flows = FlowSum(program);
+  double largest = flows;
+  for (int b = 0; b < count; ++b) {
+    if (listed[b].mass) largest = std::max(largest, MassSum(program, listed[b].m, flows));
+  }
+  if (kMargin * largest < std::numeric_limits<Real>::max()) return "";
 
   BalanceTerms w{};
   BalanceTerms x{};

@@ -246,6 +246,20 @@ TEST(CalCon, HydraulicsAndSegmentBalancesThatAreNotFiniteFailTheRun) {
   }
 }
 
+// Balances within reach of the 32-bit range but inside it: every one is built and
+// checked, and the run stays valid.
+TEST(CalCon, SegmentBalancesNearTheLargestRealKeepTheRunValid) {
+  TestProgram tp;
+  FillChain(*tp, 2);
+  tp->caseData.modelOptions[BalanceTablesOption] = ObservedWhereAvailable;
+  tp->caseData.segments[1].observed[ConservativeConc] = {1e36f, 0};
+
+  engine::CalCon(*tp);
+
+  EXPECT_EQ(tp->resultsValid, 1) << tp->log.messageText;
+  EXPECT_EQ(tp->log.messageText, "");
+}
+
 // The first solution's dispersion (1000 x 3.35e35 km2/yr) is finite, and on basins
 // this narrow its exchange flow is small; the error analysis raises the coefficient
 // by 3 %, past the largest 32-bit real. That rerun fails the run, the same on the
