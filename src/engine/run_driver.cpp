@@ -81,8 +81,7 @@ std::pair<int, int> FirstNonFiniteObserved(const Program& program) {
   return {0, 0};
 }
 
-// The hydraulics listing's names of the values of a segment's hydraulics, in the
-// record's order, and of the run's copy of the mixed depth.
+// The hydraulics listing's names of a segment's hydraulic values, in the record's order.
 constexpr std::array<const char*, 8> kHydraulicsNames = {
     "Width",    "Cross Section", "Residence Time",     "Overflow Rate",
     "Velocity", "Dispersion",    "Numeric Dispersion", "Exchange Flow",
@@ -103,7 +102,8 @@ std::string NonFiniteHydraulicsMessage(const Program& program) {
       }
     }
   }
-  // The whole water body's mixed depth is an area-weighted sum of its own.
+  // The listing also shows the run's copy of the mixed depth; the whole water body's is
+  // an area-weighted sum of its own.
   for (int s = 1; s <= nseg + 1; ++s) {
     if (!Finite(program.results.workMixedDepth[s].mean)) {
       return "Invalid Hydraulics: Mixed Depth Not a Finite Number in Segment " + std::to_string(s);
@@ -252,8 +252,9 @@ void FinishSolve(Program& program) {
                                    BalanceQuantityName(program, q) + ", Term " + std::to_string(term));
     }
   }
-  if (const std::string cause = NonFiniteSegmentBalanceMessage(program); !cause.empty())
+  if (const std::string cause = NonFiniteSegmentBalanceMessage(program); !cause.empty()) {
     return FailStep(program, cause);
+  }
   program.resultsValid = 1;
 }
 
