@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a case file and runs every case that reads through CalCon.
 // Beyond not crashing: a run that ends valid holds only finite values, in its results,
-// its variances and the derived observed diagnostics.
+// its variances and the derived observed diagnostics, and so do the hydraulics and the
+// segment balances that the listings recompute from it.
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include "case/labels.h"
 #include "case/program.h"
 #include "case/reset.h"
+#include "engine/balance_tables.h"
+#include "engine/hydraulics.h"
 #include "engine/run_driver.h"
 #include "test_dictionary.h"
 
@@ -80,6 +83,40 @@ void CheckValidRunIsFinite(const Program& program) {
   }
 }
 
+// As the hydraulics, segment balance, summary balance and verify listings compute them:
+// every segment's hydraulics and mixed depth; with tributaries the water and the
+// modelled substances at the case's balance concentrations; always the verified
+// substance at predicted ones.
+void CheckListedValuesAreFinite(Program& program) {
+  const CaseData& data = program.caseData;
+  const ModelResults& r = program.results;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    const engine::SegmentHydraulics h = engine::ComputeSegmentHydraulics(program, s);
+    for (const Real x : {h.width, h.crossSection, h.travelTime, h.overflowRate, h.velocity, h.dispersion,
+                         h.numericDispersion, h.dispersiveExchange}) {
+      Check(Finite(x));
+    }
+  }
+  for (int s = 1; s <= data.Nseg + 1; ++s) Check(Finite(r.workMixedDepth[s].mean));
+
+  auto checkBalances = [&](int m, int option, bool mass) {
+    for (int s = 1; s <= data.Nseg; ++s) {
+      engine::ComputeSegmentBalance(program, s, m, option);
+      for (int k = 1; k <= program.labels.Nterms; ++k) {
+        Check(Finite(r.waterTerms[k]));
+        if (mass) Check(Finite(r.massTerms[k]));
+      }
+    }
+  };
+  if (data.Ntrib > 0) {
+    for (int m = Conservative; m <= Nitrogen; ++m) {
+      const bool modelled = data.modelOptions[m] > 0;
+      if (m == Conservative || modelled) checkBalances(m, data.modelOptions[BalanceTablesOption], modelled);
+    }
+  }
+  checkBalances(data.modelOptions[ConservativeOption] > 0 ? Conservative : Phosphorus, PredictedOnly, true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -95,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (program.resultsValid == 1) {
     Check(program.log.errorFlag == 0);
     CheckValidRunIsFinite(program);
+    CheckListedValuesAreFinite(program);
   }
   return 0;
 }

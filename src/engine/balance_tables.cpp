@@ -1,6 +1,8 @@
 #include "engine/balance_tables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "case/program.h"
 
@@ -22,7 +24,7 @@ double BalanceConc(const Program& program, int x, int m, int option) {
 
 // The totals every balance row ends with: external inflow, total outflow,
 // total inflow and the signed retention (what stays in the water body).
-void SegmentTotals(std::array<Real, TermSlots>& x, bool mass) {
+void SegmentTotals(BalanceTerms& x, bool mass) {
   x[ExternalInflow] =
       static_cast<Real>(static_cast<double>(x[NonpointSourceInflow]) + x[TributaryInflow] + x[PointSourceInflow]);
   x[TotalOutflow] =
@@ -53,10 +55,12 @@ double SelectBalanceConcentration(double observed, double predicted, int option)
 // run's flows, exchanges and concentrations. Out: waterTerms (hm3/yr) and
 // massTerms (kg/yr) of that segment, overwritten. For the segment listings.
 void ComputeSegmentBalance(Program& program, int s, int m, int option) {
+  SegmentBalanceOf(program, s, m, option, program.results.waterTerms, program.results.massTerms);
+}
+
+void SegmentBalanceOf(const Program& program, int s, int m, int option, BalanceTerms& w, BalanceTerms& x) {
   const CaseData& data = program.caseData;
-  ModelResults& results = program.results;
-  auto& w = results.waterTerms;
-  auto& x = results.massTerms;
+  const ModelResults& results = program.results;
   const int f = program.labels.substanceMap[m];
   const Segment& segment = data.segments[s];
   const double area = segment.surfaceArea;
@@ -184,6 +188,165 @@ void ComputeSegmentBalance(Program& program, int s, int m, int option) {
 
   SegmentTotals(w, false);
   SegmentTotals(x, true);
+}
+
+namespace {
+
+// One balance the listings build from the segment balances: of ModelSubstance m at a
+// balance-concentration option, its mass terms only when they are listed, and the
+// summed columns of the summary tables when those are listed.
+struct ListedBalance {
+  int m = 0;
+  int option = 0;
+  bool mass = false;
+  bool summary = false;
+};
+
+// The summary tables' totals over the segments, column by column as they are summed:
+// columns 1 to 6 the first terms of the summary order, column 8 evaporation for water
+// and net retention for a substance. Columns 3 and 7 (flows between segments) are not
+// summed, and advective outflow (column 5) counts only where it leaves the water body.
+struct SummaryTotals {
+  std::array<Real, 9> total{};
+
+  void Add(const LabelTables& labels, const BalanceTerms& terms, Real last, bool outlet) {
+    for (int l = 1; l <= 8; ++l) {
+      if (l == 3 || l == 7 || (l == 5 && !outlet)) continue;
+      const Real v = l == 8 ? last : terms[labels.summaryTermOrder[l]];
+      total[l] = static_cast<Real>(static_cast<double>(total[l]) + v);
+    }
+  }
+  // The first column whose total is not finite, as its term (0 for net retention), or -1.
+  int FirstNonFinite(const LabelTables& labels, bool water) const {
+    for (int l = 1; l <= 8; ++l) {
+      if (l == 3 || l == 7 || std::isfinite(total[l])) continue;
+      if (l == 8) return water ? Evaporation : 0;
+      return labels.summaryTermOrder[l];
+    }
+    return -1;
+  }
+};
+
+// Every flow that the segment balances add, in absolute value and summed over the water
+// body (hm3/yr). A term of a segment, and a sum of one over the segments, is at most
+// twelve times this sum: a flow counts in two segments and in two terms of each at
+// most, and totals and retention add those terms up again, three times at most.
+double FlowSum(const Program& program) {
+  const CaseData& data = program.caseData;
+  const ModelResults& results = program.results;
+  double sum = 0;
+  for (int k = 1; k <= data.Npipe; ++k) {
+    sum += std::fabs(data.channels[k].advectiveFlow.mean) + std::fabs(data.channels[k].exchangeFlow.mean);
+  }
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    sum += std::fabs(data.tributaries[t].flow.mean) + std::fabs(data.tributaries[t].nonPointFlow.mean);
+  }
+  const double depths = std::fabs(data.globalInputs[PrecipitationDepth].mean) +
+                        std::fabs(data.globalInputs[EvaporationDepth].mean) +
+                        std::fabs(data.globalInputs[StorageGain].mean);
+  const double period = data.globalInputs[AveragingPeriod].mean;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    sum += std::fabs(data.segments[s].surfaceArea) * depths / std::fabs(period) + std::fabs(results.outflow[s]) +
+           std::fabs(results.dispersiveExchange[s]);
+  }
+  return sum;
+}
+
+// The same for the mass of ModelSubstance m (kg/yr): the flows at the largest
+// concentration any balance may take, and the internal and atmospheric loads.
+double MassSum(const Program& program, int m, double flows) {
+  const CaseData& data = program.caseData;
+  const int f = program.labels.substanceMap[m];
+  double concentration = 0;
+  double loads = 0;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    const Segment& segment = data.segments[s];
+    concentration = std::max({concentration, std::fabs(static_cast<double>(segment.observed[m].mean)),
+                              std::fabs(static_cast<double>(program.results.predicted[s][m]))});
+    loads += std::fabs(static_cast<double>(segment.surfaceArea)) *
+             (std::fabs(segment.internalLoads[f].mean) * 365.25 + std::fabs(data.atmosLoads[f].mean));
+  }
+  for (int t = 1; t <= data.Ntrib; ++t) {
+    const Tributary& trib = data.tributaries[t];
+    concentration = std::max({concentration, std::fabs(static_cast<double>(trib.inflowConc[f].mean)),
+                              std::fabs(static_cast<double>(trib.nonPointConc[f].mean))});
+  }
+  return concentration * flows + loads;
+}
+
+std::string TermLabel(int term) { return term > 0 ? "Term " + std::to_string(term) : "Net Retention"; }
+
+std::string SegmentBalanceMessage(const Program& program, int q, int term, int s) {
+  const std::string what = BalanceQuantityName(program, q) + ", " + TermLabel(term);
+  if (s > 0)
+    return "Invalid Segment Balance: Value Not a Finite Number for " + what + " in Segment " + std::to_string(s);
+  return "Invalid Segment Balance: Sum Not a Finite Number for " + what;
+}
+
+}  // namespace
+
+std::string NonFiniteSegmentBalanceMessage(const Program& program) {
+  const CaseData& data = program.caseData;
+  const LabelTables& labels = program.labels;
+  const int option = data.modelOptions[BalanceTablesOption];
+  auto modelled = [&](int m) { return data.modelOptions[m] > 0; };
+
+  // The segment and summary balances need tributaries, and their water is the
+  // conservative substance's; the verify listing takes predictions only, always.
+  std::array<ListedBalance, 4> listed{};
+  int count = 0;
+  if (data.Ntrib > 0) {
+    for (int m = Conservative; m <= Nitrogen; ++m) {
+      if (m == Conservative || modelled(m)) listed[count++] = {m, option, modelled(m), true};
+    }
+  }
+  const int verified = modelled(Conservative) ? Conservative : Phosphorus;
+  if (!(data.Ntrib > 0 && option == PredictedOnly && modelled(verified))) {
+    listed[count++] = {verified, PredictedOnly, true, false};
+  }
+
+  // Far below the 32-bit range every balance is finite: almost every run ends here,
+  // without building one. The margin also covers the rounding of each 32-bit sum.
+  constexpr double kMargin = 64;
+  const double flows = FlowSum(program);
+  double largest = flows;
+  for (int b = 0; b < count; ++b) {
+    if (listed[b].mass) largest = std::max(largest, MassSum(program, listed[b].m, flows));
+  }
+  if (kMargin * largest < std::numeric_limits<Real>::max()) return "";
+
+  BalanceTerms w{};
+  BalanceTerms x{};
+  std::array<SummaryTotals, 4> waterTotals{};
+  std::array<SummaryTotals, 4> massTotals{};
+  for (int s = 1; s <= data.Nseg; ++s) {
+    const bool outlet = data.segments[s].outflowSegment == 0;
+    for (int b = 0; b < count; ++b) {
+      const ListedBalance& balance = listed[b];
+      SegmentBalanceOf(program, s, balance.m, balance.option, w, x);
+      for (int k = 1; k <= labels.Nterms; ++k) {
+        if (!std::isfinite(w[k])) return SegmentBalanceMessage(program, WaterFlow, k, s);
+        if (balance.mass && !std::isfinite(x[k])) return SegmentBalanceMessage(program, balance.m + 1, k, s);
+      }
+      if (!balance.summary) continue;
+      if (balance.m == Conservative) waterTotals[b].Add(labels, w, w[Evaporation], outlet);
+      if (balance.mass) {
+        const Real netRetention = static_cast<Real>(static_cast<double>(x[Retention]) - x[InternalLoad]);
+        if (!std::isfinite(netRetention)) return SegmentBalanceMessage(program, balance.m + 1, 0, s);
+        massTotals[b].Add(labels, x, netRetention, outlet);
+      }
+    }
+  }
+  for (int b = 0; b < count; ++b) {
+    if (!listed[b].summary) continue;
+    if (const int term = waterTotals[b].FirstNonFinite(labels, true); term >= 0) {
+      return SegmentBalanceMessage(program, WaterFlow, term, 0);
+    }
+    if (const int term = massTotals[b].FirstNonFinite(labels, false); term >= 0) {
+      return SegmentBalanceMessage(program, listed[b].m + 1, term, 0);
+    }
+  }
+  return "";
 }
 
 // In: the last run's flows and concentrations, the balance-tables option.

@@ -18,7 +18,7 @@ Real R(double value) { return static_cast<Real>(value); }
 // Reads area, mean depth, length, outflowSegment and calibration factor of s, inflow,
 // the dispersion coefficient and option, and the downstream-boundary tributaries.
 // The values are worked out in double and held as 32-bit reals once complete.
-SegmentHydraulics ComputeSegmentHydraulics(Program& program, int s) {
+SegmentHydraulics SegmentHydraulicsOf(const Program& program, int s) {
   const CaseData& data = program.caseData;
   const Segment& seg = data.segments[s];
   const double A = seg.surfaceArea;
@@ -83,7 +83,11 @@ SegmentHydraulics ComputeSegmentHydraulics(Program& program, int s) {
   h.dispersion = R(D);
   h.numericDispersion = R(Dn);
   h.dispersiveExchange = R(E);
+  return h;
+}
 
+SegmentHydraulics ComputeSegmentHydraulics(Program& program, int s) {
+  const SegmentHydraulics h = SegmentHydraulicsOf(program, s);
   auto& scratch = program.results.scratch;
   scratch[1] = h.width;
   scratch[2] = h.crossSection;

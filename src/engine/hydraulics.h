@@ -30,5 +30,7 @@ struct SegmentHydraulics {
 // the listings read them. A segment without positive volume gets zeros and only its
 // downstream-boundary flows as exchange.
 SegmentHydraulics ComputeSegmentHydraulics(Program& program, int s);
+// The same values, stored nowhere.
+SegmentHydraulics SegmentHydraulicsOf(const Program& program, int s);
 
 }  // namespace engine

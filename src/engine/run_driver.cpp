@@ -1,5 +1,6 @@
 #include "engine/run_driver.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,6 +8,7 @@
 #include "case/program.h"
 #include "engine/balance_tables.h"
 #include "engine/error_analysis.h"
+#include "engine/hydraulics.h"
 #include "engine/input_checks.h"
 #include "engine/mass_balance.h"
 #include "engine/responses.h"
@@ -77,6 +79,37 @@ std::pair<int, int> FirstNonFiniteObserved(const Program& program) {
     }
   }
   return {0, 0};
+}
+
+// The hydraulics listing's names of a segment's hydraulic values, in the record's order.
+constexpr std::array<const char*, 8> kHydraulicsNames = {
+    "Width",    "Cross Section", "Residence Time",     "Overflow Rate",
+    "Velocity", "Dispersion",    "Numeric Dispersion", "Exchange Flow",
+};
+
+// The listings recompute every segment's hydraulics from the water balance, with or
+// without tributaries, so a value that overflows 32 bits there fails the run instead.
+std::string NonFiniteHydraulicsMessage(const Program& program) {
+  const int nseg = program.caseData.Nseg;
+  for (int s = 1; s <= nseg; ++s) {
+    const SegmentHydraulics h = SegmentHydraulicsOf(program, s);
+    const std::array<Real, 8> values = {h.width,    h.crossSection, h.travelTime,        h.overflowRate,
+                                        h.velocity, h.dispersion,   h.numericDispersion, h.dispersiveExchange};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      if (!Finite(values[k])) {
+        return std::string("Invalid Hydraulics: ") + kHydraulicsNames[k] + " Not a Finite Number in Segment " +
+               std::to_string(s);
+      }
+    }
+  }
+  // The listing also shows the run's copy of the mixed depth; the whole water body's is
+  // an area-weighted sum of its own.
+  for (int s = 1; s <= nseg + 1; ++s) {
+    if (!Finite(program.results.workMixedDepth[s].mean)) {
+      return "Invalid Hydraulics: Mixed Depth Not a Finite Number in Segment " + std::to_string(s);
+    }
+  }
+  return "";
 }
 
 // The first BalanceQuantity and term of the overall balance that is not finite, or {0, 0}.
@@ -172,6 +205,10 @@ bool SolveFlows(Program& program, bool conservative) {
     FailStep(program, "Invalid Water Balance: Flow Not a Finite Number");
     return false;
   }
+  if (const std::string cause = NonFiniteHydraulicsMessage(program); !cause.empty()) {
+    FailStep(program, cause);
+    return false;
+  }
   if (data.Ntrib <= 0) return true;
 
   SolveMassBalance(program, 0);
@@ -214,6 +251,9 @@ void FinishSolve(Program& program) {
       return FailStep(program, "Invalid Overall Balance: Value Not a Finite Number for " +
                                    BalanceQuantityName(program, q) + ", Term " + std::to_string(term));
     }
+  }
+  if (const std::string cause = NonFiniteSegmentBalanceMessage(program); !cause.empty()) {
+    return FailStep(program, cause);
   }
   program.resultsValid = 1;
 }

@@ -24,9 +24,10 @@ void RunModel(Program& program);
 void SolveModel(Program& program);
 // SolveModel's steps, in its order, for callers that run them apart (the error
 // analysis's pipeline): BeginSolve clears the flags; SolveFlows solves the water
-// balance, builds the transport matrix and, when asked, solves the conservative
-// substance; SolveSubstance solves phosphorus or nitrogen when it is modelled;
-// FinishSolve computes the responses and the overall balance and sets resultsValid.
+// balance, checks every segment's hydraulics, builds the transport matrix and, when
+// asked, solves the conservative substance; SolveSubstance solves phosphorus or
+// nitrogen when it is modelled; FinishSolve computes the responses and the overall
+// balance, checks the segment balances and sets resultsValid.
 // Each step but the first returns false (or leaves resultsValid 0) when it failed.
 void BeginSolve(Program& program);
 bool SolveFlows(Program& program, bool conservative);

@@ -43,8 +43,9 @@ void Listing::Finish(sheets::Range& cell, const std::string& format, Align align
   if (align == Align::Right) cell.SetHorizontalAlignment(sheets::HorizontalAlignment::Right);
 }
 
-// Runs leave only finite values, but listings compute terms of their own; the sheet's
-// own refusal would name only a cell address.
+// Runs leave only finite values, also in the hydraulics and segment balances that
+// listings recompute, but a listing's own term (a sum of inputs) can still overflow;
+// the sheet's own refusal would name only a cell address.
 sheets::Range Listing::NumberCell(int column, double value) const {
   sheets::Range cell = Cell(column);
   if (!std::isfinite(value)) {

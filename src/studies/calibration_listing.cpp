@@ -17,6 +17,22 @@ namespace {
 
 constexpr int CalibratedVariables = 4;
 
+// The row's ratios are held as 32-bit reals. A CV or t ratio beyond that range (of a
+// tiny prediction or CV) stays a 64-bit number instead of overflowing.
+double Narrowed(double value) {
+  const Real narrow = static_cast<Real>(value);
+  return std::isfinite(narrow) ? narrow : value;
+}
+
+void PutNarrowed(Listing& listing, int column, double value) {
+  const Real narrow = static_cast<Real>(value);
+  if (std::isfinite(narrow)) {
+    listing.Put(column, narrow, "0.00");
+  } else {
+    listing.Put(column, value, "0.00");
+  }
+}
+
 // One segment row: the factor columns only for real segments, not the whole water body.
 void ListSegmentRow(Listing& listing, int s, int v) {
   const Program& program = listing.program();
@@ -25,10 +41,10 @@ void ListSegmentRow(Listing& listing, int s, int v) {
   const Real P = program.results.predicted[s][v];
   const Real O = segment.observed[v].mean;
   const Real CVo = segment.observed[v].cv;
-  const Real CVp = static_cast<Real>(std::sqrt(Max(0, program.results.predictedVariance[s][v])) / P);
+  const double CVp = Narrowed(std::sqrt(Max(0, program.results.predictedVariance[s][v])) / P);
   const Real r = static_cast<Real>(std::log(static_cast<double>(O) / P));
-  const Real S = static_cast<Real>(std::sqrt(static_cast<double>(CVp) * CVp + static_cast<double>(CVo) * CVo));
-  const Real t = static_cast<Real>(SafeDivide(r, S));
+  const double S = Narrowed(std::sqrt(CVp * CVp + static_cast<double>(CVo) * CVo));
+  const double t = Narrowed(SafeDivide(r, S));
   listing.Put(0, s, "", Align::Center);
   listing.Put(1, static_cast<int>(segment.segmentGroup), "", Align::Center);
   listing.PutText(2, segment.name);
@@ -37,12 +53,12 @@ void ListSegmentRow(Listing& listing, int s, int v) {
     listing.Put(4, segment.calibrationFactors[v].cv, "0.00");
   }
   listing.Put(5, P, "0.0");
-  listing.Put(6, CVp, "0.00");
+  PutNarrowed(listing, 6, CVp);
   listing.Put(7, O, "0.0");
   listing.Put(8, CVo, "0.00");
   listing.Put(9, r, "0.00");
-  listing.Put(10, S, "0.00");
-  listing.Put(11, t, "0.00");
+  PutNarrowed(listing, 10, S);
+  PutNarrowed(listing, 11, t);
 }
 
 // The block of variable v: its heading with R-squared and the global coefficient, then

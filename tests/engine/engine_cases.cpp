@@ -40,6 +40,17 @@ void FillOneSegment(Program& p) {
   trib.inflowConc[TotalP] = {100, 0};
 }
 
+void FillChain(Program& p, int n) {
+  FillOneSegment(p);
+  CaseData& d = p.caseData;
+  d.Nseg = n;
+  for (int s = 1; s <= n; ++s) {
+    d.segments[s] = d.segments[1];
+    d.segments[s].name = "Basin " + std::to_string(s);
+    d.segments[s].outflowSegment = static_cast<Int>(s < n ? s + 1 : 0);
+  }
+}
+
 void ReadDefaultCase(Program& program) {
   const std::string bytes = testsupport::ReadBytes(LIMNOVA_DEFAULT_CASE);
   ASSERT_TRUE(ParseCaseFile(program, bytes, program.caseData));

@@ -10,6 +10,7 @@
 
 #include "case/case_file.h"
 #include "case/program.h"
+#include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
 #include "engine_cases.h"
 #include "test_program.h"
@@ -17,6 +18,8 @@
 namespace {
 
 using namespace casemodel;
+using enginetest::FillChain;
+using enginetest::FillOneSegment;
 using enginetest::ReadDefaultCase;
 using testsupport::TestProgram;
 
@@ -131,6 +134,162 @@ TEST(CalCon, HugeNonPointExportOverflowsOnlyTheNitrogenBalanceVariances) {
                 "Fatal Errors Occurred...\r\n");
     }
   }
+}
+
+struct BadCase {
+  const char* what;
+  std::function<void(Program&)> make;
+  const char* cause;  // the fatal message before "Fatal Errors Occurred..."
+};
+
+void ExpectFailedRun(TestProgram& tp, const std::string& cause) {
+  EXPECT_EQ(tp->log.messageText, cause + "\r\nFatal Errors Occurred...\r\n");
+  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{cause, "Fatal Errors Occurred..."}));
+  EXPECT_EQ(tp->log.errorFlag, 1);
+  EXPECT_EQ(tp->resultsValid, 0);
+}
+
+// Without tributaries the run computes no hydraulics of its own, but the hydraulics
+// listing still does.
+void NoTributaries(Program& p) {
+  FillOneSegment(p);
+  p.caseData.Ntrib = 0;
+  p.caseData.globalInputs[PrecipitationDepth] = {1, 0};
+}
+
+// Legal 32-bit inputs whose hydraulics or segment balances overflow, which only the
+// listings compute: the run fails on them instead, on any segment, with or without
+// tributaries.
+TEST(CalCon, HydraulicsAndSegmentBalancesThatAreNotFiniteFailTheRun) {
+  const std::vector<BadCase> cases = {
+      {"dispersion coefficient 3.4e38",
+       [](Program& p) {
+         ReadDefaultCase(p);
+         p.caseData.coefficients[DispersionFactor].mean = 3.4e38f;
+       },
+       "Invalid Hydraulics: Dispersion Not a Finite Number in Segment 1"},
+      {"segment 3 of 1e-45 km",
+       [](Program& p) {
+         ReadDefaultCase(p);
+         p.caseData.segments[3].length = 1e-45f;
+       },
+       "Invalid Hydraulics: Width Not a Finite Number in Segment 3"},
+      {"segment 3 of 3.4e38 km",
+       [](Program& p) {
+         ReadDefaultCase(p);
+         p.caseData.segments[3].length = 3.4e38f;
+       },
+       "Invalid Hydraulics: Velocity Not a Finite Number in Segment 3"},
+      {"middle of 12 segments, 1e-45 km",
+       [](Program& p) {
+         FillChain(p, 12);
+         p.caseData.segments[6].length = 1e-45f;
+       },
+       "Invalid Hydraulics: Width Not a Finite Number in Segment 6"},
+      {"middle of 12 segments, 3.4e38 km",
+       [](Program& p) {
+         FillChain(p, 12);
+         p.caseData.segments[6].length = 3.4e38f;
+       },
+       "Invalid Hydraulics: Velocity Not a Finite Number in Segment 6"},
+      {"no tributaries, dispersion coefficient 3.4e38",
+       [](Program& p) {
+         NoTributaries(p);
+         p.caseData.coefficients[DispersionFactor].mean = 3.4e38f;
+       },
+       "Invalid Hydraulics: Dispersion Not a Finite Number in Segment 1"},
+      {"no tributaries, 1e-45 km",
+       [](Program& p) {
+         NoTributaries(p);
+         p.caseData.segments[1].length = 1e-45f;
+       },
+       "Invalid Hydraulics: Width Not a Finite Number in Segment 1"},
+      {"no tributaries, 3.4e38 km",
+       [](Program& p) {
+         NoTributaries(p);
+         p.caseData.segments[1].length = 3.4e38f;
+       },
+       "Invalid Hydraulics: Numeric Dispersion Not a Finite Number in Segment 1"},
+      // At observed concentrations: segment 1's outflow into segment 2, which the overall
+      // balance never sees.
+      {"observed 3e38 in segment 1 of 2",
+       [](Program& p) {
+         FillChain(p, 2);
+         p.caseData.modelOptions[BalanceTablesOption] = ObservedWhereAvailable;
+         p.caseData.segments[1].observed[ConservativeConc] = {3e38f, 0};
+       },
+       "Invalid Segment Balance: Value Not a Finite Number for CONSERVATIVE SUBST., Term 5 in Segment 1"},
+      // Each withdrawal leaves at its own concentration in its segment's balance, but at
+      // the segment's in the overall balance; only the summary's sum overflows.
+      {"two withdrawals at 2e38",
+       [](Program& p) {
+         FillChain(p, 2);
+         p.caseData.modelOptions[BalanceTablesOption] = ObservedWhereAvailable;
+         p.caseData.Ntrib = 3;
+         for (int t = 2; t <= 3; ++t) {
+           Tributary& withdrawal = p.caseData.tributaries[t];
+           withdrawal.name = "Withdrawal";
+           withdrawal.tribSegment = static_cast<Int>(t - 1);
+           withdrawal.tribType = ReservoirOutflow;
+           withdrawal.flow = {1, 0};
+           withdrawal.inflowConc[ConservativeSubstance] = {2e38f, 0};
+         }
+       },
+       "Invalid Segment Balance: Sum Not a Finite Number for CONSERVATIVE SUBST., Term 4"},
+  };
+  for (const BadCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram tp;
+    c.make(*tp);
+    engine::CalCon(*tp);
+    ExpectFailedRun(tp, c.cause);
+  }
+}
+
+// Balances within reach of the 32-bit range but inside it: every one is built and
+// checked, and the run stays valid.
+TEST(CalCon, SegmentBalancesNearTheLargestRealKeepTheRunValid) {
+  TestProgram tp;
+  FillChain(*tp, 2);
+  tp->caseData.modelOptions[BalanceTablesOption] = ObservedWhereAvailable;
+  tp->caseData.segments[1].observed[ConservativeConc] = {1e36f, 0};
+
+  engine::CalCon(*tp);
+
+  EXPECT_EQ(tp->resultsValid, 1) << tp->log.messageText;
+  EXPECT_EQ(tp->log.messageText, "");
+}
+
+// The first solution's dispersion (1000 x 3.35e35 km2/yr) is finite, and on basins
+// this narrow its exchange flow is small; the error analysis raises the coefficient
+// by 3 %, past the largest 32-bit real. That rerun fails the run, the same on the
+// calling thread as in the pipeline, and the case keeps its inputs.
+TEST(RunModel, RerunWhoseHydraulicsOverflowFailsTheRunOnEveryThreadCount) {
+  std::vector<std::vector<double>> ends;
+  for (const int threads : {1, 4}) {
+    SCOPED_TRACE(threads);
+    const engine::ScopedAnalysisThreading threading({.threads = threads, .minimumSegments = 0, .minimumReruns = 0});
+    TestProgram tp;
+    FillChain(*tp, 12);
+    CaseData& data = tp->caseData;
+    data.modelOptions[DispersionOption] = 2;
+    data.coefficients[DispersionFactor] = {3.35e35f, 0.1f};
+    data.tributaries[1].flow.cv = 0.1f;
+    for (int s = 1; s <= data.Nseg; ++s) {
+      data.segments[s].surfaceArea = 1e-30f;
+      data.segments[s].length = 1000;
+    }
+    const std::string before = FormatCaseFile(*tp);
+
+    engine::CalCon(*tp);
+
+    EXPECT_EQ(tp->log.messageText, "Fatal Errors Occurred...\r\n");
+    EXPECT_EQ(tp->log.errorFlag, 1);
+    EXPECT_EQ(tp->resultsValid, 0);
+    EXPECT_EQ(FormatCaseFile(*tp), before);
+    ends.push_back(RunValues(*tp));
+  }
+  EXPECT_EQ(ends[0], ends[1]);
 }
 
 }  // namespace

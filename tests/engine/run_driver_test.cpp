@@ -166,10 +166,12 @@ TEST(CalCon, ErrorAnalysisRerunFailureIsAFailedRun) {
   CleanCase(*tp);
   CaseData& data = tp->caseData;
   // No tributaries: the water balance is not solved, and the first solution's net
-  // precipitation (3.35e38 m x 1e-10 km2) is finite; the error analysis raises the
-  // precipitation by 3 %, past the largest 32-bit real.
+  // precipitation (3.35e38 m x 1e-10 km2) is finite, and so are its hydraulics on a
+  // 1 km segment; the error analysis raises the precipitation by 3 %, past the largest
+  // 32-bit real.
   data.Ntrib = 0;
   data.segments[1].surfaceArea = 1e-10f;
+  data.segments[1].length = 1;
   data.globalInputs[PrecipitationDepth] = {3.35e38f, 0.1f};
   data.modelOptions[ErrorAnalysisOption] = AllInputs;
 

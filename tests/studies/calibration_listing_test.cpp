@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "listing_fixture.h"
 #include "studies/calibration_state.h"
 #include "workbook/link.h"
@@ -132,6 +135,43 @@ TEST(ListCalibrations, WhatIsLeftOut) {
     EXPECT_TRUE(sheet.Range("A9").IsEmpty());
     EXPECT_EQ(sheet.Range("E4").AsReal(), 1.0);  // nothing left to fit
     EXPECT_EQ(sheet.UsedRange().Address(false), "A1:L8");
+  }
+}
+
+// From finite results a CV or t ratio can pass the largest 32-bit real: a tiny
+// prediction with a spread, or a tiny observed CV. The listing still completes and
+// writes it as it is.
+TEST(ListCalibrations, RatiosBeyondThe32BitRangeAreWritten) {
+  struct Case {
+    const char* what;
+    Real predicted;
+    Real variance;
+    MeanCv observed;
+    const char* column;  // the cell past the 32-bit range
+    double value;
+  };
+  const double tinyCv = static_cast<double>(1e-44f);
+  const Case cases[] = {
+      {"CV of a prediction of 1e-30 with a variance of 1e20",
+       1e-30f,
+       1e20f,
+       {40, 0.2f},
+       "G8",
+       1e10 / static_cast<double>(1e-30f)},
+      {"t ratio on an observed CV of 1e-44", 50, 0, {40, 1e-44f}, "L8", std::log(40.0 / 50.0) / tinyCv},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TestProgram tp;
+    LinkMarkers(*tp);
+    HandBuiltResults(*tp);
+    tp->results.predicted[1][TotalPConc] = c.predicted;
+    tp->results.predictedVariance[1][TotalPConc] = c.variance;
+    tp->caseData.segments[1].observed[TotalPConc] = c.observed;
+    ASSERT_TRUE(studies::ListCalibrations(*tp));
+    const double written = workbook::Link(*tp).currentSheet->Range(c.column).AsReal();
+    EXPECT_GT(std::fabs(written), std::numeric_limits<float>::max());
+    EXPECT_NEAR(written / c.value, 1.0, 1e-6);
   }
 }
 

@@ -50,9 +50,10 @@ TEST(CaseStudyTool, ExitStatusAndOutput) {
 }
 
 // A single basin whose conservative substance comes in at 1e-24 with a CV of 2e38 and is
-// observed with a CV of 3e38: every result of the run is finite, but the calibration
-// listing's combined CV, the root of the two squared, is beyond a 32-bit real.
-TEST(CaseStudyTool, AListingThatFailsIsReportedAndExitsWithFour) {
+// observed with a CV of 3e38: every result of the run is finite, and the calibration
+// listing's combined CV, the root of the two squared, is beyond a 32-bit real. The
+// listing still completes, with that CV too wide for its column.
+TEST(CaseStudyTool, ACombinedCvBeyondThe32BitRangeIsListed) {
   std::string bytes = testsupport::ReadBytes(std::string(LIMNOVA_TEST_DATA) + "/engine/one_segment.lvc");
   for (const auto& [from, to] : {std::pair<std::string, std::string>{"1,\"CONSERVATIVE SUBST.\",50,0.2",
                                                                      "1,\"CONSERVATIVE SUBST.\",1e-24,2e+38"},
@@ -66,12 +67,14 @@ TEST(CaseStudyTool, AListingThatFailsIsReportedAndExitsWithFour) {
   const std::string errors = folder.File("errors.txt");
 
   const Output calibration = RunTool("'" + folder.File("overflow.lvc") + "' calibrate 2 global", errors);
-  EXPECT_EQ(calibration.status, 4);
-  // The study itself completed: its progress and factors are printed before the listing.
+  EXPECT_EQ(calibration.status, 0);
   EXPECT_NE(calibration.text.find("\ncoefficient,2,"), std::string::npos) << calibration.text;
-  const std::string message = testsupport::ReadBytes(errors);
-  EXPECT_EQ(message.rfind("case_study: calibrate: Listing Not Completed: ", 0), 0u) << message;
-  EXPECT_NE(message.find("finite"), std::string::npos) << message;
+  // Predicted CV, observed CV and combined CV; the t ratio is 0.
+  EXPECT_NE(calibration.text.find("  Lake                      1.00      0.00       0.0##########       0.0##########"
+                                  "      0.00##########      0.00\n"),
+            std::string::npos)
+      << calibration.text;
+  EXPECT_EQ(testsupport::ReadBytes(errors), "");
 }
 
 // A case that is a pipe, as from a process substitution "<(...)", is refused rather than
