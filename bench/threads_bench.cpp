@@ -1,19 +1,18 @@
 // The error analysis's threads against one thread: a checked run (RunModel with its
 // error analysis over every input) of the 25-segment and the 50-segment case, at 1
-// thread and at the default count, on an idle machine and with one busy loop per
-// usable CPU, which the benchmark starts before and stops after each timing. The
-// table at the end gives each default-count median over its one-thread median.
+// thread and at the default count in turn, on an idle machine and with one busy loop
+// per usable CPU, which the benchmark starts before and stops after its timings. The
+// table at the end gives the medians of both times and of their ratio.
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "case/labels.h"
@@ -48,9 +47,21 @@ class BusyLoops {
 };
 
 using CaseMaker = void (*)(Program&);
+using Clock = std::chrono::steady_clock;
 
-// range(0): 0 idle, 1 busy; range(1): the analysis's threads, 0 for the default count.
-void BM_CheckedRun(benchmark::State& state, CaseMaker make) {
+// A checked run at the given threading, its wall time in seconds.
+double TimedRun(Program& program, const engine::AnalysisThreading& threading) {
+  const engine::ScopedAnalysisThreading scope(threading);
+  const Clock::time_point start = Clock::now();
+  engine::RunModel(program);
+  benchmark::DoNotOptimize(program.results.predictedVariance[1][TotalPConc]);
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// range(0): 0 idle, 1 busy. Each iteration runs the case at 1 thread and at the default
+// count, in turn first, so that both meet the same load; the time is the default
+// count's, the counters give both and their ratio.
+void BM_ThreadsAgainstOne(benchmark::State& state, CaseMaker make) {
   auto program = std::make_unique<Program>();
   Output_Init(program->labels, program->log);
   make(*program);
@@ -59,54 +70,70 @@ void BM_CheckedRun(benchmark::State& state, CaseMaker make) {
     state.SkipWithError(("the case does not solve: " + program->log.messageText).c_str());
     return;
   }
-  engine::ScopedAnalysisThreading threading({.threads = static_cast<int>(state.range(1))});
   std::unique_ptr<BusyLoops> busy;
   if (state.range(0) == 1) busy = std::make_unique<BusyLoops>(engine::UsableCpus());
+  double one = 0;
+  double all = 0;
+  bool oneFirst = true;
   for (auto _ : state) {
-    engine::RunModel(*program);
-    benchmark::DoNotOptimize(program->results.predictedVariance[1][TotalPConc]);
+    double t1 = 0;
+    double t0 = 0;
+    if (oneFirst) t1 = TimedRun(*program, {.threads = 1});
+    t0 = TimedRun(*program, {});
+    if (!oneFirst) t1 = TimedRun(*program, {.threads = 1});
+    oneFirst = !oneFirst;
+    one += t1;
+    all += t0;
+    state.SetIterationTime(t0);
   }
   busy.reset();
   if (program->resultsValid != 1) state.SkipWithError("the run failed");
-  state.counters["threads"] = state.range(1) > 0 ? static_cast<double>(state.range(1)) : engine::EngineThreads();
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["threads"] = engine::EngineThreads();
+  state.counters["one_thread_ms"] = 1e3 * one / runs;
+  state.counters["default_ms"] = 1e3 * all / runs;
+  state.counters["ratio"] = one > 0 ? all / one : 0;
 }
 
 void Settings(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"busy", "threads"});
-  for (const int busy : {0, 1}) {
-    for (const int threads : {1, 0}) b->Args({busy, threads});
-  }
-  b->Repetitions(7)->ReportAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMillisecond);
+  b->ArgName("busy")->Arg(0)->Arg(1);
+  b->Repetitions(5)->ReportAggregatesOnly(true)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK_CAPTURE(BM_CheckedRun, segments25, bench::MakeMidCase)->Apply(Settings);
-BENCHMARK_CAPTURE(BM_CheckedRun, segments50, bench::MakeLargestCase)->Apply(Settings);
+BENCHMARK_CAPTURE(BM_ThreadsAgainstOne, segments25, bench::MakeMidCase)->Apply(Settings);
+BENCHMARK_CAPTURE(BM_ThreadsAgainstOne, segments50, bench::MakeLargestCase)->Apply(Settings);
 
-// The console report, then the ratios of the medians.
+// The console report, then the medians over the repetitions as one table.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median" || run.error_occurred) continue;
-      // args: "busy:B/threads:T"
-      const std::string& args = run.run_name.args;
-      const bool one = args.ends_with("threads:1");
-      medians_[{run.run_name.function_name, args.substr(0, args.find('/'))}][one ? 0 : 1] = run.GetAdjustedRealTime();
+      const auto counter = [&](const char* name) {
+        const auto found = run.counters.find(name);
+        return found == run.counters.end() ? 0.0 : found->second.value;
+      };
+      rows_.push_back({run.run_name.function_name, run.run_name.args == "busy:1" ? "busy" : "idle",
+                       counter("one_thread_ms"), counter("default_ms"), counter("ratio")});
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-36s %-8s %12s %12s %8s\n", "case", "load", "1 thread", "default", "ratio");
-    for (const auto& [key, times] : medians_) {
-      if (times[0] <= 0 || times[1] <= 0) continue;
-      std::printf("%-36s %-8s %12.2f %12.2f %8.2f\n", key.first.c_str(), key.second == "busy:1" ? "busy" : "idle",
-                  times[0], times[1], times[1] / times[0]);
+    std::printf("\nmedians of %s\n%-34s %-6s %14s %14s %8s\n", "the repetitions", "case", "load", "1 thread ms",
+                "default ms", "ratio");
+    for (const Row& row : rows_) {
+      std::printf("%-34s %-6s %14.2f %14.2f %8.2f\n", row.name.c_str(), row.load.c_str(), row.one, row.all, row.ratio);
     }
   }
 
  private:
-  std::map<std::pair<std::string, std::string>, std::array<double, 2>> medians_;
+  struct Row {
+    std::string name;
+    std::string load;
+    double one, all, ratio;
+  };
+  std::vector<Row> rows_;
 };
 
 }  // namespace

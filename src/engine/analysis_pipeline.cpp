@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "case/program.h"
+#include "engine/analysis_threads.h"
 #include "engine/error_analysis.h"
 #include "engine/run_driver.h"
 
@@ -46,6 +47,7 @@ class Counter {
         std::this_thread::yield();
         continue;
       }
+      const ScopedComputingThreadAsleep asleep;
       value_.wait(value, std::memory_order_acquire);
     }
   }
@@ -161,6 +163,7 @@ class Pipeline {
  private:
   template <typename Body>
   void Guarded(Body body) {
+    const ScopedComputingThread computing;
     try {
       body();
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +18,8 @@ namespace engine {
 namespace {
 
 thread_local AnalysisThreading threading;
+thread_local bool computing = false;
+std::atomic<int> computingThreads{0};
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -129,17 +132,41 @@ int EngineThreads() {
   return UsableCpus();
 }
 
-int IdleCpus(int usable, std::string_view loadavg) {
+int IdleCpus(int usable, std::string_view loadavg, int own) {
   // "0.50 0.40 0.30 RUNNING/TOTAL LASTPID"
   std::istringstream fields{std::string(loadavg)};
   std::string skip, tasks;
   if (!(fields >> skip >> skip >> skip >> tasks)) return usable;
   const std::optional<long long> running = WholeNumber(std::string_view(tasks).substr(0, tasks.find('/')));
   if (!running || tasks.find('/') == std::string::npos) return usable;
-  return static_cast<int>(std::clamp<long long>(usable - (*running - 1), 0, usable));
+  return static_cast<int>(std::clamp<long long>(usable - (*running - 1 - own), 0, usable));
 }
 
-int IdleCpus() { return IdleCpus(UsableCpus(), ReadText("/proc/loadavg")); }
+int IdleCpus() { return IdleCpus(UsableCpus(), ReadText("/proc/loadavg"), OtherComputingThreads()); }
+
+ScopedComputingThread::ScopedComputingThread() : outer_(!computing) {
+  if (!outer_) return;
+  computing = true;
+  computingThreads.fetch_add(1, std::memory_order_relaxed);
+}
+
+ScopedComputingThread::~ScopedComputingThread() {
+  if (!outer_) return;
+  computing = false;
+  computingThreads.fetch_sub(1, std::memory_order_relaxed);
+}
+
+ScopedComputingThreadAsleep::ScopedComputingThreadAsleep() : counted_(computing) {
+  if (counted_) computingThreads.fetch_sub(1, std::memory_order_relaxed);
+}
+
+ScopedComputingThreadAsleep::~ScopedComputingThreadAsleep() {
+  if (counted_) computingThreads.fetch_add(1, std::memory_order_relaxed);
+}
+
+int OtherComputingThreads() {
+  return std::max(0, computingThreads.load(std::memory_order_relaxed) - (computing ? 1 : 0));
+}
 
 AnalysisThreading CurrentAnalysisThreading() { return threading; }
 

@@ -25,11 +25,41 @@ int UsableCpus();
 int CgroupCpuLimit(std::string_view cgroup, const std::function<std::string(const std::string&)>& read);
 
 // The usable CPUs that no other task runs on at this moment, from the text of
-// /proc/loadavg, whose count of running tasks includes the calling thread; usable
-// when the text cannot be read.
-int IdleCpus(int usable, std::string_view loadavg);
-// The same from /proc/loadavg now.
+// /proc/loadavg, whose count of running tasks includes the calling thread and own
+// more of this process's that compute for the engine; usable when the text cannot be
+// read.
+int IdleCpus(int usable, std::string_view loadavg, int own = 0);
+// The same from /proc/loadavg now, with this process's other computing threads.
 int IdleCpus();
+
+// Counts the calling thread as computing for the engine while it lives (a batch's
+// study, a pipeline's thread): its own process's work is no load that a pipeline should
+// yield to.
+class ScopedComputingThread {
+ public:
+  ScopedComputingThread();
+  ~ScopedComputingThread();
+  ScopedComputingThread(const ScopedComputingThread&) = delete;
+  ScopedComputingThread& operator=(const ScopedComputingThread&) = delete;
+
+ private:
+  bool outer_;  // a nested scope leaves the count to the outer one
+};
+
+// Stops counting a computing thread while it sleeps, where no task counts it as running.
+class ScopedComputingThreadAsleep {
+ public:
+  ScopedComputingThreadAsleep();
+  ~ScopedComputingThreadAsleep();
+  ScopedComputingThreadAsleep(const ScopedComputingThreadAsleep&) = delete;
+  ScopedComputingThreadAsleep& operator=(const ScopedComputingThreadAsleep&) = delete;
+
+ private:
+  bool counted_;
+};
+
+// This process's threads computing for the engine now, the calling one left out.
+int OtherComputingThreads();
 
 struct AnalysisThreading {
   int threads = 0;          // 0: EngineThreads(); 1: no worker thread

@@ -127,6 +127,8 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
   ResponseResult result;
   std::shared_ptr<RecordingState> copy;
   const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_});
+  // The studies computed at once and their pipelines share the CPUs by design.
+  const engine::ScopedComputingThread computing;
   try {
     copy = std::make_shared<RecordingState>(*start);
     ResponseChoices choices = choices_;
@@ -157,6 +159,7 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
 void BatchPrecompute::StartLater(const std::shared_ptr<EngineState>& programState) {
   std::shared_ptr<const EngineState> checked;
   const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_});
+  const engine::ScopedComputingThread computing;
   try {
     auto run = std::make_shared<RecordingState>(*programState);
     engine::RunModel(*run);

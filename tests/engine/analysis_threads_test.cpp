@@ -1,14 +1,17 @@
 // LIMNOVA_THREADS sets the engine's threads when it is a whole number from 1; anything
 // else leaves the CPUs the process may use. Those are capped by the control group's CPU
-// quota, and the CPUs free at the moment come from the count of running tasks.
+// quota, and the CPUs free at the moment come from the count of running tasks less this
+// process's own computing threads.
 
 #include "engine/analysis_threads.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 TEST(EngineThreads, TheEnvironmentOrTheUsableCpus) {
   const char* saved = std::getenv("LIMNOVA_THREADS");
@@ -75,14 +78,57 @@ TEST(EngineThreads, IdleCpusFromTheRunningTasks) {
   const struct {
     const char* loadavg;
     int usable;
+    int own;  // this process's other computing threads
     int idle;
   } cases[] = {
-      {"0.00 0.01 0.05 1/180 1234\n", 8, 8},   // only this thread runs
-      {"7.86 5.03 2.35 9/214 14029\n", 8, 0},  // a busy loop on every CPU
-      {"3.00 2.00 1.00 4/200 99\n", 8, 5},
-      {"30.0 20.0 10.0 40/300 99\n", 8, 0},  // more running than CPUs
-      {"", 8, 8},                            // unreadable: no guess
-      {"1.0 1.0 1.0 x/10 5", 4, 4},
+      {"0.00 0.01 0.05 1/180 1234\n", 8, 0, 8},   // only this thread runs
+      {"7.86 5.03 2.35 9/214 14029\n", 8, 0, 0},  // a busy loop on every CPU
+      {"3.00 2.00 1.00 4/200 99\n", 8, 0, 5},
+      {"3.00 2.00 1.00 6/200 99\n", 8, 5, 8},   // a batch's study and its pipeline
+      {"9.00 9.00 9.00 14/200 99\n", 8, 5, 0},  // the same among eight busy loops
+      {"30.0 20.0 10.0 40/300 99\n", 8, 0, 0},  // more running than CPUs
+      {"", 8, 0, 8},                            // unreadable: no guess
+      {"1.0 1.0 1.0 x/10 5", 4, 0, 4},
   };
-  for (const auto& c : cases) EXPECT_EQ(engine::IdleCpus(c.usable, c.loadavg), c.idle) << c.loadavg;
+  for (const auto& c : cases) EXPECT_EQ(engine::IdleCpus(c.usable, c.loadavg, c.own), c.idle) << c.loadavg;
+}
+
+// A computing thread counts for the others once however deeply its scopes nest, and
+// not while it sleeps.
+TEST(EngineThreads, ComputingThreadsSeenFromAnother) {
+  ASSERT_EQ(engine::OtherComputingThreads(), 0);
+  std::promise<void> counted, asleep, done;
+  std::promise<void> next1, next2, next3;
+  std::thread worker([&] {
+    const engine::ScopedComputingThread outer;
+    {
+      const engine::ScopedComputingThread inner;
+      EXPECT_EQ(engine::OtherComputingThreads(), 0);  // not itself
+    }
+    counted.set_value();
+    next1.get_future().wait();
+    {
+      const engine::ScopedComputingThreadAsleep sleeping;
+      asleep.set_value();
+      next2.get_future().wait();
+    }
+    done.set_value();
+    next3.get_future().wait();
+  });
+  counted.get_future().wait();
+  EXPECT_EQ(engine::OtherComputingThreads(), 1);
+  {
+    // The calling thread computing too leaves itself out.
+    const engine::ScopedComputingThread self;
+    EXPECT_EQ(engine::OtherComputingThreads(), 1);
+  }
+  next1.set_value();
+  asleep.get_future().wait();
+  EXPECT_EQ(engine::OtherComputingThreads(), 0);
+  next2.set_value();
+  done.get_future().wait();
+  EXPECT_EQ(engine::OtherComputingThreads(), 1);
+  next3.set_value();
+  worker.join();
+  EXPECT_EQ(engine::OtherComputingThreads(), 0);
 }
