@@ -172,11 +172,10 @@ bool RunSerially(Program& program, const Reruns& reruns) {
 // a core of its own.
 constexpr int kPipelineThreads = 4;
 // A pipeline that gives its reruns no faster than one thread would on an idle machine
-// only holds CPUs that others wait for: it is measured over each window of reruns.
+// only holds CPUs that others wait for: its pace is checked every kLagWindow reruns.
 constexpr int kLagWindow = 16;
+constexpr int kLagWindows = 4;
 constexpr double kLagLimit = 1.0;
-// Timed reruns whose wall time exceeds their CPU time this much shared their CPU.
-constexpr double kSharedCpu = 1.25;
 
 using Clock = std::chrono::steady_clock;
 
@@ -208,10 +207,10 @@ struct ChainStarts {
 };
 
 // The reruns, on worker threads when the analysis is large enough to gain from them
-// and the machine has the CPUs free; false after a failed rerun, as RunSerially. The
-// first reruns run serially and are timed: the pipeline then takes over while it
-// gives reruns faster than they came, and the serial reruns continue from where it
-// is when it does not. A failure anywhere in the pipeline's part repeats the whole
+// and not every CPU is taken; false after a failed rerun, as RunSerially. The first
+// reruns run serially and are timed: the pipeline then takes over while it gives
+// reruns faster than they came, and the serial reruns continue from where it is when
+// it does not. A failure anywhere in the pipeline's part repeats the whole
 // analysis serially from the start.
 bool RunReruns(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
@@ -223,23 +222,20 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   int count = 0;
   for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
   if (count < threading.minimumReruns || count <= threading.timedReruns) return RunSerially(program, reruns);
-  // Threads that other tasks' CPUs hold up make every rerun wait for the chains.
-  const int idle = threading.watchLoad ? IdleCpus() : threads;
-  if (idle < kPipelineThreads) return RunSerially(program, reruns);
+  // With every CPU taken by other tasks the chains wait for the scheduler at every
+  // rerun. A machine only partly busy is left to the pace the pipeline keeps.
+  if (threading.watchLoad && IdleCpus() == 0) return RunSerially(program, reruns);
 
   ChainStarts starts;
   starts.Take(program);
   // The timed reruns.
   int timedEnd = reruns.first;
   for (int timed = 0; timed < threading.timedReruns; ++timedEnd) timed += Raised(results, timedEnd) ? 1 : 0;
-  const Clock::time_point wallStart = Clock::now();
   const double cpuStart = ThreadCpuSeconds();
   if (!RunSerially(program, {reruns.first, timedEnd - 1})) return false;
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
-  if (watch && Seconds(Clock::now() - wallStart) > kSharedCpu * cpuPerRerun * threading.timedReruns)
-    return RunSerially(program, {timedEnd, reruns.last});
 
   std::vector<Rerun> list;
   list.reserve(static_cast<std::size_t>(count - threading.timedReruns));
@@ -247,20 +243,23 @@ bool RunReruns(Program& program, const Reruns& reruns) {
     if (const std::optional<Real> raised = Raised(results, i)) list.push_back({i, results.inputValues[i], *raised});
   }
   const int noutputs = results.Noutputs;
-  // The first window runs from the start to the first rerun given, which pays for the
-  // copies, the threads' start and the pipeline's filling: it is allowed two windows.
-  Clock::time_point windowStart = Clock::now();
+  // The pace is taken from the first rerun given on, over the last kLagWindows windows:
+  // the reruns come in bursts, and the threads' start and the pipeline's filling say
+  // little about how it goes on.
+  std::array<Clock::time_point, kLagWindows + 1> marks{};
   const auto lagging = [&](int k) {
     if (threading.lagAfter > 0 && k >= threading.lagAfter) return true;
     if (!watch || (k - 1) % kLagWindow != 0) return false;
+    const int window = (k - 1) / kLagWindow;
     const Clock::time_point now = Clock::now();
-    const double allowed = (k == 1 ? 2 : 1) * kLagLimit * cpuPerRerun * kLagWindow;
-    const bool slow = Seconds(now - windowStart) > allowed;
-    windowStart = now;
-    return slow;
+    marks[static_cast<std::size_t>(window % (kLagWindows + 1))] = now;
+    if (window < 2) return false;
+    const int span = std::min(window, kLagWindows);
+    const Clock::time_point from = marks[static_cast<std::size_t>((window - span) % (kLagWindows + 1))];
+    return Seconds(now - from) > kLagLimit * cpuPerRerun * kLagWindow * span;
   };
   const PipelineOutcome outcome = RunPipelinedReruns(
-      program, list, std::min(threads, idle),
+      program, list, threads,
       [&](int k, const Real* outputs) {
         const Rerun& rerun = list[static_cast<std::size_t>(k)];
         AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,
