@@ -25,9 +25,9 @@ int UsableCpus();
 int CgroupCpuLimit(std::string_view cgroup, const std::function<std::string(const std::string&)>& read);
 
 // The usable CPUs that no other task runs on at this moment, from the text of
-// /proc/loadavg, whose count of running tasks includes the calling thread and own
-// more of this process's that compute for the engine; usable when the text cannot be
-// read.
+// /proc/loadavg. Its count of running tasks includes the calling thread and own
+// other threads of this process that compute for the engine; usable when the text
+// cannot be read.
 int IdleCpus(int usable, std::string_view loadavg, int own = 0);
 // The same from /proc/loadavg now, with this process's other computing threads.
 int IdleCpus();
