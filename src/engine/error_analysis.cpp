@@ -176,6 +176,10 @@ constexpr int kPipelineThreads = 4;
 constexpr int kLagWindow = 16;
 constexpr int kLagWindows = 4;
 constexpr double kLagLimit = 1.0;
+// Copying the states and starting the threads took 2 to 4 ms before the first rerun
+// came out (50 and 12 segments); on half the time per rerun, reruns that take less
+// than this on one thread gain little or lose (12 segments: 14 ms against 12).
+constexpr double kMinimumSerialSeconds = 0.02;
 
 using Clock = std::chrono::steady_clock;
 
@@ -236,6 +240,9 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
+
+  if (watch && cpuPerRerun * (count - threading.timedReruns) < kMinimumSerialSeconds)
+    return RunSerially(program, {timedEnd, reruns.last});
 
   std::vector<Rerun> list;
   list.reserve(static_cast<std::size_t>(count - threading.timedReruns));
