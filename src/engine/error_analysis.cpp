@@ -176,9 +176,10 @@ constexpr int kPipelineThreads = 4;
 constexpr int kLagWindow = 16;
 constexpr int kLagWindows = 4;
 constexpr double kLagLimit = 1.0;
-// Copying the states and starting the threads took 2 to 4 ms before the first rerun
-// came out (50 and 12 segments); on half the time per rerun, reruns that take less
-// than this on one thread gain little or lose (12 segments: 14 ms against 12).
+// Copying the states and starting the threads take 2 to 4 ms before the first rerun
+// comes out (measured on 12 and 50 segments). At about half the time per rerun after
+// that, reruns that would take less than this on one thread gain little or lose: a
+// 12-segment run took 14 ms pipelined against 12 ms on one thread.
 constexpr double kMinimumSerialSeconds = 0.02;
 
 using Clock = std::chrono::steady_clock;
