@@ -68,6 +68,9 @@ struct AnalysisThreading {
   int timedReruns = 8;      // reruns run serially first, to time one on this thread
   // Off: the pipeline starts whatever the machine's load and keeps on whatever its pace.
   bool watchLoad = true;
+  // Off: it keeps on whatever its pace, as a batch's studies do, whose pipelines share
+  // the CPUs by design.
+  bool watchPace = true;
   int lagAfter = 0;  // > 0: the pipeline counts as lagging once it has given this many reruns
 };
 

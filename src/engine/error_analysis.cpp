@@ -257,7 +257,7 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   std::array<Clock::time_point, kLagWindows + 1> marks{};
   const auto lagging = [&](int k) {
     if (threading.lagAfter > 0 && k >= threading.lagAfter) return true;
-    if (!watch || (k - 1) % kLagWindow != 0) return false;
+    if (!watch || !threading.watchPace || (k - 1) % kLagWindow != 0) return false;
     const int window = (k - 1) / kLagWindow;
     const Clock::time_point now = Clock::now();
     marks[static_cast<std::size_t>(window % (kLagWindows + 1))] = now;
