@@ -100,4 +100,21 @@ void MakeLargestCase(Program& program) {
   program.run.caseFile = "largest.lvc";
 }
 
+void MakeMidCase(Program& program) {
+  MakeLargestCase(program);
+  CaseData& d = program.caseData;
+  d.Nseg = 25;
+  d.Ntrib = 50;
+  d.Npipe = 5;
+  for (int t = 1; t <= d.Ntrib; ++t) {
+    const int type = 1 + (t - 1) % 5;
+    FillTributary(d.tributaries[t], t, type == DownstreamBoundary ? 1 : 1 + (t * 7) % d.Nseg, type);
+  }
+  for (int c = 1; c <= d.Npipe; ++c) {
+    d.channels[c].fromSegment = static_cast<Int>(d.Nseg - 10 + c);
+    d.channels[c].toSegment = static_cast<Int>(d.Nseg / 2 - 5 + c);
+  }
+  program.run.caseFile = "case25.lvc";
+}
+
 }  // namespace bench

@@ -20,4 +20,8 @@ void FillTributary(casemodel::Tributary& trib, int t, int segment, int type);
 // The test dictionary, a reset case and then the largest case in it, as "largest.lvc".
 void MakeLargestCase(casemodel::Program& program);
 
+// The largest case cut to 25 segments, 50 tributaries and 5 channels, the tributaries
+// and channels spread over the fewer segments in the same pattern.
+void MakeMidCase(casemodel::Program& program);
+
 }  // namespace bench

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "case/program.h"
+#include "engine/analysis_threads.h"
 #include "engine/error_analysis.h"
 #include "engine/run_driver.h"
 
@@ -46,6 +47,7 @@ class Counter {
         std::this_thread::yield();
         continue;
       }
+      const ScopedComputingThreadAsleep asleep;
       value_.wait(value, std::memory_order_acquire);
     }
   }
@@ -103,7 +105,7 @@ class Pipeline {
     depth_ = 8 * workers_ + 32;
     for (std::size_t c = 0; c < chains_.size(); ++c) {
       chainStates_.push_back(std::make_unique<EngineState>(program));
-      slots_.emplace_back(static_cast<std::size_t>(depth_));
+      slots_.emplace_back(static_cast<std::size_t>(depth_ + 1));
     }
     published_ = std::make_unique<Counter[]>(chains_.size());
     for (int w = 0; w < workers_; ++w) workerStates_.push_back(std::make_unique<EngineState>(program));
@@ -118,8 +120,10 @@ class Pipeline {
     for (int d = 0; d < depth_; ++d) outputs_[d].outputs.assign(static_cast<std::size_t>(noutputs_) + 1, 0);
   }
 
-  bool Run(Program& program, const std::function<void(int, const Real*)>& take) {
+  PipelineOutcome Run(Program& program, const std::function<void(int, const Real*)>& take,
+                      const std::function<bool(int)>& lagging) {
     bool done = true;
+    int taken = 0;
     {
       std::vector<std::jthread> threads;
       threads.reserve(1 + chains_.size() + static_cast<std::size_t>(workers_));
@@ -130,31 +134,36 @@ class Pipeline {
         for (int w = 0; w < workers_; ++w) threads.emplace_back([this, w] { Guarded([&] { Work(w); }); });
         const int count = static_cast<int>(reruns_.size());
         for (int k = 0; k < count && done; ++k) {
+          if (k > 0 && lagging && lagging(k)) break;
           OutputSlot& slot = outputs_[k % depth_];
           if (!slot.ready.WaitFor(k + 1) || !slot.ok) {
             done = false;
             break;
           }
           take(k, slot.outputs.data());
+          taken = k + 1;
           consumed_.Set(k + 1);
         }
       } catch (...) {
         done = false;
       }
-      if (!done) StopAll();
+      if (!done || taken < static_cast<int>(reruns_.size())) StopAll();
     }  // joins every thread
-    if (!done) return false;
-    for (std::size_t c = 0; c < chains_.size(); ++c) {
+    if (!done) return {taken, true};
+    // Rerun taken - 1's solutions: the slot outlives the next depth_ reruns, and the
+    // flows never get further than depth_ reruns ahead of the last one taken.
+    for (std::size_t c = 0; c < chains_.size() && taken > 0; ++c) {
       const int m = chains_[c];
-      const ModelResults& chain = chainStates_[c]->results;
-      for (int s = 1; s <= nseg_; ++s) program.results.predicted[s][m] = chain.predicted[s][m];
+      const ChainSlot& slot = slots_[c][static_cast<std::size_t>((taken - 1) % (depth_ + 1))];
+      for (int s = 1; s <= nseg_; ++s) program.results.predicted[s][m] = slot.conc[s];
     }
-    return true;
+    return {taken, false};
   }
 
  private:
   template <typename Body>
   void Guarded(Body body) {
+    const ScopedComputingThread computing;
     try {
       body();
     } catch (...) {
@@ -202,7 +211,7 @@ class Pipeline {
     for (int k = 0; k < count; ++k) {
       FlowSlot& flows = flows_[k % depth_];
       if (!flows.ready.WaitFor(k + 1)) return;
-      ChainSlot& slot = slots_[c][static_cast<std::size_t>(k % depth_)];
+      ChainSlot& slot = slots_[c][static_cast<std::size_t>(k % (depth_ + 1))];
       const Rerun& rerun = reruns_[k];
       bool ok = flows.ok;
       if (ok) {
@@ -247,7 +256,7 @@ class Pipeline {
       ok = ok && SolveSubstance(state, Conservative);
       for (std::size_t c = 0; c < chains_.size(); ++c) {
         if (!published_[c].WaitFor(k + 1)) return;
-        const ChainSlot& slot = slots_[c][static_cast<std::size_t>(k % depth_)];
+        const ChainSlot& slot = slots_[c][static_cast<std::size_t>(k % (depth_ + 1))];
         if (!slot.ok) ok = false;
         if (!ok) continue;
         const int m = chains_[c];
@@ -276,7 +285,7 @@ class Pipeline {
   int workers_ = 1;
   int depth_ = 4;
   std::vector<std::unique_ptr<EngineState>> chainStates_;
-  std::vector<std::vector<ChainSlot>> slots_;  // [chain][k % depth]
+  std::vector<std::vector<ChainSlot>> slots_;  // [chain][k % (depth + 1)]
   std::unique_ptr<Counter[]> published_;       // [chain]: reruns solved
   std::vector<std::unique_ptr<EngineState>> workerStates_;
   std::unique_ptr<OutputSlot[]> outputs_;   // [k % depth]
@@ -290,13 +299,14 @@ class Pipeline {
 
 }  // namespace
 
-bool RunPipelinedReruns(Program& program, const std::vector<Rerun>& reruns, int threads,
-                        const std::function<void(int, const Real*)>& take) {
+PipelineOutcome RunPipelinedReruns(Program& program, const std::vector<Rerun>& reruns, int threads,
+                                   const std::function<void(int, const Real*)>& take,
+                                   const std::function<bool(int)>& lagging) {
   try {
     Pipeline pipeline(program, reruns, threads);
-    return pipeline.Run(program, take);
+    return pipeline.Run(program, take, lagging);
   } catch (...) {
-    return false;
+    return {0, true};
   }
 }
 

@@ -26,14 +26,24 @@ struct Rerun {
   casemodel::Real raised = 0;
 };
 
+// How far a pipeline got: taken reruns were given to take, every one unless the
+// pipeline stopped or failed.
+struct PipelineOutcome {
+  int taken = 0;
+  bool failed = false;
+};
+
 // Runs every rerun on copies of program and calls take(k, outputs) on the calling
 // thread for k = 0, 1, ... in order, outputs being rerun k's outputValues (1-based).
-// True when every rerun succeeded; the program's phosphorus and nitrogen solutions
-// are then those of the last rerun, where the serial reruns leave them, and nothing
-// else of it has changed. False when a rerun failed or a thread could not run: the
-// program is untouched and take may have been called for some reruns; the caller
-// runs the analysis serially, which ends the same way the serial analysis does.
-bool RunPipelinedReruns(Program& program, const std::vector<Rerun>& reruns, int threads,
-                        const std::function<void(int, const casemodel::Real*)>& take);
+// Before taking rerun k > 0 it asks lagging(k); on true it stops there, and the
+// program's phosphorus and nitrogen solutions are rerun k - 1's, so that serial reruns
+// from rerun k on the program continue exactly. After every rerun they are the last
+// rerun's, where the serial reruns leave them; nothing else of the program changes.
+// failed when a rerun failed or a thread could not run: the program is untouched and
+// take may have been called for some reruns; the caller runs the analysis serially,
+// which ends the same way the serial analysis does.
+PipelineOutcome RunPipelinedReruns(Program& program, const std::vector<Rerun>& reruns, int threads,
+                                   const std::function<void(int, const casemodel::Real*)>& take,
+                                   const std::function<bool(int)>& lagging = {});
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include "engine/error_analysis.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -137,8 +142,9 @@ std::optional<Real> Raised(const ModelResults& results, int i) {
   return raised;
 }
 
-// The reruns one after another on the program itself. False after a failed rerun,
-// which has put the inputs back and left the run marked failed.
+// The reruns one after another on the program itself, or those from input
+// reruns.first on. False after a failed rerun, which has put the inputs back and left
+// the run marked failed.
 bool RunSerially(Program& program, const Reruns& reruns) {
   ModelResults& results = program.results;
   const int noutputs = results.Noutputs;
@@ -165,36 +171,118 @@ bool RunSerially(Program& program, const Reruns& reruns) {
 // The pipeline's threads: the flows, the two chains and at least one worker, each on
 // a core of its own.
 constexpr int kPipelineThreads = 4;
+// A pipeline that gives its reruns no faster than one thread would on an idle machine
+// only holds CPUs that others wait for: its pace is checked every kLagWindow reruns.
+constexpr int kLagWindow = 16;
+constexpr int kLagWindows = 4;
+constexpr double kLagLimit = 1.0;
+// Copying the states and starting the threads take 2 to 4 ms before the first rerun
+// comes out (measured on 12 and 50 segments). At about half the time per rerun after
+// that, reruns that would take less than this on one thread gain little or lose: a
+// 12-segment run took 14 ms pipelined against 12 ms on one thread.
+constexpr double kMinimumSerialSeconds = 0.02;
 
-// The reruns on worker threads, when the analysis is large enough to gain from them;
-// true when they all succeeded. Otherwise nothing but the variances has been touched,
-// and they are cleared again for the serial reruns.
-bool Pipelined(Program& program, const Reruns& reruns) {
+using Clock = std::chrono::steady_clock;
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The phosphorus and nitrogen solutions the next rerun starts from.
+struct ChainStarts {
+  std::array<Real, SegmentSlots> phosphorus{};
+  std::array<Real, SegmentSlots> nitrogen{};
+
+  void Take(const Program& program) {
+    for (int s = 1; s <= program.caseData.Nseg; ++s) {
+      phosphorus[s] = program.results.predicted[s][Phosphorus];
+      nitrogen[s] = program.results.predicted[s][Nitrogen];
+    }
+  }
+  void Give(Program& program) const {
+    for (int s = 1; s <= program.caseData.Nseg; ++s) {
+      program.results.predicted[s][Phosphorus] = phosphorus[s];
+      program.results.predicted[s][Nitrogen] = nitrogen[s];
+    }
+  }
+};
+
+// The reruns, on worker threads when the analysis is large enough to gain from them
+// and not every CPU is taken; false after a failed rerun, as RunSerially. The first
+// reruns run serially and are timed: the pipeline then takes over while it gives
+// reruns faster than they came, and the serial reruns continue from where it is when
+// it does not. A failure anywhere in the pipeline's part repeats the whole
+// analysis serially from the start.
+bool RunReruns(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
   const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
   // A message logged by a rerun would be lost on a copy.
   if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments)
-    return false;
+    return RunSerially(program, reruns);
   ModelResults& results = program.results;
   int count = 0;
   for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
-  if (count < threading.minimumReruns || count == 0) return false;
+  if (count < threading.minimumReruns || count <= threading.timedReruns) return RunSerially(program, reruns);
+  // With every CPU taken by other tasks the chains wait for the scheduler at every
+  // rerun. A machine only partly busy is left to the pace the pipeline keeps.
+  if (threading.watchLoad && IdleCpus() == 0) return RunSerially(program, reruns);
+
+  ChainStarts starts;
+  starts.Take(program);
+  // The timed reruns.
+  int timedEnd = reruns.first;
+  for (int timed = 0; timed < threading.timedReruns; ++timedEnd) timed += Raised(results, timedEnd) ? 1 : 0;
+  const double cpuStart = ThreadCpuSeconds();
+  if (!RunSerially(program, {reruns.first, timedEnd - 1})) return false;
+  // Without timed reruns there is no pace to keep.
+  const bool watch = threading.watchLoad && threading.timedReruns > 0;
+  const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
+
+  if (watch && cpuPerRerun * (count - threading.timedReruns) < kMinimumSerialSeconds)
+    return RunSerially(program, {timedEnd, reruns.last});
 
   std::vector<Rerun> list;
-  list.reserve(static_cast<std::size_t>(count));
-  for (int i = reruns.first; i <= reruns.last; ++i) {
+  list.reserve(static_cast<std::size_t>(count - threading.timedReruns));
+  for (int i = timedEnd; i <= reruns.last; ++i) {
     if (const std::optional<Real> raised = Raised(results, i)) list.push_back({i, results.inputValues[i], *raised});
   }
   const int noutputs = results.Noutputs;
-  const bool done = RunPipelinedReruns(program, list, threads, [&](int k, const Real* outputs) {
-    const Rerun& rerun = list[static_cast<std::size_t>(k)];
-    AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,
-                      results.inputCvs[rerun.input], rerun.x0);
-  });
-  if (!done) {
-    for (int k = 1; k <= noutputs; ++k) results.outputVariances[k] = 0;
+  // The pace is taken from the first rerun given on, over the last kLagWindows windows:
+  // the reruns come in bursts, and the threads' start and the pipeline's filling say
+  // little about how it goes on.
+  std::array<Clock::time_point, kLagWindows + 1> marks{};
+  const auto lagging = [&](int k) {
+    if (threading.lagAfter > 0 && k >= threading.lagAfter) return true;
+    if (!watch || !threading.watchPace || (k - 1) % kLagWindow != 0) return false;
+    const int window = (k - 1) / kLagWindow;
+    const Clock::time_point now = Clock::now();
+    marks[static_cast<std::size_t>(window % (kLagWindows + 1))] = now;
+    if (window < 2) return false;
+    const int span = std::min(window, kLagWindows);
+    const Clock::time_point from = marks[static_cast<std::size_t>((window - span) % (kLagWindows + 1))];
+    return Seconds(now - from) > kLagLimit * cpuPerRerun * kLagWindow * span;
+  };
+  const PipelineOutcome outcome = RunPipelinedReruns(
+      program, list, threads,
+      [&](int k, const Real* outputs) {
+        const Rerun& rerun = list[static_cast<std::size_t>(k)];
+        AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,
+                          results.inputCvs[rerun.input], rerun.x0);
+      },
+      lagging);
+  if (!outcome.failed) {
+    if (outcome.taken == static_cast<int>(list.size())) return true;
+    if (RunSerially(program, {list[static_cast<std::size_t>(outcome.taken)].input, reruns.last})) return true;
   }
-  return done;
+  // A failed rerun leaves the state of the serial analysis only when every rerun
+  // before it ran on the program itself.
+  starts.Give(program);
+  for (int k = 1; k <= noutputs; ++k) results.outputVariances[k] = 0;
+  return RunSerially(program, reruns);
 }
 
 }  // namespace
@@ -277,8 +365,7 @@ void RunErrorAnalysis(Program& program) {
     default: break;
   }
 
-  const Reruns reruns{first, last};
-  if (!(Pipelined(program, reruns) || RunSerially(program, reruns))) return;
+  if (!RunReruns(program, {first, last})) return;
 
   // The derived observed CVs are relative to the unperturbed outputs.
   for (int k = 1; k <= noutputs; ++k) results.outputValues[k] = results.baseOutputs[k];

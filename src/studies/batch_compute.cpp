@@ -126,7 +126,10 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
   bool done = false;
   ResponseResult result;
   std::shared_ptr<RecordingState> copy;
-  const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_});
+  // The studies computed at once and their pipelines share the CPUs by design: no
+  // pipeline yields to another.
+  const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_, .watchPace = false});
+  const engine::ScopedComputingThread computing;
   try {
     copy = std::make_shared<RecordingState>(*start);
     ResponseChoices choices = choices_;
@@ -156,7 +159,8 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
 // study's computation serves its method.
 void BatchPrecompute::StartLater(const std::shared_ptr<EngineState>& programState) {
   std::shared_ptr<const EngineState> checked;
-  const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_});
+  const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_, .watchPace = false});
+  const engine::ScopedComputingThread computing;
   try {
     auto run = std::make_shared<RecordingState>(*programState);
     engine::RunModel(*run);

@@ -1,14 +1,18 @@
 // The error analysis on worker threads ends exactly where the serial analysis ends:
 // the same variances, predictions, log and flags, bit for bit, after a complete
-// analysis and after one whose rerun fails.
+// analysis and after one whose rerun fails, also when it first times reruns serially
+// and when the pipeline, found lagging, hands over to the serial reruns midway.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "case/engine_state.h"
 #include "case/program.h"
+#include "engine/analysis_pipeline.h"
 #include "engine/analysis_threads.h"
+#include "engine/error_analysis.h"
 #include "engine/run_driver.h"
 #include "engine_cases.h"
 #include "test_program.h"
@@ -44,7 +48,8 @@ enum class Fixture {
   DefaultNoPhosphorus,
   DefaultConservativeOnly,
   OneSegment,
-  OneSegmentFailing
+  OneSegmentFailing,
+  DefaultFailing
 };
 
 void Build(Program& p, Fixture fixture) {
@@ -54,6 +59,8 @@ void Build(Program& p, Fixture fixture) {
     default: break;
   }
   ReadDefaultCase(p);
+  // 15 m of evaporation leaves the outflow just positive; a rerun that raises it fails.
+  if (fixture == Fixture::DefaultFailing) p.caseData.globalInputs[EvaporationDepth].mean = 15;
   if (fixture == Fixture::DefaultNoNitrogen || fixture == Fixture::DefaultConservativeOnly) {
     p.caseData.modelOptions[NitrogenOption] = 0;
   }
@@ -62,10 +69,20 @@ void Build(Program& p, Fixture fixture) {
   }
 }
 
+// The pipeline on any analysis, whatever the machine's load.
+engine::AnalysisThreading Pipelining(int threads, int timedReruns = 0, int lagAfter = 0) {
+  return {.threads = threads,
+          .minimumSegments = 0,
+          .minimumReruns = 0,
+          .timedReruns = timedReruns,
+          .watchLoad = false,
+          .lagAfter = lagAfter};
+}
+
 // Two runs of the fixture from the same start, then a second run on each, which starts
 // from what the first one left.
-void RunTwice(Program& p, int threads) {
-  const engine::ScopedAnalysisThreading threading({.threads = threads, .minimumSegments = 0, .minimumReruns = 0});
+void RunTwice(Program& p, const engine::AnalysisThreading& threading) {
+  const engine::ScopedAnalysisThreading scope(threading);
   engine::RunModel(p);
   engine::RunModel(p);
 }
@@ -85,25 +102,77 @@ TEST(AnalysisPipeline, EndsBitForBitWhereTheSerialAnalysisEnds) {
       {"conservative only", Fixture::DefaultConservativeOnly, false},
       {"one segment", Fixture::OneSegment, false},
       {"a rerun fails", Fixture::OneSegmentFailing, true},
+      {"a rerun after the timed ones fails", Fixture::DefaultFailing, true},
   };
+  struct Threading {
+    int threads, timedReruns, lagAfter;
+  };
+  // Timed reruns first; a pipeline stopped after its first rerun, midway, and after
+  // more reruns than its ring holds.
+  const Threading threadings[] = {{4, 0, 0}, {5, 0, 0}, {8, 0, 0}, {4, 3, 0}, {4, 3, 1}, {8, 0, 7}, {5, 2, 70}};
   for (const Case& c : cases) {
     TestProgram serial;
     Build(*serial, c.fixture);
-    RunTwice(*serial, 1);
+    RunTwice(*serial, {.threads = 1});
     ASSERT_EQ(serial->resultsValid == 0, c.fails) << c.name << "\n" << serial->log.messageText;
-    for (const int threads : {4, 5, 8}) {
+    for (const Threading& t : threadings) {
+      const std::string name = std::string(c.name) + ", " + std::to_string(t.threads) + " threads, " +
+                               std::to_string(t.timedReruns) + " timed, lagging after " + std::to_string(t.lagAfter);
       TestProgram pipelined;
       Build(*pipelined, c.fixture);
-      RunTwice(*pipelined, threads);
+      RunTwice(*pipelined, Pipelining(t.threads, t.timedReruns, t.lagAfter));
       // Only the solution column of the solution matrix is a result; the columns before
       // it are the last elimination's working space, which a reuse may leave unreduced.
       const int n = pipelined->caseData.Nseg;
       for (int row = 1; row <= n; ++row) {
-        EXPECT_EQ(serial->results.solutionMatrix[row][n + 1], pipelined->results.solutionMatrix[row][n + 1]) << c.name;
+        EXPECT_EQ(serial->results.solutionMatrix[row][n + 1], pipelined->results.solutionMatrix[row][n + 1]) << name;
       }
       pipelined->results.solutionMatrix = serial->results.solutionMatrix;
-      EXPECT_TRUE(SameBits(*serial, *pipelined)) << c.name << ", " << threads << " threads";
-      EXPECT_EQ(serial->log.messageText, pipelined->log.messageText) << c.name;
+      EXPECT_TRUE(SameBits(*serial, *pipelined)) << name;
+      EXPECT_EQ(serial->log.messageText, pipelined->log.messageText) << name;
+    }
+  }
+}
+
+// A pipeline asked to stop before rerun k has given exactly reruns 0..k-1 and leaves
+// the phosphorus and nitrogen solutions that serial reruns 0..k-1 leave, wherever its
+// threads were; the flows run up to a ring's depth ahead, so a stop late in a long
+// list finds the solution it needs still there.
+TEST(AnalysisPipeline, StopsWhereTheSerialRerunsWouldBe) {
+  TestProgram start;
+  ReadDefaultCase(*start);
+  engine::RunModel(*start);
+  ASSERT_EQ(start->resultsValid, 1) << start->log.messageText;
+  start->log.messagesOn = 0;
+  ModelResults& r = start->results;
+  engine::PackInputs(*start);
+  std::vector<engine::Rerun> reruns;
+  for (int i = 1; i <= r.Ninputs; ++i) {
+    const Real raised = r.inputValues[i] * 1.03f;
+    if (r.inputCvs[i] > 0 && r.inputValues[i] > 0 && raised != r.inputValues[i])
+      reruns.push_back({i, r.inputValues[i], raised});
+  }
+  ASSERT_GT(reruns.size(), 60u);
+  for (const int stop : {1, 2, 17, 60}) {
+    EngineState serial(*start);
+    const std::vector<MeanCv*> fields = engine::InputFields(serial);
+    for (int k = 0; k < stop; ++k) {
+      fields[reruns[k].input]->mean = reruns[k].raised;
+      engine::SolveModel(serial);
+      fields[reruns[k].input]->mean = reruns[k].x0;
+      ASSERT_EQ(serial.resultsValid, 1);
+    }
+    EngineState pipelined(*start);
+    int given = 0;
+    const engine::PipelineOutcome outcome = engine::RunPipelinedReruns(
+        pipelined, reruns, 4, [&](int k, const Real*) { EXPECT_EQ(k, given++); }, [&](int k) { return k == stop; });
+    EXPECT_FALSE(outcome.failed) << stop;
+    EXPECT_EQ(outcome.taken, stop);
+    EXPECT_EQ(given, stop);
+    for (int s = 1; s <= start->caseData.Nseg; ++s) {
+      for (const int m : {Phosphorus, Nitrogen}) {
+        EXPECT_EQ(serial.results.predicted[s][m], pipelined.results.predicted[s][m]) << stop << ", segment " << s;
+      }
     }
   }
 }
