@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -61,11 +62,14 @@ BlockedPipeWriter::BlockedPipeWriter(const std::string& fifo, const std::string&
   pid_ = ::fork();
   if (pid_ < 0) return;
   if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);                         // never left waiting when its starter is ended
     const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
     if (fd < 0) ::_exit(1);
     const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<::ssize_t>(bytes.size());
     ::_exit(whole ? 0 : 2);
   }
+  // Where the kernel does not tell the system call a process is in, it is never seen waiting.
+  if (!std::ifstream("/proc/self/syscall")) return;
   while (!Waiting()) {
     int raw = 0;
     if (::waitpid(pid_, &raw, WNOHANG) != 0) {
