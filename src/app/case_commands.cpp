@@ -145,9 +145,12 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
 
   const std::string proposed = source.substr(0, source.size() - std::min<std::size_t>(3, source.size())) + "lvc";
   Box(prompts, "Now specify a new file to store translated case (*.lvc)");
-  const std::string output = GetOutputFileName(program, prompts, proposed);
-  if (!casemodel::IsValidCaseFileName(output)) return false;
-  if (casemodel::FileExists(output) && !Yes(prompts, "File: " + output + " already exists, overwrite?")) return false;
+  const std::string chosenOutput = GetOutputFileName(program, prompts, proposed);
+  if (!casemodel::IsValidCaseFileName(chosenOutput)) return false;
+  // As for Save As, a file whose name differs only in letter case is the one replaced.
+  const std::string existing = ExistingFileNoCase(chosenOutput);
+  if (!existing.empty() && !Yes(prompts, "File: " + existing + " already exists, overwrite?")) return false;
+  const std::string output = existing.empty() ? chosenOutput : existing;
 
   // The converter writes its output into its working folder, the version-5 file's own.
   std::error_code ec;

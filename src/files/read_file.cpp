@@ -21,37 +21,56 @@ struct Descriptor {
   }
 };
 
+// Reads up to size bytes into buffer, stopping early at the end of the file; the count
+// read, or -1 on an error.
+::ssize_t ReadUpTo(int fd, char* buffer, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ::ssize_t n = ::read(fd, buffer + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<::ssize_t>(done);
+}
+
 }  // namespace
 
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  // What the path plainly is not is refused unopened: opening a pipe would release a writer
+  // waiting in its own open, only to leave it writing to nobody.
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return {ReadStep::Open, LastError()};
+  if (!S_ISREG(status.st_mode)) return {ReadStep::NotRegular, std::make_error_code(std::errc::invalid_argument)};
+
   Descriptor file;
-  // O_NONBLOCK: opening a pipe with no writer returns at once instead of waiting for one;
-  // O_NOCTTY: a terminal named as a file never becomes the program's own.
+  // O_NONBLOCK: a path swapped for a pipe with no writer since the stat returns at once
+  // instead of waiting for one; O_NOCTTY: a terminal never becomes the program's own.
   file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (file.fd < 0) return {ReadStep::Open, LastError()};
-  struct stat status {};
   if (::fstat(file.fd, &status) != 0) return {ReadStep::Open, LastError()};
   if (!S_ISREG(status.st_mode)) return {ReadStep::NotRegular, std::make_error_code(std::errc::invalid_argument)};
-  if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
+  if (status.st_size < 0 || static_cast<unsigned long long>(status.st_size) > maxBytes) {
     return {ReadStep::TooLarge, std::make_error_code(std::errc::file_too_large)};
   }
+  // A network or user-space file system may honour O_NONBLOCK on a regular file, and a
+  // read that would wait would then fail.
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return {ReadStep::Read, LastError()};
 
-  std::string content;
-  content.reserve(static_cast<std::size_t>(status.st_size));
-  char buffer[65536];
-  while (true) {
-    const ::ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return {ReadStep::Read, LastError()};
-    }
-    if (n == 0) break;
-    // The file may grow while it is read.
-    if (static_cast<std::size_t>(n) > maxBytes - content.size()) {
-      return {ReadStep::TooLarge, std::make_error_code(std::errc::file_too_large)};
-    }
-    content.append(buffer, static_cast<std::size_t>(n));
-  }
+  // No further than the size the open found: a file still being written, or a system file
+  // whose size of 0 says nothing, is refused at that size rather than followed.
+  std::string content(static_cast<std::size_t>(status.st_size), '\0');
+  const ::ssize_t n = ReadUpTo(file.fd, content.data(), content.size());
+  if (n < 0) return {ReadStep::Read, LastError()};
+  content.resize(static_cast<std::size_t>(n));
+  char probe[8];  // /proc/PID/pagemap reads in whole entries of 8 bytes
+  const ::ssize_t more = ReadUpTo(file.fd, probe, sizeof probe);
+  if (more < 0) return {ReadStep::Read, LastError()};
+  if (more > 0) return {ReadStep::Grew, std::make_error_code(std::errc::file_too_large)};
   bytes = std::move(content);
   return {};
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Reading a whole file without ever waiting on it. The open does not block, so a named
-// pipe with no writer (or a device that waits for one) cannot hold the program; the
-// opened descriptor must be a regular file before a byte is read, so a swap between an
-// earlier test of the path and the open changes nothing.
+// Reading a whole file without ever waiting on it. A path that is plainly no regular
+// file is refused before it is opened, so a named pipe or a device is never opened (a
+// writer waiting on a pipe stays waiting); the open does not block, and the opened
+// descriptor must be a regular file before a byte is read, so a swap between the test of
+// the path and the open changes nothing. A file is read no further than the size its
+// open found.
 
 #include <cstddef>
 #include <limits>
@@ -17,6 +19,7 @@ enum class ReadStep {
   Open,        // the path cannot be opened
   NotRegular,  // a pipe, a device, a folder: anything but a regular file
   TooLarge,    // more bytes than the caller takes
+  Grew,        // more bytes than its size: still being written, or a system file of size 0
   Read,        // reading stopped on an error
 };
 

@@ -32,8 +32,14 @@ inline constexpr int kMaxDefinedNames = 1000;  // each name is checked against a
 // (files/replace_file.h: a link is followed, a read-only file refused).
 void WriteXlsx(const Workbook& workbook, const std::string& path);
 
-// Reads a whole .xlsx file; FileError when it cannot be opened or read or is not a
-// regular file (a pipe is never waited on).
+// The largest .xlsx file read, as for a case file: far above any workbook of this program,
+// so that a huge file, one still being written or a system file that never ends is
+// refused before it fills the memory. A workbook whose pictures make it larger is refused
+// too.
+inline constexpr std::size_t kMaxWorkbookFileBytes = std::size_t{64} << 20;
+
+// Reads a whole .xlsx file; FileError when it cannot be opened or read, is not a regular
+// file (a pipe is never opened) or holds more than kMaxWorkbookFileBytes or than its size.
 std::string ReadFileBytes(const std::string& path);
 
 }  // namespace sheets

@@ -566,7 +566,7 @@ void Fill(Archive& zip, Workbook& book) {
 
 std::string ReadFileBytes(const std::string& path) {
   std::string bytes;
-  const files::ReadResult read = files::ReadRegularFile(path, bytes);
+  const files::ReadResult read = files::ReadRegularFile(path, bytes, kMaxWorkbookFileBytes);
   if (read.failed == files::ReadStep::Open) throw FileError("Cannot open " + path);
   if (!read) throw FileError("Cannot read " + path);
   return bytes;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "child_process.h"
@@ -26,6 +28,11 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
   WriteBytes(folder.File("large.lvc"), std::string(100, 'x'));
   std::filesystem::create_directory(folder.File("folder.lvc"));
   std::filesystem::create_symlink(folder.File("case.lvc"), folder.File("link.lvc"));
+  // Sizes that say nothing of what a read yields: a sparse file holds no data blocks, and
+  // the system's files of size 0 give bytes, pagemap without end.
+  WriteBytes(folder.File("sparse.lvc"), "");
+  ASSERT_EQ(::truncate(folder.File("sparse.lvc").c_str(), off_t{1} << 30), 0);
+  std::filesystem::create_symlink("/proc/self/pagemap", folder.File("pagemap.lvc"));
   struct Case {
     const char* what;
     std::string path;
@@ -43,18 +50,28 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
       {"a missing file", folder.File("missing.lvc"), any, ReadStep::Open, "untouched"},
       {"a folder", folder.File("folder.lvc"), any, ReadStep::NotRegular, "untouched"},
       {"a device", "/dev/zero", any, ReadStep::NotRegular, "untouched"},
+      {"a sparse file far beyond the limit", folder.File("sparse.lvc"), 64u << 20, ReadStep::TooLarge, "untouched"},
+      {"a system file of size 0", "/proc/self/status", any, ReadStep::Grew, "untouched"},
+      {"a link to a system file without end", folder.File("pagemap.lvc"), any, ReadStep::Grew, "untouched"},
   };
   for (const Case& c : cases) {
     std::string bytes = "untouched";
+    const std::int64_t before = testsupport::BytesReadSoFar();
     const files::ReadResult read = ReadRegularFile(c.path, bytes, c.maxBytes);
+    const std::int64_t readBytes = testsupport::BytesReadSoFar() - before;
     EXPECT_EQ(read.failed, c.failed) << c.what;
     EXPECT_EQ(static_cast<bool>(read), c.failed == ReadStep::None) << c.what;
     EXPECT_EQ(bytes, c.bytes) << c.what;
+    ASSERT_GE(before, 0) << "the system tells no bytes read";
+    // No further than the size the open found (and this count's own read of /proc).
+    EXPECT_LT(readBytes, 4096) << c.what;
   }
 }
 
 // A pipe is refused at once, whether nobody writes to it (an open that waits would never
-// return) or a writer has put bytes in it, as a process substitution "<(...)" does.
+// return) or a writer has put bytes in it, as a process substitution "<(...)" does; a
+// writer waiting in its own open is not released by the refusal, and writes to the next
+// reader.
 TEST(ReadRegularFile, APipeIsRefusedWithoutWaiting) {
   TemporaryFolder folder;
   const std::string fifo = folder.File("pipe.lvc");
@@ -80,6 +97,19 @@ TEST(ReadRegularFile, APipeIsRefusedWithoutWaiting) {
       },
       5);
   EXPECT_TRUE(withWriter.exited && withWriter.status == 0) << withWriter.Describe();
+
+  const testsupport::ChildEnd waitingWriter = testsupport::RunInChild(
+      [&] {
+        testsupport::BlockedPipeWriter writer(fifo, "TITLE\r\n");
+        if (!writer.Waiting()) return 2;
+        std::string bytes = "untouched";
+        const files::ReadResult read = ReadRegularFile(fifo, bytes);
+        if (read.failed != ReadStep::NotRegular || bytes != "untouched") return 1;
+        if (!writer.Waiting()) return 4;  // released by an open
+        return writer.Receive() == "TITLE\r\n" ? 0 : 3;
+      },
+      5);
+  EXPECT_TRUE(waitingWriter.exited && waitingWriter.status == 0) << waitingWriter.Describe();
 }
 
 }  // namespace

@@ -5,8 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <fstream>
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,5 +56,77 @@ ChildEnd RunInChild(const std::function<int()>& body, unsigned seconds) {
 }
 
 bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+BlockedPipeWriter::BlockedPipeWriter(const std::string& fifo, const std::string& bytes) : fifo_(fifo) {
+  std::fflush(nullptr);
+  pid_ = ::fork();
+  if (pid_ < 0) return;
+  if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);                         // never left waiting when its starter is ended
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
+    if (fd < 0) ::_exit(1);
+    const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<::ssize_t>(bytes.size());
+    ::_exit(whole ? 0 : 2);
+  }
+  // Where the kernel does not tell the system call a process is in, it is never seen waiting.
+  if (!std::ifstream("/proc/self/syscall")) return;
+  while (!Waiting()) {
+    int raw = 0;
+    if (::waitpid(pid_, &raw, WNOHANG) != 0) {
+      pid_ = -1;  // it ended, or cannot be seen
+      return;
+    }
+    ::sched_yield();
+  }
+}
+
+// Asleep ("S", not woken nor waiting on a lock) in its open: the kernel names the system
+// call a sleeping process is in first, "openat" for the open.
+bool BlockedPipeWriter::Waiting() const {
+  if (pid_ <= 0) return false;
+  const std::string proc = "/proc/" + std::to_string(pid_);
+  std::ifstream stat(proc + "/stat");
+  std::string status;
+  if (!stat || !std::getline(stat, status)) return false;
+  const std::size_t name = status.rfind(')');  // the state follows the parenthesised name
+  if (name == std::string::npos || status.compare(name, 4, ") S ") != 0) return false;
+  std::ifstream call(proc + "/syscall");
+  std::string line;
+  const std::string inOpen = std::to_string(SYS_openat) + " ";
+  return call && std::getline(call, line) && line.compare(0, inOpen.size(), inOpen) == 0;
+}
+
+BlockedPipeWriter::~BlockedPipeWriter() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int raw = 0;
+  while (::waitpid(pid_, &raw, 0) < 0 && errno == EINTR) {
+  }
+}
+
+std::string BlockedPipeWriter::Receive() {
+  std::string received;
+  const int fd = ::open(fifo_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return received;
+  char buffer[4096];
+  while (true) {
+    const ::ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    received.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return received;
+}
+
+std::int64_t BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  std::int64_t value = -1;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
 
 }  // namespace testsupport

@@ -3,8 +3,11 @@
 // end the process (a read that waits on a pipe, a write killed by a signal), and for what
 // must not change the test process (signal handlers, resource limits).
 
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include <sys/types.h>
 
 namespace testsupport {
 
@@ -22,5 +25,30 @@ ChildEnd RunInChild(const std::function<int()>& body, unsigned seconds = 20);
 
 // A named pipe at path that nobody writes to; false when it cannot be made.
 bool MakeFifo(const std::string& path);
+
+// A process that writes bytes into the named pipe at fifo, started here and waiting in its
+// open of the pipe for a reader: a reader that opens the pipe releases it. The constructor
+// returns once it waits there, or has ended.
+class BlockedPipeWriter {
+ public:
+  BlockedPipeWriter(const std::string& fifo, const std::string& bytes);
+  ~BlockedPipeWriter();  // ends the writer if it is still there
+  BlockedPipeWriter(const BlockedPipeWriter&) = delete;
+  BlockedPipeWriter& operator=(const BlockedPipeWriter&) = delete;
+
+  // It is still waiting in its open: no reader has opened the pipe since it started.
+  bool Waiting() const;
+  // Opens the pipe and reads it to its end: the writer's bytes when it was still waiting.
+  // Waits for a writer for ever when it was released and is gone: run it under a timer.
+  std::string Receive();
+
+ private:
+  std::string fifo_;
+  pid_t pid_ = -1;
+};
+
+// The bytes this process has read so far by read calls of any file ("rchar" of
+// /proc/self/io), or -1 when the system does not tell.
+std::int64_t BytesReadSoFar();
 
 }  // namespace testsupport

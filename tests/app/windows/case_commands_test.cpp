@@ -701,6 +701,39 @@ TEST(CaseCommands, TranslateStopsWithoutAnOutputName) {
   EXPECT_EQ(c.LastStatus(), "Ready");
 }
 
+// Translate finds an existing output as Save As does, without regard to letter case: the
+// question names the file that is there, and Yes replaces that file.
+TEST(CaseCommands, TranslateMatchesAnExistingOutputWithoutRegardToLetterCase) {
+  for (const ui::Answer answer : {ui::Answer::No, ui::Answer::Yes}) {
+    const bool yes = answer == ui::Answer::Yes;
+    SCOPED_TRACE(yes ? "yes" : "no");
+    Commands c;
+    c.InstallConverter(RecordingConverter(c.root));
+    const std::string source = c.File("rt1.bin");
+    WriteBytes(source, "version 5 bytes");
+    const std::string existing = c.File("rt1.lvc");
+    WriteBytes(existing, "an older case");
+    const std::string typed = c.File("RT1.lvc");
+    c.prompts.ExpectOpenFile("Translate Version 5 Case", source)
+        .ExpectMessage("Now specify a new file to store translated case (*.lvc)")
+        .ExpectSaveFile("Save Case File", typed)
+        .ExpectMessage("File: " + existing + " already exists, overwrite?", answer);
+    if (yes) {
+      c.prompts.ExpectMessage("Translating File: " + source + " to File: " + existing);
+      for (const std::string& box : Commands::ImportBoxes()) c.prompts.ExpectMessage(box);
+    }
+    c.Run("mnuTranslate");
+    EXPECT_FALSE(fs::exists(typed));
+    EXPECT_EQ(fs::exists(c.root + "converter_call.txt"), yes);
+    if (yes) {
+      EXPECT_EQ(ReadBytes(existing), casemodel::FormatCaseFile(c.program));
+      EXPECT_EQ(c.program.run.caseFile, existing);
+    } else {
+      EXPECT_EQ(ReadBytes(existing), "an older case");
+    }
+  }
+}
+
 TEST(CaseCommands, ReadSpreadsheetReadsTheInputsSheet) {
   Commands c;
   // A workbook holding the current case in its "Inputs" sheet, as the worksheet edit writes it.
