@@ -35,13 +35,15 @@ bool FitsField(double number, FieldKind kind) {
   return rounded >= std::numeric_limits<Int>::min() && rounded <= std::numeric_limits<Int>::max();
 }
 
-std::string OutOfRangeMessage(FieldKind kind) {
+std::string OutOfRangeMessage(FieldKind kind, const std::string& decimalPoint) {
   const bool nonNegative = IsNonNegativeField(kind);
   if (IsInteger(kind)) {
     return std::string("Value Out of Range: Enter a Whole Number from ") + (nonNegative ? "0" : "-32768") + " to 32767";
   }
-  return std::string("Value Out of Range: Enter a Number from ") + (nonNegative ? "0" : "-3.4028235E+38") +
-         " to 3.4028235E+38";
+  // The largest 32-bit real to 8 significant digits, the fewest that read back as it.
+  const std::string largest = "3" + decimalPoint + "4028235E+38";
+  return "Value Out of Range: Enter a Number from " + (nonNegative ? std::string("0") : "-" + largest) + " to " +
+         largest;
 }
 
 }  // namespace casemodel

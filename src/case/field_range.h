@@ -23,7 +23,9 @@ bool IsNonNegativeField(FieldKind kind);
 bool FitsField(double number, FieldKind kind);
 
 // The refusal of a number that does not fit, naming the range of the kind:
-// "Value Out of Range: Enter a Number from -3.4028235E+38 to 3.4028235E+38".
-std::string OutOfRangeMessage(FieldKind kind);
+// "Value Out of Range: Enter a Number from -3.4028235E+38 to 3.4028235E+38", with
+// decimalPoint in place of the "." (the boxes' separator, which the caller knows), so
+// that a limit typed back into the box is read as that limit.
+std::string OutOfRangeMessage(FieldKind kind, const std::string& decimalPoint);
 
 }  // namespace casemodel

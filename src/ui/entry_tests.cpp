@@ -137,4 +137,16 @@ bool EntryFits(const QString& text, casemodel::FieldKind field) {
   return !number || casemodel::FitsField(*number, field);
 }
 
+std::string BoxDecimalPoint() { return QLocale().decimalPoint().toStdString(); }
+
+QString BoxNumberText(std::string_view plain) {
+  std::string text(plain);
+  if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, BoxDecimalPoint());
+  return QString::fromStdString(text);
+}
+
+std::string OutOfRangeMessage(casemodel::FieldKind field) {
+  return casemodel::OutOfRangeMessage(field, BoxDecimalPoint());
+}
+
 }  // namespace ui

@@ -11,6 +11,8 @@
 // independent of the locale.
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include <QString>
 
@@ -44,5 +46,18 @@ bool IsNonNegativeEntry(const QString& text);
 // ("1e39" for a real, "40000" for a 16-bit one); any other text is the entry tests'
 // and the stores' concern, not the range's.
 bool EntryFits(const QString& text, casemodel::FieldKind field);
+
+// The decimal separator of the box syntax in the present locale, as UTF-8.
+std::string BoxDecimalPoint();
+
+// A number written with ASCII digits and "." as its decimal point in the box syntax of
+// the present locale: the point becomes the locale's separator ("0.2" is "0,2" in a
+// German locale), as the editors show their numbers. A window fills a numeric box with
+// it, so that the text it puts there passes the box's own test.
+QString BoxNumberText(std::string_view plain);
+
+// The refusal of a number that a field of that kind cannot hold, its limits in the box
+// syntax (casemodel::OutOfRangeMessage).
+std::string OutOfRangeMessage(casemodel::FieldKind field);
 
 }  // namespace ui

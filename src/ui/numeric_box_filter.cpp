@@ -81,7 +81,7 @@ bool RefuseOutOfRange(QLineEdit& box, casemodel::FieldKind field, const RangeRef
     box.setProperty(RefusalPendingProperty, true);
     QTimer::singleShot(0, &box, [&box, field, refuse] {
       box.setProperty(RefusalPendingProperty, false);
-      refuse(casemodel::OutOfRangeMessage(field));
+      refuse(OutOfRangeMessage(field));
     });
   }
   return false;

@@ -7,19 +7,36 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <utility>
+#include <variant>
 
 #include "sheets/address.h"
 #include "sheets/errors.h"
+#include "ui/entry_tests.h"
 
 namespace ui {
 
-ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at) {
+namespace {
+
+// A number's text from the sheets layer, whose decimal point is always ".", with
+// decimalPoint in its place. The formats the sheets write have no group separators.
+std::string WithDecimalPoint(std::string text, const std::string& decimalPoint) {
+  if (decimalPoint == ".") return text;
+  if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalPoint);
+  return text;
+}
+
+}  // namespace
+
+ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at,
+                   const std::string& decimalPoint) {
   ShownCell shown;
   if (!sheet || !sheet->IsAlive()) return shown;
   const sheets::Cell* cell = sheet->FindCell(at);
   if (!cell) return shown;
   shown.text = sheets::Range(sheet, {at, at}).Text();
+  if (std::holds_alternative<double>(cell->value)) shown.text = WithDecimalPoint(shown.text, decimalPoint);
   shown.bold = cell->format.bold;
   shown.underline = cell->format.underline;
   shown.alignment = cell->format.alignment;
@@ -28,6 +45,26 @@ ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::Cell
                                                                   : sheets::HorizontalAlignment::Left;
   }
   return shown;
+}
+
+std::string EditText(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at,
+                     const std::string& decimalPoint) {
+  if (!sheet || !sheet->IsAlive()) return {};
+  const sheets::Range cell(sheet, {at, at});
+  const std::string text = cell.AsText();
+  return std::holds_alternative<double>(cell.Value()) ? WithDecimalPoint(text, decimalPoint) : text;
+}
+
+std::optional<double> TypedNumber(const std::string& text, const std::string& decimalPoint) {
+  if (std::optional<double> number = sheets::ParseNumber(text)) return number;
+  if (decimalPoint.empty() || decimalPoint == ".") return std::nullopt;
+  // One decimal mark and no "." beside it: "1,2,5" stays text, and so does "1.000,5",
+  // whose "." would be a group separator in the user's locale.
+  const std::size_t mark = text.find(decimalPoint);
+  if (mark == std::string::npos || text.find('.') != std::string::npos) return std::nullopt;
+  std::string plain = text;
+  plain.replace(mark, decimalPoint.size(), ".");
+  return sheets::ParseNumber(plain);
 }
 
 namespace {
@@ -69,13 +106,8 @@ int SheetTableModel::columnCount(const QModelIndex& parent) const { return paren
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const {
   if (!isCell(index)) return {};
   switch (role) {
-    case Qt::DisplayRole: return QString::fromStdString(ShowCell(sheet_, CellOf(index)).text);
-    case Qt::EditRole: {
-      // The editor starts from the stored value, not from its rounded display.
-      if (!sheet_ || !sheet_->IsAlive()) return QString();
-      sheets::CellRef at = CellOf(index);
-      return QString::fromStdString(sheets::Range(sheet_, {at, at}).AsText());
-    }
+    case Qt::DisplayRole: return QString::fromStdString(ShowCell(sheet_, CellOf(index), BoxDecimalPoint()).text);
+    case Qt::EditRole: return QString::fromStdString(EditText(sheet_, CellOf(index), BoxDecimalPoint()));
     case Qt::TextAlignmentRole: return static_cast<int>(QtAlignment(ShowCell(sheet_, CellOf(index)).alignment));
     case Qt::FontRole: {
       ShownCell shown = ShowCell(sheet_, CellOf(index));
@@ -112,7 +144,7 @@ bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, i
   sheets::CellRef at = CellOf(index);
   try {
     sheets::Range cell(sheet_, {at, at});
-    if (std::optional<double> number = sheets::ParseNumber(text)) {
+    if (std::optional<double> number = TypedNumber(text, BoxDecimalPoint())) {
       cell.SetValue(*number);
     } else {
       cell.SetValue(text);  // an empty text empties the cell

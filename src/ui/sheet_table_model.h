@@ -1,7 +1,9 @@
 #pragma once
 // One worksheet as a Qt table model: the cells from A1 to the end of the used range,
 // each shown through its number format, alignment, bold and underline. Read-only unless
-// made editable (the "Inputs" copy during the worksheet edit).
+// made editable (the "Inputs" copy during the worksheet edit). Numbers are shown and
+// typed with the user's locale's decimal mark, as a spreadsheet does; the sheet itself
+// holds the numbers, never the texts typed.
 
 #include <QAbstractTableModel>
 
@@ -24,8 +26,21 @@ struct ShownCell {
 
 // The cell at `at` of sheet: its text through its number format, and an alignment that
 // is Left, Center or Right (General puts numbers right and text left). A blank cell, or
-// a sheet that no longer answers, gives an empty left-aligned cell.
-ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at);
+// a sheet that no longer answers, gives an empty left-aligned cell. A number shows
+// decimalPoint (the user's locale's) in place of the sheet's "."; a text is shown as
+// it is.
+ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at,
+                   const std::string& decimalPoint = ".");
+
+// What the editor of the cell starts from: its stored value, not its rounded display,
+// a number with decimalPoint as for ShowCell.
+std::string EditText(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at,
+                     const std::string& decimalPoint = ".");
+
+// The number a text typed into a cell stands for: a number with "." as the decimal point
+// as sheets::ParseNumber reads it, or the same with decimalPoint in its place; nothing
+// for any other text, which the cell takes as text.
+std::optional<double> TypedNumber(const std::string& text, const std::string& decimalPoint = ".");
 
 class SheetTableModel : public QAbstractTableModel {
   Q_OBJECT

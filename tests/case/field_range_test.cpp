@@ -51,15 +51,23 @@ TEST(FieldRange, NumbersAtTheEdgesOfEachKind) {
   }
 }
 
-TEST(FieldRange, MessagesNameTheRangeOfTheKind) {
-  EXPECT_EQ(casemodel::OutOfRangeMessage(FieldKind::Real),
-            "Value Out of Range: Enter a Number from -3.4028235E+38 to 3.4028235E+38");
-  EXPECT_EQ(casemodel::OutOfRangeMessage(FieldKind::NonNegativeReal),
-            "Value Out of Range: Enter a Number from 0 to 3.4028235E+38");
-  EXPECT_EQ(casemodel::OutOfRangeMessage(FieldKind::Integer),
-            "Value Out of Range: Enter a Whole Number from -32768 to 32767");
-  EXPECT_EQ(casemodel::OutOfRangeMessage(FieldKind::NonNegativeInteger),
-            "Value Out of Range: Enter a Whole Number from 0 to 32767");
+TEST(FieldRange, MessagesNameTheRangeOfTheKindWithTheCallersDecimalPoint) {
+  struct Case {
+    FieldKind kind;
+    const char* decimalPoint;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {FieldKind::Real, ".", "Value Out of Range: Enter a Number from -3.4028235E+38 to 3.4028235E+38"},
+      {FieldKind::NonNegativeReal, ".", "Value Out of Range: Enter a Number from 0 to 3.4028235E+38"},
+      {FieldKind::Integer, ".", "Value Out of Range: Enter a Whole Number from -32768 to 32767"},
+      {FieldKind::NonNegativeInteger, ".", "Value Out of Range: Enter a Whole Number from 0 to 32767"},
+      {FieldKind::Real, ",", "Value Out of Range: Enter a Number from -3,4028235E+38 to 3,4028235E+38"},
+      {FieldKind::NonNegativeReal, ",", "Value Out of Range: Enter a Number from 0 to 3,4028235E+38"},
+      {FieldKind::Integer, ",", "Value Out of Range: Enter a Whole Number from -32768 to 32767"},
+      {FieldKind::NonNegativeReal, "\u066b", "Value Out of Range: Enter a Number from 0 to 3\u066b4028235E+38"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(casemodel::OutOfRangeMessage(c.kind, c.decimalPoint), c.message);
   // Both ends of every range that a message names fit it.
   for (const FieldKind kind :
        {FieldKind::Real, FieldKind::NonNegativeReal, FieldKind::Integer, FieldKind::NonNegativeInteger}) {

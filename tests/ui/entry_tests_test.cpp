@@ -108,6 +108,34 @@ TEST_F(EntryTests, EntryNumberFollowsTheLocale) {
   EXPECT_EQ(ui::EntryNumber("2.5"), std::nullopt);
 }
 
+// A number a window writes into a box reads back as itself in the box's own syntax.
+TEST_F(EntryTests, ABoxNumberTextIsReadBackAsItsNumber) {
+  struct Case {
+    const char* plain;
+    double value;
+    const char* english;
+    const char* german;
+  };
+  const std::vector<Case> cases = {
+      {"0.2", 0.2, "0.2", "0,2"},
+      {"2.0", 2.0, "2.0", "2,0"},
+      {"12", 12, "12", "12"},
+      {"-1.5e-07", -1.5e-07, "-1.5e-07", "-1,5e-07"},
+      {"3.4028235E+38", 3.4028235e38, "3.4028235E+38", "3,4028235E+38"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plain);
+    UseLocale(QLocale::English, QLocale::UnitedStates);
+    EXPECT_EQ(ui::BoxNumberText(c.plain).toStdString(), c.english);
+    EXPECT_EQ(ui::EntryNumber(ui::BoxNumberText(c.plain)), c.value);
+    UseLocale(QLocale::German, QLocale::Germany);
+    EXPECT_EQ(ui::BoxNumberText(c.plain).toStdString(), c.german);
+    EXPECT_EQ(ui::EntryNumber(ui::BoxNumberText(c.plain)), c.value);
+    UseLocale(QLocale::Swedish, QLocale::Sweden);  // its own minus sign, which the boxes also take
+    EXPECT_EQ(ui::EntryNumber(ui::BoxNumberText(c.plain)), c.value);
+  }
+}
+
 TEST_F(EntryTests, LeadingNumberReadsThePrefix) {
   struct Case {
     const char* text;

@@ -1,6 +1,9 @@
 #include "ui/numeric_box_filter.h"
 
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "grab.h"
+#include "ui/entry_tests.h"
 
 namespace {
 
@@ -232,6 +236,69 @@ TEST_F(NumericBoxFilterTest, ANumberItsFieldCannotHoldIsRefusedOnLeaving) {
   }
   QCoreApplication::processEvents();
   EXPECT_TRUE(refusals_.empty());
+}
+
+// The limits a refusal names, typed back into the box it came from, are taken as those
+// limits, in a decimal-comma locale as in a decimal-point one.
+TEST_F(NumericBoxFilterTest, ARefusalsLimitsTypedBackAreTakenAsThoseLimits) {
+  using casemodel::FieldKind;
+  struct Case {
+    QLocale::Language language;
+    QLocale::Country country;
+    FieldKind field;
+    const char* beyond;  // a number beyond the field's range
+    const char* message;
+    double low, high;  // the limits as the field stores them
+  };
+  const double largest = std::numeric_limits<float>::max();
+  const std::vector<Case> cases = {
+      {QLocale::English, QLocale::UnitedStates, FieldKind::Real, "-1e39",
+       "Value Out of Range: Enter a Number from -3.4028235E+38 to 3.4028235E+38", -largest, largest},
+      {QLocale::English, QLocale::UnitedStates, FieldKind::NonNegativeReal, "1e39",
+       "Value Out of Range: Enter a Number from 0 to 3.4028235E+38", 0, largest},
+      {QLocale::German, QLocale::Germany, FieldKind::Real, "1e39",
+       "Value Out of Range: Enter a Number from -3,4028235E+38 to 3,4028235E+38", -largest, largest},
+      {QLocale::German, QLocale::Germany, FieldKind::NonNegativeReal, "1e39",
+       "Value Out of Range: Enter a Number from 0 to 3,4028235E+38", 0, largest},
+      {QLocale::German, QLocale::Germany, FieldKind::Integer, "-40000",
+       "Value Out of Range: Enter a Whole Number from -32768 to 32767", -32768, 32767},
+      {QLocale::German, QLocale::Germany, FieldKind::NonNegativeInteger, "40000",
+       "Value Out of Range: Enter a Whole Number from 0 to 32767", 0, 32767},
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(QLocale(c.language, c.country));
+    SCOPED_TRACE(QLocale().name().toStdString() + " " + c.beyond);
+    QLineEdit box(&window_);
+    ui::NumericBoxFilter& filter = Install(box, c.field);
+    box.show();
+    Focus(box);
+    QTest::keyClicks(&box, c.beyond);
+    EXPECT_FALSE(filter.InRange());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(refusals_, std::vector<std::string>{c.message});
+    refusals_.clear();
+
+    const std::string& message = c.message;
+    const std::size_t from = message.find(" from ") + 6;
+    const std::size_t to = message.find(" to ");
+    const std::vector<std::pair<std::string, double>> limits = {{message.substr(from, to - from), c.low},
+                                                                {message.substr(to + 4), c.high}};
+    for (const auto& [limit, stored] : limits) {
+      SCOPED_TRACE(limit);
+      box.selectAll();
+      QTest::keyClicks(&box, QString::fromStdString(limit));
+      EXPECT_EQ(box.text().toStdString(), limit);  // the typing filter keeps it
+      EXPECT_TRUE(filter.InRange());
+      const std::optional<double> number = ui::EntryNumber(box.text());
+      ASSERT_TRUE(number.has_value());
+      const bool real = c.field == FieldKind::Real || c.field == FieldKind::NonNegativeReal;
+      EXPECT_EQ(real ? static_cast<float>(*number) : *number, stored);
+    }
+    QTest::keyClick(&box, Qt::Key_Tab);
+    EXPECT_FALSE(box.hasFocus());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(refusals_.empty());
+  }
 }
 
 TEST_F(NumericBoxFilterTest, ARefusedBoxOnAHiddenTabPageIsBroughtToTheFront) {

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -161,21 +163,91 @@ TEST(SheetTableModel, CoversTheUsedRangeFromA1AndLabelsItsHeaders) {
   EXPECT_EQ(model.columnCount(), 1);
 }
 
+// Sets the locale whose decimal mark the cells show and take, and puts the previous one
+// back.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~LocaleScope() { QLocale::setDefault(saved_); }
+
+ private:
+  QLocale saved_;
+};
+
+const QLocale English(QLocale::English, QLocale::UnitedStates);
+const QLocale German(QLocale::German, QLocale::Germany);
+
+struct ShownNumberCase {
+  const char* address;
+  CellValue value;
+  const char* format;
+  const char* english;
+  const char* german;
+};
+
+// A number cell shows the locale's decimal mark, and its editor starts from the stored
+// value with that mark; a text cell is shown as it is.
+TEST(SheetTableModel, NumbersShowTheLocalesDecimalMark) {
+  const std::vector<ShownNumberCase> cases = {
+      {"A1", 0.95, "General", "0.95", "0,95"},
+      {"B1", 2.675, "0.00", "2.68", "2,68"},
+      {"C1", 0.256, "0.0%", "25.6%", "25,6%"},
+      {"D1", 12345.0, "0.00E+00", "1.23E+04", "1,23E+04"},
+      {"E1", -0.04, "0.0", "-0.0", "-0,0"},
+      {"F1", 3.0, "0", "3", "3"},
+      {"G1", std::string("1.5 m"), "General", "1.5 m", "1.5 m"},
+  };
+  sheets::Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  for (const ShownNumberCase& c : cases) {
+    sheet->Range(c.address).SetValue(c.value);
+    sheet->Range(c.address).SetNumberFormat(c.format);
+  }
+  SheetTableModel model(sheet);
+  for (const ShownNumberCase& c : cases) {
+    SCOPED_TRACE(c.address);
+    const sheets::CellRef at = sheet->Range(c.address).Ref().first;
+    const QModelIndex index = model.index(at.row - 1, at.column - 1);
+    EXPECT_EQ(ShowCell(sheet, at, ",").text, c.german);
+    EXPECT_EQ(ShowCell(sheet, at).text, c.english);
+    for (const auto& [locale, text] : {std::pair{English, c.english}, std::pair{German, c.german}}) {
+      LocaleScope scope(locale);
+      EXPECT_EQ(model.data(index).toString().toStdString(), text) << locale.name().toStdString();
+    }
+  }
+  const QModelIndex precise = model.index(0, 1);  // 2.675 shown as "2.68"
+  LocaleScope german(German);
+  EXPECT_EQ(model.data(precise, Qt::EditRole).toString().toStdString(), "2,675");
+  EXPECT_EQ(model.data(model.index(0, 6), Qt::EditRole).toString().toStdString(), "1.5 m");
+}
+
 struct TypedCase {
   const char* typed;
   CellValue stored;
 };
 
 TEST(SheetTableModel, StoresATypedNumberAsANumberAndOtherTextAsText) {
-  const std::vector<TypedCase> cases = {
+  const std::vector<TypedCase> english = {
       {"12.5", 12.5},
       {" -0.25 ", -0.25},
       {"+3", 3.0},
       {"1e-3", 0.001},
-      {"1,5", std::string("1,5")},  // "." is the decimal point whatever the locale
+      {"1,5", std::string("1,5")},  // "," is no decimal mark here
       {"12 mg/m3", std::string("12 mg/m3")},
       {"inf", std::string("inf")},
       {"", CellValue{}},
+  };
+  // The locale's mark or "."; never the text typed.
+  const std::vector<TypedCase> german = {
+      {"1,25", 1.25},
+      {"1.25", 1.25},
+      {" -0,25 ", -0.25},
+      {"+1,5e3", 1500.0},
+      {",5", 0.5},
+      {"1,2,5", std::string("1,2,5")},
+      {"1.000,5", std::string("1.000,5")},  // its "." would group thousands here
+      {"1,5 mg/m3", std::string("1,5 mg/m3")},
+      {",", std::string(",")},
   };
   sheets::Application app;
   auto sheet = app.AddWorkbook()->Sheet(1);
@@ -189,10 +261,13 @@ TEST(SheetTableModel, StoresATypedNumberAsANumberAndOtherTextAsText) {
 
   model.setEditable(true);
   EXPECT_TRUE(model.flags(cell) & Qt::ItemIsEditable);
-  for (const TypedCase& c : cases) {
-    SCOPED_TRACE(c.typed);
-    EXPECT_TRUE(model.setData(cell, QString(c.typed)));
-    EXPECT_EQ(sheet->Range("B2").Value(), c.stored);
+  for (const auto& [locale, cases] : {std::pair{English, english}, std::pair{German, german}}) {
+    LocaleScope scope(locale);
+    for (const TypedCase& c : cases) {
+      SCOPED_TRACE(locale.name().toStdString() + " \"" + c.typed + "\"");
+      EXPECT_TRUE(model.setData(cell, QString(c.typed)));
+      EXPECT_EQ(sheet->Range("B2").Value(), c.stored);
+    }
   }
 }
 

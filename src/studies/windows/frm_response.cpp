@@ -144,8 +144,8 @@ void frmResponse::BuildControls() {
     txtScale_[i] = box;
   }
   txtScale_[0]->setToolTip("Scale factors applied to existing loads");
-  txtScale_[0]->setText("0.2");
-  txtScale_[1]->setText("2.0");
+  txtScale_[0]->setText(ui::BoxNumberText("0.2"));
+  txtScale_[1]->setText(ui::BoxNumberText("2.0"));
 
   Caption(this, "lblStatusCaption", "Status:", 5100, 1740, 855);
   lblStatus_ = new QLabel("Ready", this);

@@ -9,11 +9,15 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -298,6 +302,63 @@ TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
   // A click on the window's surface with nothing pending does nothing.
   QTest::mouseClick(p.menu->centralWidget(), Qt::LeftButton);
   p.prompts.Verify();
+}
+
+// A number typed into the worksheet as into every box of the program, with the locale's
+// decimal mark or with ".", reaches the case; the cell shows the case's number with the
+// locale's mark.
+TEST(frmMenu, AWorksheetEditTakesANumberTypedWithTheLocalesDecimalMark) {
+  struct Case {
+    QLocale locale;
+    const char* shown;  // the precipitation of the default case
+    const char* typed;
+    const char* after;  // the cell then
+  };
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const std::vector<Case> cases = {
+      {german, "0,95", "1,25", "1,25"},
+      {german, "0,95", "1.25", "1,25"},
+      {english, "0.95", "1.25", "1.25"},
+  };
+  struct LocaleScope {
+    QLocale saved;
+    ~LocaleScope() { QLocale::setDefault(saved); }
+  } scope;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
+    QLocale::setDefault(c.locale);
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    p.prompts.ExpectMessage(app::WorksheetEditInstructions);
+    p.Action("mnuWorksheet")->trigger();
+    p.prompts.Verify();
+    auto* tabs = p.WorkbookWindow().findChild<QTabWidget*>("sheetTabs");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->tabText(0), "Inputs");
+    auto* view = qobject_cast<QTableView*>(tabs->widget(0));
+    ASSERT_NE(view, nullptr);
+    const QModelIndex precipitation = view->model()->index(9, 2);  // C10
+    EXPECT_EQ(precipitation.data().toString().toStdString(), c.shown);
+
+    view->setCurrentIndex(precipitation);
+    view->edit(precipitation);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, c.typed);
+    QSignalSpy committed(view->model(), &QAbstractItemModel::dataChanged);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(committed.count() > 0 || committed.wait());
+    EXPECT_EQ(workbook::OutputWorkbook(p.program)->Sheet(1)->Range("C10").Value(), sheets::CellValue(1.25));
+    EXPECT_EQ(precipitation.data().toString().toStdString(), c.after);
+
+    p.prompts.ExpectMessage("Keep Edits ?", ui::Answer::Yes);
+    QTest::mouseClick(p.menu->findChild<QPushButton*>("ContinueBtn"), Qt::LeftButton);
+    p.prompts.Verify();
+    EXPECT_EQ(p.program.caseData.globalInputs[casemodel::PrecipitationDepth].mean, 1.25f);
+    EXPECT_EQ(p.Status(), "Ready");
+  }
 }
 
 TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QLocale>
 
 #include <functional>
 #include <memory>
@@ -185,12 +186,27 @@ TEST_P(EditorUndo, TheCloseBoxKeepsWhatWasStoredAndLeavesTheResults) {
   EXPECT_EQ(w.p->resultsValid, 1);
 }
 
+// Every box stores back what it showed, in a decimal-comma locale too.
 TEST_P(EditorUndo, OkWithoutAChangeInvalidates) {
-  Click(*window, "OK");
-  EXPECT_FALSE(window->isVisible());
-  EXPECT_EQ(window->result(), QDialog::Accepted);
-  EXPECT_EQ(w.p->resultsValid, 0);
-  EXPECT_EQ(editortest::CaseText(*w.p), w.atOpening);
+  auto okWithoutAChange = [](editortest::WindowProgram& program, EditorFrame& editor) {
+    Click(editor, "OK");
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(program.p->resultsValid, 0);
+    EXPECT_EQ(editortest::CaseText(*program.p), program.atOpening);
+  };
+  okWithoutAChange(w, *window);
+
+  struct LocaleScope {
+    QLocale saved;
+    ~LocaleScope() { QLocale::setDefault(saved); }
+  } scope;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  editortest::WindowProgram german;
+  editortest::BuildChainCase(*german.p);
+  german.p->resultsValid = 1;
+  std::unique_ptr<EditorFrame> germanWindow = GetParam().open(german);
+  okWithoutAChange(german, *germanWindow);
 }
 
 INSTANTIATE_TEST_SUITE_P(RecordEditors, EditorUndo, ::testing::ValuesIn(Editors()),

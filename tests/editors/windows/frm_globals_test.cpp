@@ -255,16 +255,26 @@ TEST(frmGlobals, TypedNotesBecomeNoteLines) {
   }
 }
 
+// The numbers too come back as they were, in a decimal-comma locale as well.
 TEST(frmGlobals, OkWithoutAChangeKeepsTitleAndNotes) {
-  GlobalsWindow w([](casemodel::Program& program) {
-    program.caseData.notes = {};
-    program.caseData.notes[2] = "  indented, after an empty line";
-    program.caseData.notes[3] = "non\u00a0breaking space";
-    program.caseData.notes[10] = "last";
-  });
-  w.Click("OK");
-  ASSERT_TRUE(w.Closed(QDialog::Accepted));
-  EXPECT_EQ(w.tp->caseData, w.atOpening);
+  struct LocaleGuard {
+    QLocale saved;
+    ~LocaleGuard() { QLocale::setDefault(saved); }
+  } guard;
+  for (const QLocale& locale :
+       {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    GlobalsWindow w([](casemodel::Program& program) {
+      program.caseData.notes = {};
+      program.caseData.notes[2] = "  indented, after an empty line";
+      program.caseData.notes[3] = "non\u00a0breaking space";
+      program.caseData.notes[10] = "last";
+    });
+    w.Click("OK");
+    ASSERT_TRUE(w.Closed(QDialog::Accepted));
+    EXPECT_EQ(w.tp->caseData, w.atOpening);
+  }
 }
 
 TEST(frmGlobals, UndoAndCancelBringBackTheCaseAtOpening) {

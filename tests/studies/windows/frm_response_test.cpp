@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTest>
 
 #include <algorithm>
@@ -165,6 +166,42 @@ TEST(frmResponse, OpensWithItsControlsAndNoChart) {
   EXPECT_FALSE(w.window->ResultShown());
   EXPECT_TRUE(w.window->Picture().isNull());
   EXPECT_EQ(w.Studies(), 0);
+}
+
+// An untouched window runs its study, and its batch reaches its question, in a
+// decimal-comma locale as in a decimal-point one: the scale boxes start in their own
+// syntax.
+TEST(frmResponse, AnUntouchedWindowRunsInADecimalCommaLocaleToo) {
+  struct Case {
+    QLocale locale;
+    const char* low;
+    const char* high;
+  };
+  const std::vector<Case> cases = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), "0.2", "2.0"},
+      {QLocale(QLocale::German, QLocale::Germany), "0,2", "2,0"},
+  };
+  struct LocaleScope {
+    QLocale saved;
+    ~LocaleScope() { QLocale::setDefault(saved); }
+  } scope;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    QLocale::setDefault(c.locale);
+    ResponseWindow w(5);
+    EXPECT_EQ(w.Scale(0)->text().toStdString(), c.low);
+    EXPECT_EQ(w.Scale(1)->text().toStdString(), c.high);
+    w.window->show();
+    w.Trigger("Run");
+    EXPECT_EQ(w.Studies(), 1);
+    EXPECT_TRUE(w.window->ResultShown());
+    EXPECT_TRUE(w.tp.host.boxes.empty());
+    w.prompts.ExpectMessage(studies::ConfirmText, ui::Answer::No);
+    w.Trigger("Metamodel");
+    w.prompts.Verify();
+    EXPECT_EQ(w.Studies(), 1);
+    EXPECT_TRUE(w.tp.host.boxes.empty());
+  }
 }
 
 TEST(frmResponse, RunShowsTheChartListDeliversAndCopyChartCopies) {
