@@ -25,9 +25,13 @@ namespace sheets {
 class Application;
 class Workbook;
 class Worksheet;
+struct ReadLimits;
 
-// Reads .xlsx bytes into a new workbook of app (xlsx_reader.cpp).
+// Reads .xlsx bytes into a new workbook of app (xlsx_reader.cpp), within the limits of
+// sheets/xlsx.h or the ones given.
 std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path);
+std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path,
+                                   const ReadLimits& limits);
 
 // Codes as the program passes them.
 inline constexpr int kWindowMinimized = -4140;
@@ -255,7 +259,7 @@ class Workbook : public std::enable_shared_from_this<Workbook> {
  private:
   friend class Application;
   friend class Worksheet;
-  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view, const std::string&);
+  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view, const std::string&, const ReadLimits&);
   void CheckOpen() const;
   std::string NextSheetName();
   std::string UniqueCopyName(const std::string& base) const;
@@ -303,7 +307,7 @@ class Application {
 
  private:
   friend class Workbook;
-  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view, const std::string&);
+  friend std::shared_ptr<Workbook> ReadXlsx(Application&, std::string_view, const std::string&, const ReadLimits&);
   // A workbook with no sheet yet, for the file reader to fill.
   std::shared_ptr<Workbook> NewWorkbook(std::string name);
   void Forget(const Workbook& workbook);

@@ -28,8 +28,21 @@ inline constexpr std::size_t kMaxWorkbookTextBytes = std::size_t{32} << 20;
 inline constexpr int kMaxSheets = 1000;        // each new sheet's name is checked against all
 inline constexpr int kMaxDefinedNames = 1000;  // each name is checked against all before it
 
+// The limits of one read: the ones above for any file the user names; the writer's check
+// of the file it has just written lifts them, since what it reads back is a workbook the
+// program held, and a save is never refused for its size.
+struct ReadLimits {
+  std::size_t partBytes = kMaxPartBytes;
+  std::size_t workbookBytes = kMaxWorkbookBytes;
+  std::size_t cells = kMaxWorkbookCells;
+  std::size_t textBytes = kMaxWorkbookTextBytes;
+  int sheets = kMaxSheets;
+  int definedNames = kMaxDefinedNames;
+};
+
 // Writes workbook to a temporary file beside path and renames it into place
-// (files/replace_file.h: a link is followed, a read-only file refused).
+// (files/replace_file.h: a link is followed, a read-only file refused) once the file
+// has read back as the workbook (sheets/xlsx_check.h).
 void WriteXlsx(const Workbook& workbook, const std::string& path);
 
 // The largest .xlsx file read, as for a case file: far above any workbook of this program,

@@ -26,7 +26,7 @@ constexpr long long kMaxColumnSpan = 4LL * kMaxColumns;
 
 class Archive {
  public:
-  explicit Archive(std::string_view bytes) {
+  Archive(std::string_view bytes, const ReadLimits& limits) : limits_(limits) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -49,10 +49,10 @@ class Archive {
     zip_stat_t stat;
     zip_stat_init(&stat);
     if (zip_stat(archive_, name.c_str(), 0, &stat) != 0) return std::nullopt;
-    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > kMaxPartBytes) {
+    if (!(stat.valid & ZIP_STAT_SIZE) || stat.size > limits_.partBytes) {
       throw FileError("Workbook part too large: " + name);
     }
-    if (stat.size > kMaxWorkbookBytes - unpacked_) {
+    if (stat.size > limits_.workbookBytes - unpacked_) {
       throw FileError("Workbook too large at part " + name);
     }
     unpacked_ += static_cast<size_t>(stat.size);
@@ -68,6 +68,7 @@ class Archive {
   }
 
  private:
+  const ReadLimits& limits_;
   zip_t* archive_ = nullptr;
   size_t unpacked_ = 0;  // bytes of the parts read so far, a part read twice counted twice
 };
@@ -75,16 +76,18 @@ class Archive {
 // What the cells read so far hold, against the workbook's limits.
 class Budget {
  public:
+  explicit Budget(const ReadLimits& limits) : limits_(limits) {}
   void Cells(size_t count) {
-    if (count > kMaxWorkbookCells - cells_) throw FileError("Too many cells in workbook");
+    if (count > limits_.cells - cells_) throw FileError("Too many cells in workbook");
     cells_ += count;
   }
   void Text(size_t bytes) {
-    if (bytes > kMaxWorkbookTextBytes - text_) throw FileError("Too much text in workbook");
+    if (bytes > limits_.textBytes - text_) throw FileError("Too much text in workbook");
     text_ += bytes;
   }
 
  private:
+  const ReadLimits& limits_;
   size_t cells_ = 0;
   size_t text_ = 0;
 };
@@ -487,10 +490,10 @@ std::shared_ptr<Worksheet> AtPosition(const SheetsByPosition& sheets, std::optio
   return sheets[static_cast<size_t>(*position)];
 }
 
-void ReadNames(pugi::xml_node workbookRoot, Workbook& book, const SheetsByPosition& sheets) {
+void ReadNames(pugi::xml_node workbookRoot, Workbook& book, const SheetsByPosition& sheets, int maxNames) {
   int count = 0;
   Children(Child(workbookRoot, "definedNames"), "definedName", [&](pugi::xml_node node) {
-    if (++count > kMaxDefinedNames) throw FileError("Too many defined names in workbook");
+    if (++count > maxNames) throw FileError("Too many defined names in workbook");
     std::string name = Attribute(node, "name").value();
     auto target = TryParseSheetRange(node.text().get());
     // Constants, formulas, several areas and references to lost sheets have no cell.
@@ -514,7 +517,7 @@ void ReadNames(pugi::xml_node workbookRoot, Workbook& book, const SheetsByPositi
   });
 }
 
-void Fill(Archive& zip, Workbook& book) {
+void Fill(Archive& zip, Workbook& book, const ReadLimits& limits) {
   std::string workbookPath = "xl/workbook.xml";
   for (const auto& [id, rel] : Relationships(zip, "")) {
     if (rel.type.ends_with("/officeDocument")) workbookPath = rel.target;
@@ -533,12 +536,12 @@ void Fill(Archive& zip, Workbook& book) {
   }
   std::vector<CellFormat> formats = ReadStyles(zip, stylesPath);
   std::vector<std::string> strings = ReadSharedStrings(zip, stringsPath);
-  Budget budget;
+  Budget budget(limits);
   Context context{strings, formats, budget};
 
   SheetsByPosition byPosition;
   Children(Child(root, "sheets"), "sheet", [&](pugi::xml_node node) {
-    if (byPosition.size() >= static_cast<size_t>(kMaxSheets)) {
+    if (byPosition.size() >= static_cast<size_t>(limits.sheets)) {
       throw FileError("Too many sheets in workbook");
     }
     std::string name = Attribute(node, "name").value();
@@ -559,7 +562,7 @@ void Fill(Archive& zip, Workbook& book) {
   if (book.Sheets().empty()) throw FileError("Workbook file holds no worksheet");
   auto active = Integer(Attribute(Child(Child(root, "bookViews"), "workbookView"), "activeTab").value());
   if (auto sheet = AtPosition(byPosition, active)) sheet->Activate();
-  ReadNames(root, book, byPosition);
+  ReadNames(root, book, byPosition, limits.definedNames);
 }
 
 }  // namespace
@@ -573,12 +576,17 @@ std::string ReadFileBytes(const std::string& path) {
 }
 
 std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path) {
+  return ReadXlsx(app, bytes, path, ReadLimits{});
+}
+
+std::shared_ptr<Workbook> ReadXlsx(Application& app, std::string_view bytes, const std::string& path,
+                                   const ReadLimits& limits) {
   size_t slash = path.find_last_of('/');
   auto book = app.NewWorkbook(slash == std::string::npos ? path : path.substr(slash + 1));
   book->path_ = path;
   try {
-    Archive zip(bytes);
-    Fill(zip, *book);
+    Archive zip(bytes, limits);
+    Fill(zip, *book, limits);
   } catch (const FileError&) {
     book->Close();
     throw;

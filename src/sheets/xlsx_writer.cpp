@@ -1,11 +1,13 @@
 // .xlsx through libxlsxwriter: cells with their formats, column widths, gridlines,
 // pictures, the active sheet and defined names at both scopes. Charts stay in the model.
+// The archive is checked (xlsx_check.h) before it replaces the file at the path.
 
 #include <xlsxwriter.h>
 
 #include <locale.h>
 #include <cctype>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <tuple>
 
@@ -14,6 +16,7 @@
 #include "sheets/number_format.h"
 #include "sheets/replace_error.h"
 #include "sheets/xlsx.h"
+#include "sheets/xlsx_check.h"
 
 namespace sheets {
 
@@ -53,6 +56,16 @@ std::string EscapeLiteralEscapes(const std::string& text) {
     out += looksEscaped ? "_x005F_" : std::string(1, text[at]);
   }
   return out;
+}
+
+std::string ReadBack(const std::string& temporary) {
+  std::ifstream file(temporary, std::ios::binary | std::ios::ate);
+  const std::streamoff size = file ? static_cast<std::streamoff>(file.tellg()) : -1;
+  if (size < 0) throw FileError("it cannot be read back");
+  std::string bytes(static_cast<size_t>(size), '\0');
+  file.seekg(0);
+  if (!file.read(bytes.data(), size)) throw FileError("it cannot be read back");
+  return bytes;
 }
 
 using FormatKey = std::tuple<std::string, bool, bool, bool, int>;
@@ -177,10 +190,19 @@ class Writer {
 
 void WriteXlsx(const Workbook& workbook, const std::string& path) {
   const files::ReplaceResult replaced = files::ReplaceFileWith(path, [&](const std::string& temporary) {
-    CLocaleScope cLocale;  // outlives the writer, whose destructor may still close
-    Writer writer(workbook, temporary);
-    writer.Write();
-    writer.Close(path);
+    {
+      CLocaleScope cLocale;  // outlives the writer, whose destructor may still close
+      Writer writer(workbook, temporary);
+      writer.Write();
+      writer.Close(path);
+    }
+    // The library reports no failed write of its parts; what it packed is read back
+    // before it may replace the user's file.
+    try {
+      CheckWrittenXlsx(workbook, ReadBack(temporary));
+    } catch (const FileError& e) {
+      throw FileError("Cannot write " + path + ": " + e.what());
+    }
     return true;
   });
   if (!replaced) throw ReplaceError(path, replaced);
