@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as a case file and runs every case that reads through CalCon.
 // Beyond not crashing: a run that ends valid holds only finite values, in its results,
 // its variances and the derived observed diagnostics, and so do the hydraulics and the
-// segment balances that the listings recompute from it.
+// segment balances and their summary sums that the listings recompute from it.
 
 #include <cmath>
 #include <cstddef>
@@ -84,12 +84,10 @@ void CheckValidRunIsFinite(const Program& program) {
 }
 
 // As the hydraulics, segment balance, summary balance and verify listings compute them:
-// every segment's hydraulics and mixed depth; with tributaries the water and the
-// modelled substances at the case's balance concentrations; always the verified
-// substance at predicted ones.
+// every segment's hydraulics and mixed depth, and every balance those listings show with
+// their summary lines and sums, each built, whatever the run's own check settled on.
 void CheckListedValuesAreFinite(Program& program) {
   const CaseData& data = program.caseData;
-  const ModelResults& r = program.results;
   for (int s = 1; s <= data.Nseg; ++s) {
     const engine::SegmentHydraulics h = engine::ComputeSegmentHydraulics(program, s);
     for (const Real x : {h.width, h.crossSection, h.travelTime, h.overflowRate, h.velocity, h.dispersion,
@@ -97,24 +95,8 @@ void CheckListedValuesAreFinite(Program& program) {
       Check(Finite(x));
     }
   }
-  for (int s = 1; s <= data.Nseg + 1; ++s) Check(Finite(r.workMixedDepth[s].mean));
-
-  auto checkBalances = [&](int m, int option, bool mass) {
-    for (int s = 1; s <= data.Nseg; ++s) {
-      engine::ComputeSegmentBalance(program, s, m, option);
-      for (int k = 1; k <= program.labels.Nterms; ++k) {
-        Check(Finite(r.waterTerms[k]));
-        if (mass) Check(Finite(r.massTerms[k]));
-      }
-    }
-  };
-  if (data.Ntrib > 0) {
-    for (int m = Conservative; m <= Nitrogen; ++m) {
-      const bool modelled = data.modelOptions[m] > 0;
-      if (m == Conservative || modelled) checkBalances(m, data.modelOptions[BalanceTablesOption], modelled);
-    }
-  }
-  checkBalances(data.modelOptions[ConservativeOption] > 0 ? Conservative : Phosphorus, PredictedOnly, true);
+  for (int s = 1; s <= data.Nseg + 1; ++s) Check(Finite(program.results.workMixedDepth[s].mean));
+  Check(engine::NonFiniteListedBalanceMessage(program).empty());
 }
 
 }  // namespace

@@ -190,42 +190,62 @@ void SegmentBalanceOf(const Program& program, int s, int m, int option, BalanceT
   SegmentTotals(x, true);
 }
 
+ListedBalances BalancesListed(const Program& program) {
+  const CaseData& data = program.caseData;
+  const int option = data.modelOptions[BalanceTablesOption];
+  auto modelled = [&](int m) { return data.modelOptions[m] > 0; };
+  ListedBalances listed;
+  // The segment and summary balances need tributaries.
+  if (data.Ntrib > 0) {
+    for (int m = Conservative; m <= Nitrogen; ++m) {
+      if (m == Conservative || modelled(m)) {
+        listed.balances[static_cast<std::size_t>(listed.count++)] = {m, option, m == Conservative, modelled(m)};
+      }
+    }
+  }
+  // The conservative substance has no losses, so anything it retains is an error; the
+  // verify listing checks the solution rather than the observations.
+  const int verified = modelled(Conservative) ? Conservative : Phosphorus;
+  for (int b = 0; b < listed.count; ++b) {
+    ListedBalance& balance = listed.balances[static_cast<std::size_t>(b)];
+    if (balance.m == verified && balance.option == PredictedOnly && balance.substance) {
+      balance.verify = true;
+      listed.verified = b;
+      return listed;
+    }
+  }
+  listed.verified = listed.count;
+  listed.balances[static_cast<std::size_t>(listed.count++)] = {verified, PredictedOnly, false, false, true};
+  return listed;
+}
+
+SummaryLine SummaryLineOf(const Program& program, int s, const BalanceTerms& terms, bool water) {
+  const LabelTables& labels = program.labels;
+  SummaryLine v{};
+  for (int l = 1; l <= 6; ++l) v[l] = terms[labels.summaryTermOrder[l]];
+  if (water) {
+    v[7] = program.results.dispersiveExchange[s];
+    v[8] = terms[Evaporation];
+  } else {
+    v[7] = static_cast<Real>(static_cast<double>(terms[NetDiffusiveOutflow]) - terms[NetDiffusiveInflow]);
+    v[8] = static_cast<Real>(static_cast<double>(terms[Retention]) - terms[InternalLoad]);
+  }
+  return v;
+}
+
+int SummaryColumnTerm(const Program& program, int column, bool water) {
+  if (column == 8) return water ? Evaporation : 0;
+  return program.labels.summaryTermOrder[column];
+}
+
+void SummaryNet::Add(const SummaryLine& segmentLine, bool outlet) {
+  for (int l = 1; l <= 8; ++l) {
+    if (l == 3 || l == 7 || (l == 5 && !outlet)) continue;
+    line[l] = static_cast<Real>(static_cast<double>(line[l]) + segmentLine[l]);
+  }
+}
+
 namespace {
-
-// One balance the listings build from the segment balances: of ModelSubstance m at a
-// balance-concentration option, its mass terms only when they are listed, and the
-// summed columns of the summary tables when those are listed.
-struct ListedBalance {
-  int m = 0;
-  int option = 0;
-  bool mass = false;
-  bool summary = false;
-};
-
-// The summary tables' totals over the segments, column by column as they are summed:
-// columns 1 to 6 the first terms of the summary order, column 8 evaporation for water
-// and net retention for a substance. Columns 3 and 7 (flows between segments) are not
-// summed, and advective outflow (column 5) counts only where it leaves the water body.
-struct SummaryTotals {
-  std::array<Real, 9> total{};
-
-  void Add(const LabelTables& labels, const BalanceTerms& terms, Real last, bool outlet) {
-    for (int l = 1; l <= 8; ++l) {
-      if (l == 3 || l == 7 || (l == 5 && !outlet)) continue;
-      const Real v = l == 8 ? last : terms[labels.summaryTermOrder[l]];
-      total[l] = static_cast<Real>(static_cast<double>(total[l]) + v);
-    }
-  }
-  // The first column whose total is not finite, as its term (0 for net retention), or -1.
-  int FirstNonFinite(const LabelTables& labels, bool water) const {
-    for (int l = 1; l <= 8; ++l) {
-      if (l == 3 || l == 7 || std::isfinite(total[l])) continue;
-      if (l == 8) return water ? Evaporation : 0;
-      return labels.summaryTermOrder[l];
-    }
-    return -1;
-  }
-};
 
 // Every flow that the segment balances add, in absolute value and summed over the water
 // body (hm3/yr). A term of a segment, and a sum of one over the segments, is at most
@@ -283,70 +303,77 @@ std::string SegmentBalanceMessage(const Program& program, int q, int term, int s
   return "Invalid Segment Balance: Sum Not a Finite Number for " + what;
 }
 
+// The first column of a summary line that is not finite, or 0.
+int FirstNonFinite(const SummaryLine& line) {
+  for (int l = 1; l <= 8; ++l) {
+    if (!std::isfinite(line[l])) return l;
+  }
+  return 0;
+}
+
 }  // namespace
 
-std::string NonFiniteSegmentBalanceMessage(const Program& program) {
+std::string NonFiniteListedBalanceMessage(const Program& program) {
   const CaseData& data = program.caseData;
-  const LabelTables& labels = program.labels;
-  const int option = data.modelOptions[BalanceTablesOption];
-  auto modelled = [&](int m) { return data.modelOptions[m] > 0; };
-
-  // The segment and summary balances need tributaries, and their water is the
-  // conservative substance's; the verify listing takes predictions only, always.
-  std::array<ListedBalance, 4> listed{};
-  int count = 0;
-  if (data.Ntrib > 0) {
-    for (int m = Conservative; m <= Nitrogen; ++m) {
-      if (m == Conservative || modelled(m)) listed[count++] = {m, option, modelled(m), true};
+  const int nterms = program.labels.Nterms;
+  const ListedBalances listed = BalancesListed(program);
+  BalanceTerms w{};
+  BalanceTerms x{};
+  std::array<SummaryNet, 4> waterNets{};
+  std::array<SummaryNet, 4> massNets{};
+  for (int s = 1; s <= data.Nseg; ++s) {
+    const bool outlet = data.segments[s].outflowSegment == 0;
+    for (int b = 0; b < listed.count; ++b) {
+      const ListedBalance& balance = listed.balances[static_cast<std::size_t>(b)];
+      const int q = balance.m + 1;
+      SegmentBalanceOf(program, s, balance.m, balance.option, w, x);
+      for (int k = 1; k <= nterms; ++k) {
+        if (!std::isfinite(w[k])) return SegmentBalanceMessage(program, WaterFlow, k, s);
+        if (balance.Mass() && !std::isfinite(x[k])) return SegmentBalanceMessage(program, q, k, s);
+      }
+      if (balance.water) {
+        const SummaryLine line = SummaryLineOf(program, s, w, true);
+        if (const int l = FirstNonFinite(line); l > 0) {
+          return SegmentBalanceMessage(program, WaterFlow, SummaryColumnTerm(program, l, true), s);
+        }
+        waterNets[static_cast<std::size_t>(b)].Add(line, outlet);
+      }
+      if (balance.substance) {
+        const SummaryLine line = SummaryLineOf(program, s, x, false);
+        if (const int l = FirstNonFinite(line); l > 0) {
+          return SegmentBalanceMessage(program, q, SummaryColumnTerm(program, l, false), s);
+        }
+        massNets[static_cast<std::size_t>(b)].Add(line, outlet);
+      }
     }
   }
-  const int verified = modelled(Conservative) ? Conservative : Phosphorus;
-  if (!(data.Ntrib > 0 && option == PredictedOnly && modelled(verified))) {
-    listed[count++] = {verified, PredictedOnly, true, false};
+  for (int b = 0; b < listed.count; ++b) {
+    const ListedBalance& balance = listed.balances[static_cast<std::size_t>(b)];
+    if (balance.water) {
+      if (const int l = FirstNonFinite(waterNets[static_cast<std::size_t>(b)].line); l > 0) {
+        return SegmentBalanceMessage(program, WaterFlow, SummaryColumnTerm(program, l, true), 0);
+      }
+    }
+    if (balance.substance) {
+      if (const int l = FirstNonFinite(massNets[static_cast<std::size_t>(b)].line); l > 0) {
+        return SegmentBalanceMessage(program, balance.m + 1, SummaryColumnTerm(program, l, false), 0);
+      }
+    }
   }
+  return "";
+}
 
+std::string NonFiniteSegmentBalanceMessage(const Program& program) {
   // Far below the 32-bit range every balance is finite: almost every run ends here,
   // without building one. The margin also covers the rounding of each 32-bit sum.
   constexpr double kMargin = 64;
   const double flows = FlowSum(program);
   double largest = flows;
-  for (int b = 0; b < count; ++b) {
-    if (listed[b].mass) largest = std::max(largest, MassSum(program, listed[b].m, flows));
+  for (const ListedBalance& balance : BalancesListed(program)) {
+    if (balance.Mass()) largest = std::max(largest, MassSum(program, balance.m, flows));
   }
   if (kMargin * largest < std::numeric_limits<Real>::max()) return "";
-
-  BalanceTerms w{};
-  BalanceTerms x{};
-  std::array<SummaryTotals, 4> waterTotals{};
-  std::array<SummaryTotals, 4> massTotals{};
-  for (int s = 1; s <= data.Nseg; ++s) {
-    const bool outlet = data.segments[s].outflowSegment == 0;
-    for (int b = 0; b < count; ++b) {
-      const ListedBalance& balance = listed[b];
-      SegmentBalanceOf(program, s, balance.m, balance.option, w, x);
-      for (int k = 1; k <= labels.Nterms; ++k) {
-        if (!std::isfinite(w[k])) return SegmentBalanceMessage(program, WaterFlow, k, s);
-        if (balance.mass && !std::isfinite(x[k])) return SegmentBalanceMessage(program, balance.m + 1, k, s);
-      }
-      if (!balance.summary) continue;
-      if (balance.m == Conservative) waterTotals[b].Add(labels, w, w[Evaporation], outlet);
-      if (balance.mass) {
-        const Real netRetention = static_cast<Real>(static_cast<double>(x[Retention]) - x[InternalLoad]);
-        if (!std::isfinite(netRetention)) return SegmentBalanceMessage(program, balance.m + 1, 0, s);
-        massTotals[b].Add(labels, x, netRetention, outlet);
-      }
-    }
-  }
-  for (int b = 0; b < count; ++b) {
-    if (!listed[b].summary) continue;
-    if (const int term = waterTotals[b].FirstNonFinite(labels, true); term >= 0) {
-      return SegmentBalanceMessage(program, WaterFlow, term, 0);
-    }
-    if (const int term = massTotals[b].FirstNonFinite(labels, false); term >= 0) {
-      return SegmentBalanceMessage(program, listed[b].m + 1, term, 0);
-    }
-  }
-  return "";
+  return NonFiniteListedBalanceMessage(program);
 }
 
 // In: the last run's flows and concentrations, the balance-tables option.

@@ -115,9 +115,10 @@ bool ListSegmentBalances(Program& program) {
 
   listing->PutText(0, "Segment Mass Balance Based Upon " + ObsPredLabel(program.labels, option) + " Concentrations");
   listing->Cell(0).SetBold(true);
+  const engine::ListedBalances listed = engine::BalancesListed(program);
   for (int i = 1; i <= data.Nseg; ++i) {
-    for (int m = Conservative; m <= Nitrogen; ++m) {
-      if (data.modelOptions[m] > 0) ListBlock(*listing, i, m, option);
+    for (const engine::ListedBalance& balance : listed) {
+      if (balance.substance) ListBlock(*listing, i, balance.m, balance.option);
     }
   }
   return true;

@@ -1,9 +1,7 @@
 #include "listings/summary_balances.h"
 
-#include <array>
 #include <string>
 
-#include "case/helpers.h"
 #include "engine/balance_tables.h"
 #include "listings/listing_kit.h"
 
@@ -13,22 +11,17 @@ using namespace casemodel;
 
 namespace {
 
-// Eight columns of one table, by line value v(1..8).
-using Columns = std::array<Real, 9>;
-
-void PutColumns(Listing& listing, const Columns& v) {
+void PutColumns(Listing& listing, const engine::SummaryLine& v) {
   for (int l = 1; l <= 8; ++l) listing.Put(l + 1, v[l], "0");
 }
 
-// q = 0 the water table, else the table of ModelSubstance q: one line per segment and
-// the "Net" line of the whole water body.
-void ListTable(Listing& listing, int q) {
+// The water table of balance (water) or its substance's table: one line per segment
+// and the "Net" line of the whole water body.
+void ListTable(Listing& listing, const engine::ListedBalance& balance, bool water) {
   Program& program = listing.program();
   const CaseData& data = program.caseData;
   LabelTables& labels = program.labels;
   const ModelResults& results = program.results;
-  const int option = data.modelOptions[BalanceTablesOption];
-  const bool water = q == 0;
 
   // The last column is evaporation for water, net retention for a substance.
   labels.summaryTermOrder[8] = water ? Evaporation : Retention;
@@ -39,42 +32,27 @@ void ListTable(Listing& listing, int q) {
   } else {
     listing.AddRows(2);
     listing.PasteHeader("Header_Mbal", listing.Row());
-    listing.PutText(8, labels.substanceNames[labels.substanceMap[q]]);
-    listing.PutText(3, ObsPredLabel(labels, option));
+    listing.PutText(8, labels.substanceNames[labels.substanceMap[balance.m]]);
+    listing.PutText(3, ObsPredLabel(labels, balance.option));
   }
   listing.AddRows(2);
 
-  Columns total{};
+  engine::SummaryNet net;
   for (int i = 1; i <= data.Nseg; ++i) {
     const Segment& segment = data.segments[i];
-    // Water takes its terms from the conservative substance's balance.
-    engine::ComputeSegmentBalance(program, i, static_cast<int>(Max(q, 1)), option);
-    const auto& terms = water ? results.waterTerms : results.massTerms;
-    Columns v{};
-    for (int l = 1; l <= 8; ++l) v[l] = terms[labels.summaryTermOrder[l]];
-    if (water) {
-      v[7] = results.dispersiveExchange[i];
-    } else {
-      const auto& x = results.massTerms;
-      v[8] = static_cast<Real>(static_cast<double>(x[Retention]) - x[InternalLoad]);
-      v[7] = static_cast<Real>(static_cast<double>(x[NetDiffusiveOutflow]) - x[NetDiffusiveInflow]);
-    }
-    // Advective outflow reaches the whole water body's balance only where it leaves it.
-    for (int l = 1; l <= 8; ++l) {
-      if (l != 5 || segment.outflowSegment == 0) total[l] = static_cast<Real>(static_cast<double>(total[l]) + v[l]);
-    }
+    engine::ComputeSegmentBalance(program, i, balance.m, balance.option);
+    const engine::SummaryLine v =
+        engine::SummaryLineOf(program, i, water ? results.waterTerms : results.massTerms, water);
+    net.Add(v, segment.outflowSegment == 0);
     listing.AddRows(1);
     listing.Put(0, i, "", Align::Center);
     listing.PutText(1, segment.name);
     PutColumns(listing, v);
   }
 
-  // Advection and exchange between segments cancel over the whole water body.
-  total[3] = 0;
-  total[7] = 0;
   listing.AddRows(1);
   listing.PutText(0, "Net");
-  PutColumns(listing, total);
+  PutColumns(listing, net.line);
 }
 
 }  // namespace
@@ -88,9 +66,12 @@ bool ListSummaryBalances(Program& program) {
   if (data.Ntrib <= 0) return false;
   auto listing = Listing::Start(program, "Summary Balances", "A3");
   if (!listing) return false;
-  ListTable(*listing, 0);
-  for (int q = Conservative; q <= Nitrogen; ++q) {
-    if (data.modelOptions[q] > 0) ListTable(*listing, q);
+  const engine::ListedBalances listed = engine::BalancesListed(program);
+  for (const engine::ListedBalance& balance : listed) {
+    if (balance.water) ListTable(*listing, balance, true);
+  }
+  for (const engine::ListedBalance& balance : listed) {
+    if (balance.substance) ListTable(*listing, balance, false);
   }
   return true;
 }

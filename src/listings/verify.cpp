@@ -9,13 +9,13 @@ namespace listings {
 using namespace casemodel;
 
 // In: the last valid run. Out: the sheet "verify", one line per segment with the water
-// and the substance it retains against its total inflow. The balances take predictions
-// only, so they check the solution rather than the observations. Unlike the balance
-// listings it needs no tributaries.
+// and the substance it retains against its total inflow, from the verified balance of
+// the listed ones: at predictions only, so that it checks the solution rather than the
+// observations. Unlike the balance listings it needs no tributaries.
 bool ListVerify(Program& program) {
   const CaseData& data = program.caseData;
-  // The conservative substance has no losses, so anything it retains is an error.
-  const int m = data.modelOptions[ConservativeOption] > 0 ? Conservative : Phosphorus;
+  const engine::ListedBalance verified = engine::BalancesListed(program).Verified();
+  const int m = verified.m;
   auto listing = Listing::Start(program, "verify", "A4");
   if (!listing) return false;
   listing->PasteHeader("header_verify", 0);
@@ -25,7 +25,7 @@ bool ListVerify(Program& program) {
   const auto& mass = program.results.massTerms;
   listing->AddRows(2);
   for (int s = 1; s <= data.Nseg; ++s) {
-    engine::ComputeSegmentBalance(program, s, m, PredictedOnly);
+    engine::ComputeSegmentBalance(program, s, m, verified.option);
     listing->AddRows(1);
     listing->Put(0, s, "", Align::Center);
     listing->PutText(1, data.segments[s].name);

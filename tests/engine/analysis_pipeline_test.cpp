@@ -15,11 +15,13 @@
 #include "engine/error_analysis.h"
 #include "engine/run_driver.h"
 #include "engine_cases.h"
+#include "pipelining.h"
 #include "test_program.h"
 
 namespace {
 
 using namespace casemodel;
+using enginetest::Pipelining;
 using enginetest::ReadDefaultCase;
 using testsupport::TestProgram;
 
@@ -67,16 +69,6 @@ void Build(Program& p, Fixture fixture) {
   if (fixture == Fixture::DefaultNoPhosphorus || fixture == Fixture::DefaultConservativeOnly) {
     p.caseData.modelOptions[PhosphorusOption] = 0;
   }
-}
-
-// The pipeline on any analysis, whatever the machine's load.
-engine::AnalysisThreading Pipelining(int threads, int timedReruns = 0, int lagAfter = 0) {
-  return {.threads = threads,
-          .minimumSegments = 0,
-          .minimumReruns = 0,
-          .timedReruns = timedReruns,
-          .watchLoad = false,
-          .lagAfter = lagAfter};
 }
 
 // Two runs of the fixture from the same start, then a second run on each, which starts

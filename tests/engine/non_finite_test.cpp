@@ -13,6 +13,7 @@
 #include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
 #include "engine_cases.h"
+#include "pipelining.h"
 #include "test_program.h"
 
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using namespace casemodel;
 using enginetest::FillChain;
 using enginetest::FillOneSegment;
+using enginetest::Pipelining;
 using enginetest::ReadDefaultCase;
 using testsupport::TestProgram;
 
@@ -263,12 +265,13 @@ TEST(CalCon, SegmentBalancesNearTheLargestRealKeepTheRunValid) {
 // The first solution's dispersion (1000 x 3.35e35 km2/yr) is finite, and on basins
 // this narrow its exchange flow is small; the error analysis raises the coefficient
 // by 3 %, past the largest 32-bit real. That rerun fails the run, the same on the
-// calling thread as in the pipeline, and the case keeps its inputs.
+// calling thread as in the pipeline (which its two reruns enter only when nothing keeps
+// them serial), and the case keeps its inputs.
 TEST(RunModel, RerunWhoseHydraulicsOverflowFailsTheRunOnEveryThreadCount) {
   std::vector<std::vector<double>> ends;
   for (const int threads : {1, 4}) {
     SCOPED_TRACE(threads);
-    const engine::ScopedAnalysisThreading threading({.threads = threads, .minimumSegments = 0, .minimumReruns = 0});
+    const engine::ScopedAnalysisThreading threading(Pipelining(threads));
     TestProgram tp;
     FillChain(*tp, 12);
     CaseData& data = tp->caseData;
