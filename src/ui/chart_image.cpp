@@ -42,6 +42,10 @@ constexpr double kLabelShare = 0.3;
 // Upright labels a little too wide for their slot try these shares of the axis's font
 // before they are turned.
 constexpr double kSmallerLabelFonts[] = {0.9, 0.8};
+// The chart labels a log axis from the first power of its base at or above its low end,
+// which it finds through logarithms: a low end at a power below 1 comes out a rounding
+// above it and loses its label. The axis starts this share lower.
+constexpr double kBelowTheDecade = 1e-9;
 constexpr double kCapHalfWidth = 4;
 // Series sit side by side within their category, so that the bars do not cover each
 // other.
@@ -317,7 +321,7 @@ void ChartPicture::BuildValueAxis() {
     axis->setBase(base);
     axis->setLabelFormat("%g");
     axis->setMinorTickCount(minorTicks && base == 10.0 ? -1 : 0);
-    axis->setRange(range_.low, range_.high);
+    axis->setRange(range_.low * (1 - kBelowTheDecade), range_.high);
     valueAxis_ = axis;
   } else {
     auto* axis = new QValueAxis;

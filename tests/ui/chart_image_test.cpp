@@ -179,6 +179,34 @@ std::vector<std::string> Texts(const std::vector<ui::DrawnLabel>& labels) {
   return texts;
 }
 
+// The plot window's log axis starts at the decade below its lowest value (its chart's
+// minimum and crossing) and ends at the decade above the highest.
+TEST(DrawnAxisLabels, ALogAxisLabelsEveryDecadeFromItsBottomToItsTop) {
+  struct Case {
+    double bottom;
+    double highest;
+    std::vector<std::string> decades;
+  };
+  const Case cases[] = {
+      {0.001, 5, {"0.001", "0.01", "0.1", "1", "10"}},
+      {0.1, 0.6, {"0.1", "1"}},
+      {0.0001, 0.05, {"0.0001", "0.001", "0.01", "0.1"}},
+      {1, 30, {"1", "10", "100"}},
+      {10, 50, {"10", "100"}},
+      {10000, 20000, {"10000", "100000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bottom);
+    sheets::Chart chart;
+    chart.valueAxis.scaleType = sheets::ScaleType::Logarithmic;
+    chart.valueAxis.minimum = c.bottom;
+    chart.valueAxis.crossesAt = c.bottom;
+    chart.valueAxis.minorTickMark = 3;
+    chart.series.push_back(MakeSeries("Predicted", {c.bottom * 2, c.highest, c.bottom * 3}));
+    EXPECT_EQ(Texts(ui::DrawnAxisLabels(chart, QSize(649, 417)).valueLabels), c.decades);
+  }
+}
+
 // Labels that fit stay as they were: upright, as high as the value labels. Labels that the
 // plot area leaves a little too little room get a smaller font, wider ones are turned on
 // their side.
