@@ -16,15 +16,19 @@ class HelpWindow : public QWidget {
  public:
   HelpWindow();
 
-  // Shows the page at path (an existing file), then shows and raises the window.
+  // Shows the page at path (an existing file), then shows and raises the window. While a
+  // modal dialog waits, the window opens clear of it.
   void showPage(const QString& path);
   // The page shown, as a file URL, also after following a link; empty before the
   // first page.
   QUrl page() const;
 
  private:
+  void placeClearOf(const QWidget& dialog);
+
   QTextBrowser* browser_;
-  QUrl folder_;  // the folder of the pages, against which links resolve
+  QUrl folder_;          // the folder of the pages, against which links resolve
+  bool opened_ = false;  // shown before: it has a place of its own
 };
 
 }  // namespace ui
