@@ -33,11 +33,13 @@ HelpWindow::HelpWindow() : QWidget(nullptr), browser_(new QTextBrowser(this)) {
   resize(720, 600);
 }
 
-void HelpWindow::showPage(const QString& path) {
+void HelpWindow::showPage(const QString& path, const QString& section) {
   const QFileInfo file(path);
   folder_ = QUrl::fromLocalFile(file.absolutePath() + "/");
   browser_->setSearchPaths(QStringList{file.absolutePath()});
-  browser_->setSource(QUrl::fromLocalFile(file.absoluteFilePath()), QTextDocument::HtmlResource);
+  QUrl url = QUrl::fromLocalFile(file.absoluteFilePath());
+  if (!section.isEmpty()) url.setFragment(section);
+  browser_->setSource(url, QTextDocument::HtmlResource);
   // A dialog that waits for the user (the about box's Disclaimer) keeps its buttons in sight.
   if (const QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this && dialog->isVisible()) {
     placeClearOf(*dialog);
