@@ -14,6 +14,7 @@ namespace ui {
 
 namespace {
 
+constexpr QSize kOpeningSize(720, 600);
 // Beside a dialog on a small screen the window may open smaller, down to a size that
 // still shows a few lines of a page.
 constexpr ScreenSize kLeastSizeBeside{320, 240};
@@ -30,7 +31,8 @@ HelpWindow::HelpWindow() : QWidget(nullptr), browser_(new QTextBrowser(this)) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(browser_);
-  resize(720, 600);
+  resize(kOpeningSize);
+  placedSize_ = kOpeningSize;
 }
 
 void HelpWindow::showPage(const QString& path, const QString& section) {
@@ -59,9 +61,12 @@ void HelpWindow::placeClearOf(const QWidget& dialog) {
   // Before it is first shown this window has no frame to measure; the dialog's is alike.
   const QMargins frame = FrameMargins(opened_ && isVisible() ? *this : dialog);
   const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
-  const QSize wanted = size() + extra;
   std::optional<ScreenRect> standing;
-  if (opened_ && !isMinimized()) standing = ScreenRect{pos().x(), pos().y(), wanted.width(), wanted.height()};
+  if (opened_ && !isMinimized()) {
+    standing = ScreenRect{pos().x(), pos().y(), width() + extra.width(), height() + extra.height()};
+  }
+  // The size the user gave it, else the opening size even where it was put smaller.
+  const QSize wanted = (size() != placedSize_ ? size() : kOpeningSize) + extra;
   const ScreenRect placed = PlaceClearOfDialog(ScreenRectOf(dialog.screen()->availableGeometry()), standing,
                                                ScreenRectOf(dialog.frameGeometry()), ControlsOf(dialog),
                                                {wanted.width(), wanted.height()}, kLeastSizeBeside);
@@ -69,6 +74,7 @@ void HelpWindow::placeClearOf(const QWidget& dialog) {
   resize(placed.width - extra.width(), placed.height - extra.height());
   // A window's position is that of its frame.
   move(placed.x, placed.y);
+  placedSize_ = size();
 }
 
 QUrl HelpWindow::page() const {

@@ -2,6 +2,7 @@
 // The program's one help window: a modeless, ownerless window that shows the help
 // pages, one HTML page at a time, with the links between them working.
 
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QWidget>
@@ -30,6 +31,7 @@ class HelpWindow : public QWidget {
   QTextBrowser* browser_;
   QUrl folder_;          // the folder of the pages, against which links resolve
   bool opened_ = false;  // shown before: it has a place of its own
+  QSize placedSize_;     // the size it was last given, at first its opening size
 };
 
 }  // namespace ui
