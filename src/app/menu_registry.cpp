@@ -25,6 +25,9 @@ namespace {
 
 constexpr RunGuard ValidRun = RunGuard::ValidRun;
 
+// Topic 196 covers the error messages first and the user mode below them.
+constexpr const char* UserModeSection = "usermode";
+
 // The handlers, one per kind of command; the rows below bind them to their items.
 void Editing(MenuWindow& w, Editor editor) {
   w.OpenEditor(editor);
@@ -373,16 +376,22 @@ const std::vector<MenuEntry>& MenuTree() {
        .parent = "mnuWarnings",
        .caption = "&Don't Show",
        .handler = [](W& w, E) { SetWarnings(w, false); }},
-      {.name = "mnuUserMode", .parent = "mnuOptions", .caption = "&User Mode", .helpId = 196},
+      {.name = "mnuUserMode",
+       .parent = "mnuOptions",
+       .caption = "&User Mode",
+       .helpId = 196,
+       .helpSection = UserModeSection},
       {.name = "mnuUser0",
        .parent = "mnuUserMode",
        .caption = "&Standard",
        .helpId = 196,
+       .helpSection = UserModeSection,
        .handler = [](W& w, E) { ChooseUserMode(w, 0); }},
       {.name = "mnuUser1",
        .parent = "mnuUserMode",
        .caption = "&Advanced",
        .helpId = 196,
+       .helpSection = UserModeSection,
        .handler = [](W& w, E) { ChooseUserMode(w, 1); }},
       {.name = "mnuDebug", .parent = "mnuUserMode", .caption = "&Debug", .alwaysDisabled = true},
 

@@ -54,6 +54,7 @@ struct MenuEntry {
   std::string parent{};  // "" for the menu bar
   std::string caption{};
   int helpId = 0;
+  std::string helpSection{};    // the anchor on the topic's page that F1 opens at; "": its top
   bool advanced = false;        // disabled in Standard mode
   bool hidden = false;          // never shown, never enabled
   bool alwaysDisabled = false;  // shown, never enabled, no command

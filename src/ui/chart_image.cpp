@@ -7,8 +7,10 @@
 
 #include <QBuffer>
 #include <QFontMetrics>
+#include <QGraphicsItemGroup>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPainter>
 #include <QSet>
 #include <QtCharts/QCategoryAxis>
@@ -37,6 +39,13 @@ constexpr int kMostDecades = 12;
 constexpr double kMarkerSize = 9;
 // Labels turned on their side take at most this share of the picture's height.
 constexpr double kLabelShare = 0.3;
+// Upright labels a little too wide for their slot try these shares of the axis's font
+// before they are turned.
+constexpr double kSmallerLabelFonts[] = {0.9, 0.8};
+// The chart labels a log axis from the first power of its base at or above its low end,
+// which it finds through logarithms: a low end at a power below 1 comes out a rounding
+// above it and loses its label. The axis starts this share lower.
+constexpr double kBelowTheDecade = 1e-9;
 constexpr double kCapHalfWidth = 4;
 // Series sit side by side within their category, so that the bars do not cover each
 // other.
@@ -142,9 +151,14 @@ class ChartPicture {
  public:
   ChartPicture(const sheets::Chart& chart, QSize size);
   QImage Render();
+  DrawnAxes Labels() const;
 
  private:
   void BuildCategoryAxis();
+  void SetCategoryLabels(bool turned);
+  void Layout();
+  void FitCategoryLabels();
+  bool CategoryLabelsWhole() const;
   void BuildValueAxis();
   void BuildSeries();
   void DrawErrorBars(QPainter& painter);
@@ -159,6 +173,10 @@ class ChartPicture {
   AxisRange range_;
   QGraphicsScene scene_;
   QChart* chart_;  // owned by scene_
+  QCategoryAxis* categoryAxis_ = nullptr;
+  QFont labelsFont_;
+  bool turned_ = false;
+  QSet<QString> labels_;  // the category labels as given to the axis
   QAbstractAxis* valueAxis_ = nullptr;
   std::vector<QScatterSeries*> series_;
 };
@@ -193,36 +211,104 @@ ChartPicture::ChartPicture(const sheets::Chart& chart, QSize size)
   BuildCategoryAxis();
   BuildValueAxis();
   BuildSeries();
+  Layout();
+  FitCategoryLabels();
 }
 
+// Upright labels while they fit their category's width, else turned on their side
+// (FitCategoryLabels settles the labels that come near to fitting).
 void ChartPicture::BuildCategoryAxis() {
-  auto* axis = new QCategoryAxis;
-  axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
-  axis->setStartValue(-0.5);
-  axis->setGridLineVisible(false);
-  // Upright labels while they fit their category's width, else turned on their side
-  // and cut to a part of the picture's height.
-  const QFontMetrics metrics(axis->labelsFont());
+  categoryAxis_ = new QCategoryAxis;
+  categoryAxis_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionCenter);
+  categoryAxis_->setStartValue(-0.5);
+  categoryAxis_->setGridLineVisible(false);
+  labelsFont_ = categoryAxis_->labelsFont();
+  const QFontMetrics metrics(labelsFont_);
   int widest = 0;
   for (const QString& category : categories_) widest = std::max(widest, metrics.horizontalAdvance(category));
   const double slot = size_.width() * 0.8 / std::max<qsizetype>(1, categories_.size());
-  const bool turned = widest > slot;
-  if (turned) {
-    axis->setLabelsAngle(-90);
-    axis->setTruncateLabels(false);
-  }
+  SetCategoryLabels(widest > slot);
+  categoryAxis_->setRange(-0.5, std::max<double>(0.5, static_cast<double>(categories_.size()) - 0.5));
+  categoryAxis_->setTitleText(QString::fromStdString(source_.categoryTitle));
+  chart_->addAxis(categoryAxis_, Qt::AlignBottom);
+}
+
+// The category labels upright, or turned on their side and cut to a part of the
+// picture's height, at the axis's own font.
+void ChartPicture::SetCategoryLabels(bool turned) {
+  turned_ = turned;
+  categoryAxis_->setLabelsFont(labelsFont_);
+  categoryAxis_->setLabelsAngle(turned ? -90 : 0);
+  categoryAxis_->setTruncateLabels(!turned);
+  for (const QString& label : categoryAxis_->categoriesLabels()) categoryAxis_->remove(label);
+  const QFontMetrics metrics(labelsFont_);
   const int longest = static_cast<int>(size_.height() * kLabelShare);
-  QSet<QString> used;
+  labels_.clear();
   for (qsizetype j = 0; j < categories_.size(); ++j) {
     QString label = turned ? metrics.elidedText(categories_[j], Qt::ElideRight, longest) : categories_[j];
     // Labels must differ: a repeated name gets zero-width spaces, which show nothing.
-    while (used.contains(label)) label += QChar(0x200B);
-    used.insert(label);
-    axis->append(label, static_cast<double>(j) + 0.5);
+    while (labels_.contains(label)) label += QChar(0x200B);
+    labels_.insert(label);
+    categoryAxis_->append(label, static_cast<double>(j) + 0.5);
   }
-  axis->setRange(-0.5, std::max<double>(0.5, static_cast<double>(categories_.size()) - 0.5));
-  axis->setTitleText(QString::fromStdString(source_.categoryTitle));
-  chart_->addAxis(axis, Qt::AlignBottom);
+}
+
+void ChartPicture::Layout() {
+  chart_->setGeometry(QRectF(QPointF(0, 0), QSizeF(size_)));
+  // The chart lays itself out on a posted event; the picture needs it now.
+  if (QGraphicsLayout* layout = chart_->layout()) {
+    layout->invalidate();
+    layout->activate();
+  }
+}
+
+// Upright labels that the chart had to shorten (the plot leaves them less room than a
+// category's share of the picture) try a smaller font, and are turned on their side
+// when even that cuts one.
+void ChartPicture::FitCategoryLabels() {
+  if (turned_ || CategoryLabelsWhole()) return;
+  for (const double share : kSmallerLabelFonts) {
+    QFont smaller = labelsFont_;
+    smaller.setPointSizeF(labelsFont_.pointSizeF() * share);
+    categoryAxis_->setLabelsFont(smaller);
+    Layout();
+    if (CategoryLabelsWhole()) return;
+  }
+  SetCategoryLabels(true);
+  Layout();
+}
+
+// Whether every category label is drawn as given: the chart shortens an upright label
+// that does not fit its place.
+bool ChartPicture::CategoryLabelsWhole() const {
+  const std::vector<DrawnLabel> drawn = Labels().categoryLabels;
+  return std::all_of(drawn.begin(), drawn.end(),
+                     [this](const DrawnLabel& label) { return labels_.contains(label.text); });
+}
+
+// The chart's axis labels are text items grouped per axis: those below the plot area
+// are the categories', those left of it the values'.
+DrawnAxes ChartPicture::Labels() const {
+  DrawnAxes axes;
+  axes.plotArea = chart_->plotArea();
+  for (QGraphicsItem* item : scene_.items()) {
+    const auto* text = qgraphicsitem_cast<QGraphicsTextItem*>(item);
+    const QGraphicsItem* group = item->parentItem();
+    if (!text || !text->isVisible() || !group || group->type() != QGraphicsItemGroup::Type) continue;
+    DrawnLabel label{text->toPlainText(), text->sceneBoundingRect()};
+    if (label.text.isEmpty()) continue;
+    const QPointF centre = label.place.center();
+    if (centre.x() < axes.plotArea.left()) {
+      axes.valueLabels.push_back(std::move(label));
+    } else if (centre.y() > axes.plotArea.bottom()) {
+      axes.categoryLabels.push_back(std::move(label));
+    }
+  }
+  std::sort(axes.categoryLabels.begin(), axes.categoryLabels.end(),
+            [](const DrawnLabel& a, const DrawnLabel& b) { return a.place.center().x() < b.place.center().x(); });
+  std::sort(axes.valueLabels.begin(), axes.valueLabels.end(),
+            [](const DrawnLabel& a, const DrawnLabel& b) { return a.place.center().y() > b.place.center().y(); });
+  return axes;
 }
 
 void ChartPicture::BuildValueAxis() {
@@ -235,7 +321,7 @@ void ChartPicture::BuildValueAxis() {
     axis->setBase(base);
     axis->setLabelFormat("%g");
     axis->setMinorTickCount(minorTicks && base == 10.0 ? -1 : 0);
-    axis->setRange(range_.low, range_.high);
+    axis->setRange(range_.low * (1 - kBelowTheDecade), range_.high);
     valueAxis_ = axis;
   } else {
     auto* axis = new QValueAxis;
@@ -311,9 +397,6 @@ void ChartPicture::DrawCrossing(QPainter& painter) {
 
 QImage ChartPicture::Render() {
   const QRectF bounds(QPointF(0, 0), QSizeF(size_));
-  chart_->setGeometry(bounds);
-  // The chart lays itself out on a posted event; the picture needs it now.
-  if (QGraphicsLayout* layout = chart_->layout()) layout->activate();
   QImage image(size_, QImage::Format_ARGB32_Premultiplied);
   if (image.isNull()) return image;
   image.fill(Qt::white);
@@ -333,10 +416,23 @@ AxisRange ValueAxisRange(const sheets::Chart& chart) {
   return RangeOf(CollectSeries(chart, logScale), chart.valueAxis);
 }
 
+namespace {
+
+bool UsableSize(QSize size) {
+  return size.width() > 0 && size.height() > 0 &&
+         static_cast<long long>(size.width()) * size.height() <= kMaxChartPixels;
+}
+
+}  // namespace
+
 QImage DrawChart(const sheets::Chart& chart, QSize size) {
-  if (size.width() <= 0 || size.height() <= 0) return {};
-  if (static_cast<long long>(size.width()) * size.height() > kMaxChartPixels) return {};
+  if (!UsableSize(size)) return {};
   return ChartPicture(chart, size).Render();
+}
+
+DrawnAxes DrawnAxisLabels(const sheets::Chart& chart, QSize size) {
+  if (!UsableSize(size)) return {};
+  return ChartPicture(chart, size).Labels();
 }
 
 std::vector<unsigned char> PngBytes(const QImage& image) {

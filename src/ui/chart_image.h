@@ -5,7 +5,9 @@
 #include <vector>
 
 #include <QImage>
+#include <QRectF>
 #include <QSize>
+#include <QString>
 
 #include "sheets/chart.h"
 
@@ -30,6 +32,22 @@ struct AxisRange {
 // one, else from 0 (linear) or the power of ten below the lowest value (log), up to the
 // highest value or bar end, rounded up to a tick (linear) or a power of ten (log).
 AxisRange ValueAxisRange(const sheets::Chart& chart);
+
+// A label as the picture draws it: its text and where it lies in the picture.
+struct DrawnLabel {
+  QString text;
+  QRectF place;
+};
+
+struct DrawnAxes {
+  QRectF plotArea;
+  std::vector<DrawnLabel> categoryLabels;  // left to right
+  std::vector<DrawnLabel> valueLabels;     // bottom to top
+};
+
+// The axes' labels as DrawChart draws the chart at size, for a look at what they show.
+// An empty or too large size gives none.
+DrawnAxes DrawnAxisLabels(const sheets::Chart& chart, QSize size);
 
 // The image as the bytes of a PNG file; empty for a null image.
 std::vector<unsigned char> PngBytes(const QImage& image);

@@ -12,38 +12,43 @@
 namespace ui {
 namespace {
 
-// A menu's id: its own, or that of the item that opens it.
-int MenuContext(const QMenu& menu) {
-  if (const int topic = HelpContext(menu); topic > 0) return topic;
-  return menu.menuAction() ? HelpContext(*menu.menuAction()) : 0;
+const QObject* WithContext(const QObject* object) { return object && HelpContext(*object) > 0 ? object : nullptr; }
+
+// What carries a menu's id: the menu itself, or the item that opens it.
+const QObject* MenuContext(const QMenu& menu) {
+  if (const QObject* carrier = WithContext(&menu)) return carrier;
+  return WithContext(menu.menuAction());
 }
 
 // The highlighted item of the popped-up menu, then the menus it hangs from and the
 // window of the menu bar.
-int MenuTopic(const QMenu& menu) {
-  if (const QAction* item = menu.activeAction(); item && HelpContext(*item) > 0) return HelpContext(*item);
+const QObject* MenuCarrier(const QMenu& menu) {
+  if (const QObject* item = WithContext(menu.activeAction())) return item;
   for (const QWidget* widget = &menu; widget; widget = widget->parentWidget()) {
     const auto* parentMenu = qobject_cast<const QMenu*>(widget);
-    if (const int topic = parentMenu ? MenuContext(*parentMenu) : HelpContext(*widget); topic > 0) return topic;
+    if (const QObject* carrier = parentMenu ? MenuContext(*parentMenu) : WithContext(widget)) return carrier;
   }
-  return 0;
+  return nullptr;
 }
 
 // The receiver, then its ancestors up to and including its window. A popup (a list's
 // drop-down) belongs to the window it opened from.
-int WindowTopic(const QWidget& receiver) {
+const QObject* WindowCarrier(const QWidget& receiver) {
   for (const QWidget* widget = &receiver; widget; widget = widget->parentWidget()) {
-    if (const int topic = HelpContext(*widget); topic > 0) return topic;
+    if (const QObject* carrier = WithContext(widget)) return carrier;
     if (widget->isWindow() && widget->windowType() != Qt::Popup) break;
   }
-  return 0;
+  return nullptr;
 }
 
 }  // namespace
 
 void SetHelpContext(QWidget& widget, int topic) { widget.setProperty(kHelpContextProperty, topic); }
 
-void SetHelpContext(QAction& action, int topic) { action.setProperty(kHelpContextProperty, topic); }
+void SetHelpContext(QAction& action, int topic, const std::string& section) {
+  action.setProperty(kHelpContextProperty, topic);
+  action.setProperty(kHelpSectionProperty, QString::fromStdString(section));
+}
 
 int HelpContext(const QObject& object) {
   bool ok = false;
@@ -51,12 +56,20 @@ int HelpContext(const QObject& object) {
   return ok ? topic : 0;
 }
 
-int TopicForHelpKey(QWidget* receiver) {
-  if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget())) return MenuTopic(*menu);
-  if (!receiver) receiver = QApplication::focusWidget();
-  if (!receiver) receiver = QApplication::activeWindow();
-  return receiver ? WindowTopic(*receiver) : 0;
+HelpRequest HelpForHelpKey(QWidget* receiver) {
+  const QObject* carrier = nullptr;
+  if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget())) {
+    carrier = MenuCarrier(*menu);
+  } else {
+    if (!receiver) receiver = QApplication::focusWidget();
+    if (!receiver) receiver = QApplication::activeWindow();
+    if (receiver) carrier = WindowCarrier(*receiver);
+  }
+  if (!carrier) return {};
+  return {HelpContext(*carrier), carrier->property(kHelpSectionProperty).toString().toStdString()};
 }
+
+int TopicForHelpKey(QWidget* receiver) { return HelpForHelpKey(receiver).topic; }
 
 HelpKeyFilter::HelpKeyFilter(HelpFacility& help, QObject* parent) : QObject(parent), help_(help) {}
 
@@ -68,7 +81,10 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   // it once, at the widget.
   auto* widget = qobject_cast<QWidget*>(watched);
   if (!widget) return false;
-  if (!key->isAutoRepeat()) help_.ShowHelp(TopicForHelpKey(widget));
+  if (!key->isAutoRepeat()) {
+    const HelpRequest request = HelpForHelpKey(widget);
+    help_.ShowHelp(request.topic, request.section);
+  }
   return true;
 }
 

@@ -62,7 +62,7 @@ bool HelpFacility::HelpFolder(std::string& folder) {
   return true;
 }
 
-void HelpFacility::HHDisplayTopicID() {
+void HelpFacility::HHDisplayTopicID(const std::string& section) {
   std::string folder;
   if (!HelpFolder(folder)) return;
   // A topic without its page is no reason for a warning: the contents lead on.
@@ -71,7 +71,7 @@ void HelpFacility::HHDisplayTopicID() {
     HHDisplayContents();
     return;
   }
-  Show(page.toStdString());
+  Show(page.toStdString(), section);
 }
 
 void HelpFacility::HHDisplayContents() {
@@ -86,22 +86,22 @@ void HelpFacility::HHClose() {
   if (window_) window_->close();
 }
 
-void HelpFacility::ShowHelp(int topic) noexcept {
+void HelpFacility::ShowHelp(int topic, const std::string& section) noexcept {
   try {
     if (topic <= 0) {
       HHDisplayContents();
     } else {
       HHTopicID = topic;
-      HHDisplayTopicID();
+      HHDisplayTopicID(section);
     }
   } catch (...) {
     // Help is never a reason for a command to fail.
   }
 }
 
-void HelpFacility::Show(const std::string& page) {
+void HelpFacility::Show(const std::string& page, const std::string& section) {
   if (!window_) window_ = std::make_unique<HelpWindow>();
-  window_->showPage(Q(page));
+  window_->showPage(Q(page), Q(section));
 }
 
 }  // namespace ui

@@ -25,8 +25,9 @@ class HelpFacility {
   // The topic that HHDisplayTopicID opens.
   std::int32_t HHTopicID = 0;
 
-  // Opens the page of topic HHTopicID; a topic without a page opens the contents.
-  void HHDisplayTopicID();
+  // Opens the page of topic HHTopicID, at its section when one is named (an anchor on
+  // the page); a topic without a page opens the contents.
+  void HHDisplayTopicID(const std::string& section = {});
   void HHDisplayContents();
   // Closes the help window.
   void HHClose();
@@ -35,8 +36,9 @@ class HelpFacility {
   // back. When missing, the warning of the help class.
   bool EnsureFileExists(std::string& fileToFind);
 
-  // Topic 0 or below opens the contents, any other the topic's page. Never throws.
-  void ShowHelp(int topic) noexcept;
+  // Topic 0 or below opens the contents, any other the topic's page, at section when one
+  // is named. Never throws.
+  void ShowHelp(int topic, const std::string& section = {}) noexcept;
 
   // The help window, or nothing before a page was first shown.
   HelpWindow* Window() const { return window_.get(); }
@@ -45,7 +47,7 @@ class HelpFacility {
   // Sets folder to the help folder with a trailing "/"; false after the warning when
   // the folder is missing.
   bool HelpFolder(std::string& folder);
-  void Show(const std::string& page);
+  void Show(const std::string& page, const std::string& section = {});
 
   Prompts& prompts_;
   std::unique_ptr<HelpWindow> window_;

@@ -93,4 +93,11 @@ ScreenRect PlaceBeside(const ScreenRect& screen, const ScreenRect& main, const s
   return best;
 }
 
+ScreenRect PlaceClearOfDialog(const ScreenRect& screen, const std::optional<ScreenRect>& standing,
+                              const ScreenRect& dialog, const std::vector<ScreenRect>& controls, ScreenSize wanted,
+                              ScreenSize minimum) {
+  if (standing && !standing->Overlaps(dialog)) return *standing;
+  return PlaceBeside(screen, dialog, controls, wanted, minimum);
+}
+
 }  // namespace ui

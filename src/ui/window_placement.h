@@ -2,6 +2,7 @@
 // Where a window goes on the screen, worked out without a window: rectangles in pixels
 // of the desktop, frames included.
 
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -43,5 +44,13 @@ ScreenRect KeepOnScreen(const ScreenRect& screen, ScreenPoint topLeft, ScreenSiz
 // controls (then the least of the main window).
 ScreenRect PlaceBeside(const ScreenRect& screen, const ScreenRect& main, const std::vector<ScreenRect>& controls,
                        ScreenSize wanted, ScreenSize minimum);
+
+// Where a window of the wanted size opens while a modal dialog waits for the user: where
+// it stands (standing: it was open before) when it overlaps nothing of the dialog, else
+// beside the dialog as PlaceBeside places a window beside the main window, so that the
+// dialog's controls stay in sight.
+ScreenRect PlaceClearOfDialog(const ScreenRect& screen, const std::optional<ScreenRect>& standing,
+                              const ScreenRect& dialog, const std::vector<ScreenRect>& controls, ScreenSize wanted,
+                              ScreenSize minimum);
 
 }  // namespace ui

@@ -1,7 +1,6 @@
 #include "ui/workbook_window.h"
 
 #include <QAbstractItemDelegate>
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -24,6 +23,7 @@
 
 #include "ui/sheet_cell_delegate.h"
 #include "ui/sheet_table_model.h"
+#include "ui/window_geometry.h"
 #include "ui/window_placement.h"
 
 namespace ui {
@@ -39,32 +39,6 @@ constexpr int kRowPadding = 3;
 // a narrow window the user can widen beats one over the main window's controls.
 constexpr QSize kOpeningSize(760, 520);
 constexpr ScreenSize kLeastSizeBeside{240, 180};
-
-ScreenRect ScreenRectOf(const QRect& rect) { return {rect.x(), rect.y(), rect.width(), rect.height()}; }
-
-// The controls of a window on the desktop: its visible widgets, looking into those that
-// only group others (the text box, with its scroll bars, is one control).
-void CollectControls(const QWidget& parent, std::vector<ScreenRect>& controls) {
-  for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (child->isWindow() || !child->isVisible()) continue;
-    const bool groups = !qobject_cast<QAbstractScrollArea*>(child) &&
-                        std::any_of(child->children().begin(), child->children().end(), [](QObject* object) {
-                          auto* widget = qobject_cast<QWidget*>(object);
-                          return widget && !widget->isWindow() && widget->isVisible();
-                        });
-    if (groups) {
-      CollectControls(*child, controls);
-    } else {
-      controls.push_back(ScreenRectOf(QRect(child->mapToGlobal(QPoint(0, 0)), child->size())));
-    }
-  }
-}
-
-// The window frame's width on each side; none before the window is shown.
-QMargins FrameMargins(const QWidget& window) {
-  const QWindow* handle = window.windowHandle();
-  return handle && window.isVisible() ? handle->frameMargins() : QMargins();
-}
 
 // A column width in characters of the digit '0' as pixels of font.
 int ColumnPixels(const QFontMetrics& font, double characters) {
@@ -217,11 +191,9 @@ void WorkbookWindow::placeBesideMainWindow() {
   const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
   // The size the user gave it, else the opening size even where it was put smaller.
   const QSize wanted = (placed_ && size() != placedSize_ ? size() : kOpeningSize) + extra;
-  std::vector<ScreenRect> controls;
-  CollectControls(*mainWindow_, controls);
   const ScreenRect placed =
       PlaceBeside(ScreenRectOf(mainWindow_->screen()->availableGeometry()), ScreenRectOf(mainWindow_->frameGeometry()),
-                  controls, {wanted.width(), wanted.height()}, kLeastSizeBeside);
+                  ControlsOf(*mainWindow_), {wanted.width(), wanted.height()}, kLeastSizeBeside);
   resize(placed.width - extra.width(), placed.height - extra.height());
   // A window's position is that of its frame.
   placedAt_ = QPoint(placed.x, placed.y);

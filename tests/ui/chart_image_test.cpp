@@ -173,6 +173,83 @@ TEST(ValueAxisRange, ABarToTheEdgeLeavesTheExtentsToTheOthers) {
   }
 }
 
+std::vector<std::string> Texts(const std::vector<ui::DrawnLabel>& labels) {
+  std::vector<std::string> texts;
+  for (const ui::DrawnLabel& label : labels) texts.push_back(label.text.toStdString());
+  return texts;
+}
+
+// The plot window's log axis starts at the decade below its lowest value (its chart's
+// minimum and crossing) and ends at the decade above the highest.
+TEST(DrawnAxisLabels, ALogAxisLabelsEveryDecadeFromItsBottomToItsTop) {
+  struct Case {
+    double bottom;
+    double highest;
+    std::vector<std::string> decades;
+  };
+  const Case cases[] = {
+      {0.001, 5, {"0.001", "0.01", "0.1", "1", "10"}},
+      {0.1, 0.6, {"0.1", "1"}},
+      {0.0001, 0.05, {"0.0001", "0.001", "0.01", "0.1"}},
+      {1, 30, {"1", "10", "100"}},
+      {10, 50, {"10", "100"}},
+      {10000, 20000, {"10000", "100000"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bottom);
+    sheets::Chart chart;
+    chart.valueAxis.scaleType = sheets::ScaleType::Logarithmic;
+    chart.valueAxis.minimum = c.bottom;
+    chart.valueAxis.crossesAt = c.bottom;
+    chart.valueAxis.minorTickMark = 3;
+    chart.series.push_back(MakeSeries("Predicted", {c.bottom * 2, c.highest, c.bottom * 3}));
+    EXPECT_EQ(Texts(ui::DrawnAxisLabels(chart, QSize(649, 417)).valueLabels), c.decades);
+  }
+}
+
+// Labels that fit stay as they were: upright, as high as the value labels. Labels that the
+// plot area leaves a little too little room get a smaller font, wider ones are turned on
+// their side.
+TEST(DrawnAxisLabels, CategoryLabelsShowWholeWithinTheirSlots) {
+  enum Shape { AsGiven, Smaller, Turned };
+  struct Case {
+    const char* what;
+    std::vector<std::string> categories;
+    Shape shape;
+  };
+  const Case cases[] = {
+      {"short", {"0.20", "0.40", "0.60", "0.80", "1.00", "1.20", "1.40", "1.60", "1.80", "2.00"}, AsGiven},
+      {"nearly fitting",
+       {"0.20", "166.84", "333.49", "500.13", "666.78", "833.42", "1000.07", "1166.71", "1333.36", "1500.00"},
+       Smaller},
+      {"too wide",
+       {"0.20", "1666.84", "3333.49", "5000.13", "6666.78", "8333.42", "10000.07", "11666.71", "13333.36", "15000.00"},
+       Turned},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheets::Chart chart;
+    chart.series.push_back(MakeSeries("Predicted", std::vector<double>(c.categories.size(), 10)));
+    chart.series[0].categories = c.categories;
+    const ui::DrawnAxes axes = ui::DrawnAxisLabels(chart, QSize(647, 415));
+    EXPECT_EQ(Texts(axes.categoryLabels), c.categories);
+    ASSERT_EQ(axes.categoryLabels.size(), c.categories.size());
+    ASSERT_FALSE(axes.valueLabels.empty());
+    const double slot = axes.plotArea.width() / static_cast<double>(c.categories.size());
+    for (size_t j = 0; j < c.categories.size(); ++j) {
+      SCOPED_TRACE(c.categories[j]);
+      const QRectF& place = axes.categoryLabels[j].place;
+      EXPECT_GE(place.left(), axes.plotArea.left() + slot * static_cast<double>(j));
+      EXPECT_LE(place.right(), axes.plotArea.left() + slot * static_cast<double>(j + 1));
+      EXPECT_LE(place.bottom(), 415);
+      EXPECT_EQ(place.width() > place.height(), c.shape != Turned);
+      if (c.shape != Turned) {
+        EXPECT_EQ(place.height() == axes.valueLabels[0].place.height(), c.shape == AsGiven);
+      }
+    }
+  }
+}
+
 TEST(PngBytes, ReadBackAsTheSameImage) {
   const QImage image = ui::DrawChart(PlotLike(true), QSize(320, 200));
   const std::vector<unsigned char> bytes = ui::PngBytes(image);

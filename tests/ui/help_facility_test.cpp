@@ -10,9 +10,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include <gtest/gtest.h>
@@ -20,6 +24,7 @@
 #include "grab.h"
 #include "scripted_prompts.h"
 #include "ui/help_window.h"
+#include "ui/window_geometry.h"
 
 namespace ui {
 namespace {
@@ -144,6 +149,32 @@ TEST_F(HelpFacilityTest, EveryRequestUsesTheOneOwnerlessWindowAndHHCloseClosesIt
   EXPECT_EQ(help_.Window(), first);
   EXPECT_TRUE(first->isVisible());
   EXPECT_EQ(PageShown(help_), "contents.htm");
+}
+
+// The about box is modal; its Disclaimer opens the help window beside it, not over its
+// buttons, also when the help window stood over it before.
+TEST_F(HelpFacilityTest, OverAModalDialogTheWindowOpensBesideIt) {
+  QDialog dialog;
+  auto* ok = new QPushButton("OK", &dialog);
+  ok->setGeometry(300, 160, 52, 24);
+  dialog.setFixedSize(375, 192);
+  dialog.move(20, 40);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+  const ScreenRect about = ScreenRectOf(dialog.frameGeometry());
+  for (const char* when : {"first opened", "opened again over the dialog"}) {
+    SCOPED_TRACE(when);
+    help_.ShowHelp(100);
+    HelpWindow* window = help_.Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const ScreenRect help = ScreenRectOf(window->frameGeometry());
+    EXPECT_FALSE(help.Overlaps(about));
+    EXPECT_TRUE(ScreenRectOf(window->screen()->availableGeometry()).Overlaps(help));
+    window->move(dialog.pos());
+  }
 }
 
 TEST_F(HelpFacilityTest, LinksBetweenPagesLeadToThePageNamed) {

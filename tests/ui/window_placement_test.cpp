@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -115,6 +116,53 @@ TEST(PlaceBeside, OpensRightLeftOrBelowTheMainWindowElseWhereItHidesTheFewestCon
     EXPECT_TRUE(placed.x >= c.screen.x && placed.y >= c.screen.y && placed.right() <= c.screen.right() &&
                 placed.bottom() <= c.screen.bottom())
         << c.what;
+  }
+}
+
+// A help window opened from a modal dialog (the about box: three buttons along its foot)
+// stays where the user had it while it leaves the dialog free, else goes beside the
+// dialog, smaller where the screen has no room for it whole.
+TEST(PlaceClearOfDialog, KeepsAWindowClearOfTheDialogOrPutsItBeside) {
+  const ScreenSize wanted{722, 626};
+  const ScreenSize least{320, 240};
+  const ScreenRect wide{0, 0, 1920, 1080};
+  const ScreenRect aboutWide{772, 433, 377, 214};
+  const ScreenRect small{0, 0, 1024, 768};
+  const ScreenRect aboutSmall{323, 277, 377, 214};
+  const auto buttons = [](const ScreenRect& about) {
+    const int y = about.y + 175;
+    return std::vector<ScreenRect>{{about.x + 56, y, 100, 24}, {about.x + 176, y, 76, 24}, {about.x + 272, y, 52, 24}};
+  };
+  struct Case {
+    const char* what;
+    ScreenRect screen;
+    std::optional<ScreenRect> standing;
+    ScreenRect dialog;
+    ScreenRect placed;
+  };
+  for (const Case& c : {
+           Case{"never open: to the dialog's right", wide, {}, aboutWide, {1149, 433, 722, 626}},
+           Case{"open clear of the dialog: stays", wide, ScreenRect{40, 40, 722, 626}, aboutWide, {40, 40, 722, 626}},
+           Case{"open over the dialog's buttons: beside it",
+                wide,
+                ScreenRect{600, 300, 722, 626},
+                aboutWide,
+                {1149, 433, 722, 626}},
+           Case{"open over a corner of the dialog only: beside it too",
+                wide,
+                ScreenRect{1100, 0, 722, 440},
+                aboutWide,
+                {1149, 433, 722, 626}},
+           Case{"no room for it whole: narrower to the right, up from the screen's bottom",
+                small,
+                {},
+                aboutSmall,
+                {700, 142, 324, 626}},
+       }) {
+    const std::vector<ScreenRect> controls = buttons(c.dialog);
+    const ScreenRect placed = PlaceClearOfDialog(c.screen, c.standing, c.dialog, controls, wanted, least);
+    EXPECT_EQ(placed, c.placed) << c.what;
+    EXPECT_FALSE(placed.Overlaps(c.dialog)) << c.what;
   }
 }
 

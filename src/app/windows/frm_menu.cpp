@@ -99,7 +99,7 @@ void frmMenu::BuildMenus() {
     }
     action->setObjectName(QString::fromStdString(entry.name));
     action->setVisible(!entry.hidden);
-    ui::SetHelpContext(*action, entry.helpId);
+    ui::SetHelpContext(*action, entry.helpId, entry.helpSection);
     actions_[entry.name] = action;
   }
   for (const char* name : {"mnuwarnings0", "mnuwarnings1", "mnuUser0", "mnuUser1"}) actions_[name]->setCheckable(true);

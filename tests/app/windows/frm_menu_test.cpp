@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,10 +16,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextBrowser>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -35,6 +39,7 @@
 #include "temporary_folder.h"
 #include "test_program.h"
 #include "toolbar_test.h"
+#include "ui/help_context.h"
 #include "ui/help_facility.h"
 #include "ui/help_window.h"
 #include "ui/qt_host.h"
@@ -254,6 +259,55 @@ TEST(frmMenu, AboutBoxAndHelp) {
   EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/31.htm"));
   p.Action("mnuHelpContents")->trigger();
   EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/contents.htm"));
+}
+
+// Topic 196 starts with the error messages; F1 on the user-mode items opens it with its
+// User mode section in view, while the error list's Help opens it at the top.
+TEST(frmMenu, F1OnTheUserModeItemsOpensTheirSectionOfTheirTopic) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  ui::HelpKeyFilter filter(p.help);
+  qApp->installEventFilter(&filter);
+  // Whether the heading is wholly in the browser's view; the page's top is at 0.
+  const auto inView = [&p](const QString& heading, int* scrolled) {
+    auto* browser = p.help.Window()->findChild<QTextBrowser*>("helpBrowser");
+    *scrolled = browser->verticalScrollBar()->value();
+    for (QTextBlock block = browser->document()->begin(); block.isValid(); block = block.next()) {
+      if (block.text() != heading) continue;
+      const QRectF place = browser->document()->documentLayout()->blockBoundingRect(block);
+      return place.top() >= *scrolled && place.bottom() <= *scrolled + browser->viewport()->height();
+    }
+    return false;
+  };
+  struct Case {
+    const char* menu;         // the popped-up menu
+    const char* highlighted;  // its highlighted item; none: the menu's own topic
+  };
+  for (const Case& c : {Case{"mnuOptions", "mnuUserMode"}, Case{"mnuUserMode", "mnuUser0"},
+                        Case{"mnuUserMode", "mnuUser1"}, Case{"mnuUserMode", nullptr}}) {
+    SCOPED_TRACE(c.highlighted ? c.highlighted : "none");
+    QMenu* menu = p.Action(c.menu)->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(p.menu->mapToGlobal(QPoint(20, 20)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    if (c.highlighted) menu->setActiveAction(p.Action(c.highlighted));
+    ASSERT_EQ(menu->activeAction(), c.highlighted ? p.Action(c.highlighted) : nullptr);
+    QTest::keyClick(menu, Qt::Key_F1);
+    menu->close();
+    ASSERT_NE(p.help.Window(), nullptr);
+    EXPECT_TRUE(p.help.Window()->page().toLocalFile().endsWith("/196.htm"));
+    EXPECT_EQ(p.help.Window()->page().fragment().toStdString(), "usermode");
+    int scrolled = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return inView("User mode", &scrolled) && scrolled > 0; })) << scrolled;
+    p.help.HHClose();
+  }
+
+  p.help.ShowHelp(196);
+  EXPECT_TRUE(p.help.Window()->page().fragment().isEmpty());
+  int scrolled = -1;
+  EXPECT_TRUE(inView("Error messages", &scrolled));
+  EXPECT_EQ(scrolled, 0);
+  EXPECT_FALSE(inView("User mode", &scrolled));
 }
 
 TEST(frmMenu, TheWorksheetEditWaitsForContinueAndKeepsOrDropsTheEdits) {
