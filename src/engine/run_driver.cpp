@@ -152,6 +152,7 @@ void RunModel(Program& program) {
   log.stepFailed = 0;
   log.messageCount = 0;
   log.messageText.clear();
+  log.analysisFailure.clear();
   log.messagesOn = 1;
 
   CheckInputs(program);

@@ -23,11 +23,11 @@ void RunModel(Program& program);
 // resultsValid is 1 afterwards only when every step completed.
 void SolveModel(Program& program);
 // SolveModel's steps, in its order, for callers that run them apart (the error
-// analysis's pipeline): BeginSolve clears the flags and the dropped cause; SolveFlows solves the water
-// balance, checks every segment's hydraulics, builds the transport matrix and, when
-// asked, solves the conservative substance; SolveSubstance solves phosphorus or
-// nitrogen when it is modelled; FinishSolve computes the responses and the overall
-// balance, checks the segment balances and sets resultsValid.
+// analysis's pipeline): BeginSolve clears the flags and the log's droppedCause;
+// SolveFlows solves the water balance, checks every segment's hydraulics, builds the
+// transport matrix and, when asked, solves the conservative substance; SolveSubstance
+// solves phosphorus or nitrogen when it is modelled; FinishSolve computes the responses
+// and the overall balance, checks the segment balances and sets resultsValid.
 // Each step but the first returns false (or leaves resultsValid 0) when it failed.
 void BeginSolve(Program& program);
 bool SolveFlows(Program& program, bool conservative);
