@@ -120,7 +120,9 @@ TEST(AnalysisPipeline, EndsBitForBitWhereTheSerialAnalysisEnds) {
     Build(*serial, c.fixture);
     RunTwice(*serial, {.threads = 1});
     ASSERT_EQ(serial->resultsValid == 0, c.log != nullptr) << c.name << "\n" << serial->log.messageText;
-    if (c.log) EXPECT_EQ(serial->log.messageText, c.log) << c.name;
+    if (c.log) {
+      EXPECT_EQ(serial->log.messageText, c.log) << c.name;
+    }
     for (const Threading& t : threadings) {
       const std::string name = std::string(c.name) + ", " + std::to_string(t.threads) + " threads, " +
                                std::to_string(t.timedReruns) + " timed, lagging after " + std::to_string(t.lagAfter);
