@@ -66,7 +66,8 @@ auto Fields(const LabelTables& r) {
                   r.NsegmentTerms, r.segmentTermOrder, r.NsummaryTerms, r.summaryTermOrder);
 }
 auto Fields(const MessageLog& r) {
-  return std::tie(r.messageText, r.messageCount, r.messagesOn, r.showWarnings, r.errorFlag, r.stepFailed);
+  return std::tie(r.messageText, r.messageCount, r.messagesOn, r.showWarnings, r.errorFlag, r.stepFailed,
+                  r.droppedCause, r.analysisFailure);
 }
 auto Fields(const ModelResults& r) {
   return std::tie(r.predicted, r.predictedVariance, r.overallBalance, r.overallBalanceVariance, r.inflow, r.outflow,

@@ -5,7 +5,10 @@
 namespace casemodel {
 
 bool LogMessage(MessageLog& log, int severity, const std::string& text) {
-  if (!log.Collecting()) return false;
+  if (!log.Collecting()) {
+    if (severity > 0 && log.droppedCause.empty()) log.droppedCause = text;
+    return false;
+  }
   // The first message of a run replaces whatever an earlier run left.
   if (log.messageCount == 0) log.messageText.clear();
   if (severity < 0) return false;

@@ -16,6 +16,11 @@ struct MessageLog {
   Int showWarnings = 0;  // the user's choice to see warnings as they are logged
   Int errorFlag = 0;     // above 0 after a fatal error
   Int stepFailed = 0;    // a solution step ended early; set also while collection is off
+  // The first fatal message that collection dropped since the last solution began: what
+  // a silent rerun that failed leaves of its cause.
+  std::string droppedCause;
+  // Why the last error analysis stopped, named by the analysis; its caller logs it.
+  std::string analysisFailure;
 
   // The flags as the program tests them; each is written 0 or 1 only.
   bool Collecting() const { return messagesOn != 0; }

@@ -25,44 +25,159 @@ using namespace casemodel;
 
 namespace {
 
-// Calls visit(MeanCv&) for every uncertain input, in the one order that packing
-// and unpacking share. The first group (coefficients and calibration factors)
+// What an input of the analysis is: its kind, its item within the record (a
+// coefficient, a substance, an observed variable) and its record (a segment, a
+// tributary, a channel; 0 for the case's own).
+enum class InputKind {
+  Coefficient,
+  CalibrationFactor,
+  AtmosLoad,
+  GlobalInput,
+  MixedDepth,
+  HypolimneticThickness,
+  Turbidity,
+  Observed,
+  InternalLoad,
+  InflowConc,
+  Flow,
+  NonPointConc,
+  NonPointFlow,
+  AdvectiveFlow,
+  ExchangeFlow,
+};
+struct InputId {
+  InputKind kind;
+  int item;
+  int record;
+};
+
+// Calls visit(MeanCv&, InputId) for every uncertain input, in the one order that
+// packing and unpacking share. The first group (coefficients and calibration factors)
 // are the model parameters; onParameterEnd marks where they stop.
 template <typename Visit, typename ParameterEnd>
 void ForEachInput(Program& program, Visit visit, ParameterEnd onParameterEnd) {
   CaseData& data = program.caseData;
   ModelResults& results = program.results;
-  for (int k = 1; k <= program.dictionary.ncoef; ++k) visit(data.coefficients[k]);
+  using enum InputKind;
+  for (int k = 1; k <= program.dictionary.ncoef; ++k) visit(data.coefficients[k], InputId{Coefficient, k, 0});
   for (int s = 1; s <= data.Nseg; ++s) {
-    for (int k = 1; k <= 9; ++k) visit(data.segments[s].calibrationFactors[k]);
+    for (int k = 1; k <= 9; ++k) visit(data.segments[s].calibrationFactors[k], InputId{CalibrationFactor, k, s});
   }
   onParameterEnd();
-  for (int j = 1; j <= 7; ++j) visit(data.atmosLoads[j]);
-  for (int g = 1; g <= 4; ++g) visit(data.globalInputs[g]);
+  for (int j = 1; j <= 7; ++j) visit(data.atmosLoads[j], InputId{AtmosLoad, j, 0});
+  for (int g = 1; g <= 4; ++g) visit(data.globalInputs[g], InputId{GlobalInput, g, 0});
   // The run copies of mixed depth and turbidity, not the inputs they come from:
   // the reruns skip the checks that derive them.
   for (int s = 1; s <= data.Nseg + 1; ++s) {
     Segment& segment = data.segments[s];
-    visit(results.workMixedDepth[s]);
-    visit(segment.hypolimneticThickness);
-    visit(results.workTurbidity[s]);
-    for (int v = 1; v <= 10; ++v) visit(segment.observed[v]);
-    for (int j = 1; j <= 7; ++j) visit(segment.internalLoads[j]);
+    visit(results.workMixedDepth[s], InputId{MixedDepth, 0, s});
+    visit(segment.hypolimneticThickness, InputId{HypolimneticThickness, 0, s});
+    visit(results.workTurbidity[s], InputId{Turbidity, 0, s});
+    for (int v = 1; v <= 10; ++v) visit(segment.observed[v], InputId{Observed, v, s});
+    for (int j = 1; j <= 7; ++j) visit(segment.internalLoads[j], InputId{InternalLoad, j, s});
   }
   for (int t = 1; t <= data.Ntrib; ++t) {
     Tributary& trib = data.tributaries[t];
     if (trib.tribType == NonPointInflow) {
-      for (int j = 1; j <= 7; ++j) visit(trib.nonPointConc[j]);
-      visit(trib.nonPointFlow);
+      for (int j = 1; j <= 7; ++j) visit(trib.nonPointConc[j], InputId{NonPointConc, j, t});
+      visit(trib.nonPointFlow, InputId{NonPointFlow, 0, t});
     } else {
-      for (int j = 1; j <= 7; ++j) visit(trib.inflowConc[j]);
-      visit(trib.flow);
+      for (int j = 1; j <= 7; ++j) visit(trib.inflowConc[j], InputId{InflowConc, j, t});
+      visit(trib.flow, InputId{Flow, 0, t});
     }
   }
   for (int c = 1; c <= data.Npipe; ++c) {
-    visit(data.channels[c].advectiveFlow);
-    visit(data.channels[c].exchangeFlow);
+    visit(data.channels[c].advectiveFlow, InputId{AdvectiveFlow, 0, c});
+    visit(data.channels[c].exchangeFlow, InputId{ExchangeFlow, 0, c});
   }
+}
+
+// The columns of the case-data listing, by the index of their record's array.
+constexpr std::array<const char*, 10> kFactorColumns = {"",       "Dispersion", "Total P",    "Total N", "Chl-a",
+                                                        "Secchi", "Organic N",  "TP-Ortho P", "HODv",    "MODv"};
+constexpr std::array<const char*, 10> kObservedColumns = {"",       "Conserv.",  "Total P",    "Total N", "Chl-a",
+                                                          "Secchi", "Organic N", "TP-Ortho P", "HODv",    "MODv"};
+constexpr std::array<const char*, 6> kAtmosRows = {"",        "Conservative Subst.", "Total P", "Total N",
+                                                   "Ortho P", "Inorganic N"};
+constexpr std::array<const char*, 5> kGlobalRows = {"", "Averaging Period", "Precipitation", "Evaporation",
+                                                    "Storage Increase"};
+constexpr std::array<const char*, 4> kInternalLoadColumns = {"", "Conserv.", "Total P", "Total N"};
+constexpr std::array<const char*, 6> kInflowColumns = {"", "Conserv.", "Total P", "Total N", "Ortho P", "Inorg. N"};
+
+template <std::size_t N>
+const char* Column(const std::array<const char*, N>& names, int item) {
+  return item >= 1 && item < static_cast<int>(N) ? names[static_cast<std::size_t>(item)] : nullptr;
+}
+
+}  // namespace
+
+std::string RaisedInputName(Program& program, int i) {
+  const int nseg = program.caseData.Nseg;
+  std::string name;
+  const char* record = nullptr;
+  int number = 0;
+  int k = 0;
+  ForEachInput(
+      program,
+      [&](MeanCv&, InputId id) {
+        if (++k != i) return;
+        using enum InputKind;
+        const auto set = [&](const std::string& prefix, const char* column, const char* kind) {
+          if (!column) return;
+          name = prefix + column;
+          record = kind;
+          number = id.record;
+        };
+        const char* segment = id.record <= nseg ? "Segment" : nullptr;
+        switch (id.kind) {
+          case Coefficient: {
+            const std::string& coefficient = program.dictionary.coefficientNames[id.item];
+            set("Model Coefficient ", coefficient.empty() ? nullptr : coefficient.c_str(), nullptr);
+            break;
+          }
+          case CalibrationFactor:
+            if (segment) set("Calibration Factor ", Column(kFactorColumns, id.item), segment);
+            break;
+          case AtmosLoad: set("Atmos. Load ", Column(kAtmosRows, id.item), nullptr); break;
+          case GlobalInput: set("", Column(kGlobalRows, id.item), nullptr); break;
+          case MixedDepth:
+            if (segment) set("", "Mixed Depth", segment);
+            break;
+          case HypolimneticThickness:
+            if (segment) set("", "Hypol. Depth", segment);
+            break;
+          case Turbidity:
+            if (segment) set("", "Turbidity", segment);
+            break;
+          case Observed:
+            if (segment) set("Observed ", Column(kObservedColumns, id.item), segment);
+            break;
+          case InternalLoad:
+            if (segment) set("Internal Load ", Column(kInternalLoadColumns, id.item), segment);
+            break;
+          case InflowConc: set("Inflow Conc. ", Column(kInflowColumns, id.item), "Tributary"); break;
+          case Flow: set("", "Flow", "Tributary"); break;
+          case AdvectiveFlow: set("", "Advective Flow", "Channel"); break;
+          case ExchangeFlow: set("", "Exchange Flow", "Channel"); break;
+          case NonPointConc:
+          case NonPointFlow: break;
+        }
+      },
+      [] {});
+  if (name.empty()) return "Input " + std::to_string(i) + " Raised 3%";
+  std::string text = name + " Raised 3%";
+  if (record) text += std::string(" in ") + record + " " + std::to_string(number);
+  return text;
+}
+
+namespace {
+
+// Why the analysis stopped on a failed solution, with the cause the failing step left
+// when it left one.
+std::string FailureMessage(const Program& program, const std::string& what) {
+  std::string text = "Invalid Error Analysis: " + what;
+  if (!program.log.droppedCause.empty()) text += " (" + program.log.droppedCause + ")";
+  return text;
 }
 
 // Calls visit(Real& value, Real& variance, bool cvOnly) for every output in
@@ -159,6 +274,7 @@ bool RunSerially(Program& program, const Reruns& reruns) {
     fields[i]->mean = x0;
     if (RerunFailed(program)) {
       MarkFailed(program);
+      program.log.analysisFailure = FailureMessage(program, "Rerun Failed with " + RaisedInputName(program, i));
       return false;
     }
     PackOutputs(program);
@@ -316,7 +432,7 @@ void PackInputs(Program& program) {
   int k = 0;
   ForEachInput(
       program,
-      [&](MeanCv& input) {
+      [&](MeanCv& input, InputId) {
         ++k;
         results.inputValues[k] = input.mean;
         results.inputCvs[k] = input.cv;
@@ -328,7 +444,7 @@ void PackInputs(Program& program) {
 std::vector<MeanCv*> InputFields(Program& program) {
   std::vector<MeanCv*> fields(1, nullptr);
   ForEachInput(
-      program, [&](MeanCv& input) { fields.push_back(&input); }, [] {});
+      program, [&](MeanCv& input, InputId) { fields.push_back(&input); }, [] {});
   return fields;
 }
 
@@ -336,7 +452,7 @@ void UnpackInputs(Program& program) {
   const ModelResults& results = program.results;
   int k = 0;
   ForEachInput(
-      program, [&](MeanCv& input) { input.mean = results.inputValues[++k]; }, [] {});
+      program, [&](MeanCv& input, InputId) { input.mean = results.inputValues[++k]; }, [] {});
 }
 
 // In: a solved case (collection off), ErrorAnalysisOption choosing the inputs.
@@ -345,6 +461,7 @@ void UnpackInputs(Program& program) {
 // solution. A failed rerun restores the inputs, leaves errorFlag set and stops.
 void RunErrorAnalysis(Program& program) {
   ModelResults& results = program.results;
+  program.log.analysisFailure.clear();
   PackOutputs(program);
   PackInputs(program);
   const int noutputs = results.Noutputs;
@@ -374,6 +491,7 @@ void RunErrorAnalysis(Program& program) {
   SolveModel(program);
   if (RerunFailed(program)) {
     MarkFailed(program);
+    program.log.analysisFailure = FailureMessage(program, "Unperturbed Solution Failed");
   } else if (!NonFiniteVarianceMessage(program).empty()) {
     // Set directly: with collection off no message would set it, and a study's
     // silent rerun must stop on it too.

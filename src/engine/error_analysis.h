@@ -18,7 +18,8 @@ using Program = casemodel::EngineState;
 // and accumulates the variances of the overall balance, the predictions and the
 // CVs of the derived observed diagnostics; ends on the unperturbed solution.
 // A failed rerun (errorFlag, or a step that ended early) puts every input back,
-// leaves errorFlag at 1 and stops: the caller ends the run as failed and says so.
+// leaves errorFlag at 1 and stops, with log.analysisFailure naming the raised input and
+// the cause its step left, which the caller logs as it ends the run as failed.
 // When the reruns succeed but a stored variance or CV is not finite, the analysis
 // still ends on the unperturbed solution (resultsValid 1) and sets errorFlag to 1.
 void RunErrorAnalysis(Program& program);
@@ -36,5 +37,11 @@ void PackInputs(Program& program);
 void UnpackInputs(Program& program);
 // The inputs' fields in packing order, 1-based, for reruns that move one at a time.
 std::vector<casemodel::MeanCv*> InputFields(Program& program);
+// Input i raised, as the message of its failed rerun names it: by the case-data
+// listing's name, with its segment, tributary or channel ("Observed Chl-a Raised 3% in
+// Segment 2"), or by its place ("Input 57 Raised 3%") where the listing shows no such
+// field (the whole water body's slot, a non-point tributary's derived inflow, the
+// items beyond the listing's columns).
+std::string RaisedInputName(Program& program, int i);
 
 }  // namespace engine

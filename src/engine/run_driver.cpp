@@ -152,6 +152,7 @@ void RunModel(Program& program) {
   log.stepFailed = 0;
   log.messageCount = 0;
   log.messageText.clear();
+  log.analysisFailure.clear();
   log.messagesOn = 1;
 
   CheckInputs(program);
@@ -166,10 +167,13 @@ void RunModel(Program& program) {
   RunErrorAnalysis(program);
   // A failed error analysis ends the run as failed, and the user is told so: collection
   // comes back on for the messages that say why the results are gone. A rerun that
-  // failed left its cause unlogged; variances that are not finite are named.
+  // failed logged nothing itself; the analysis names it. Variances that are not finite
+  // are named here.
   if (log.ErrorRaised() || !program.HasValidResults()) {
     log.messagesOn = 1;
-    if (program.HasValidResults()) {
+    if (!log.analysisFailure.empty()) {
+      program.AddMessage(1, log.analysisFailure);
+    } else if (program.HasValidResults()) {
       if (const std::string cause = NonFiniteVarianceMessage(program); !cause.empty()) program.AddMessage(1, cause);
     }
     program.AddMessage(1, "Fatal Errors Occurred...");
@@ -195,6 +199,7 @@ void BeginSolve(Program& program) {
   program.resultsValid = 0;
   program.log.errorFlag = 0;
   program.log.stepFailed = 0;
+  program.log.droppedCause.clear();
 }
 
 bool SolveFlows(Program& program, bool conservative) {

@@ -31,6 +31,9 @@ constexpr const char* ChartSheetName = "plot response";
 constexpr int Runs = ResponseRuns;
 // The save area's second half: tributary t's non-point fields lie at t + 100.
 constexpr int NonPointSlot = 100;
+// The run rows' columns, as the listing names them.
+constexpr std::array<const char*, 8> ColumnCaptions = {"Scale",     "Flow", "P Load",     "P Conc",
+                                                       "Predicted", "CV",   "Lower Band", "Upper Band"};
 
 // A double rounded to 32 bits; beyond their range an infinity, as a scale that large
 // leaves the loads, so that the run fails on it instead of on a wrapped value.
@@ -220,9 +223,16 @@ float ResponseScale(float low, float high, int run) {
   return ToReal(low + static_cast<double>(step) * (run - 1));
 }
 
-std::string FailedRunText(float low, float high, int run) {
-  if (run == 0) return "Base Run Failed";
-  return "Run at Scale " + FormatReal(ResponseScale(low, high, run)) + " Failed";
+std::string RunName(float low, float high, int run) {
+  if (run == 0) return "Base Run";
+  return "Run at Scale " + FormatReal(ResponseScale(low, high, run));
+}
+
+std::string FailedRunText(float low, float high, int run) { return RunName(low, high, run) + " Failed"; }
+
+std::string UnlistableRowText(float low, float high, int run, int column) {
+  return std::string(ColumnCaptions[static_cast<std::size_t>(column)]) + " Beyond Listing Range in " +
+         RunName(low, high, run);
 }
 
 int FirstUnlistable(const ResponseRow& row, int run, int variable) {
@@ -353,7 +363,7 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
       ListHeader(*listing, choices);
       listing->SetRow(6);
       listing->NameRows("run row");
-      listing->NameColumns({"Scale", "Flow", "P Load", "P Conc", "Predicted", "CV", "Lower Band", "Upper Band"});
+      listing->NameColumns(std::vector<std::string>(ColumnCaptions.begin(), ColumnCaptions.end()));
       ResponseResult result;
       if (computed && computed->await) computed->await();
       if (computed && computed->computed && Lists(computed->result, choices.variable) &&
@@ -367,6 +377,12 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
       }
       ran = true;
       for (int run = 0; run < result.rows; ++run) {
+        // The row that ended the runs, when the listing cannot show it, ends the study
+        // as a failed run does.
+        if (const int column = FirstUnlistable(result.row[run], run, choices.variable); column >= 0) {
+          failedRun = UnlistableRowText(*choices.low, *choices.high, run, column);
+          break;
+        }
         listing->AddRows(1);
         ListRunRow(*listing, run, result.row[run], choices.variable);
       }
@@ -386,8 +402,8 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
     Message(program, error.what());
   }
 
-  // A missing sheet ran nothing. Rows that could not be listed fail the study's results
-  // as a failed run would; the case has its fields back already.
+  // A missing sheet ran nothing. Rows whose listing failed fail the study's results as
+  // a failed run would; the case has its fields back already.
   if (ran && !listed) program.resultsValid = 0;
   if (!completed) program.log.errorFlag = 1;
   // As the main window's status after a run: a study that failed is no success.

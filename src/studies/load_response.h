@@ -52,9 +52,14 @@ bool LegalScaleRange(const ResponseChoices& choices);
 // The scale of run r: 1 for the base run 0, else low + step * (r - 1) with the 32-bit
 // step (high - low) / 9, so that runs 1..10 run from low to high in equal steps.
 float ResponseScale(float low, float high, int run);
-// What ended a study on its failed run: "Base Run Failed" for run 0, else "Run at Scale
-// X Failed" with the run's scale in its shortest exact text ("0.2", "1e-30").
+// Run r by name: "Base Run" for run 0, else "Run at Scale X" with the run's scale in its
+// shortest exact text ("0.2", "1e-30").
+std::string RunName(float low, float high, int run);
+// What ended a study on its failed run: "Base Run Failed", "Run at Scale X Failed".
 std::string FailedRunText(float low, float high, int run);
+// What ended a study on a row the listing cannot show: the first such column by its
+// caption, "P Load Beyond Listing Range in Base Run".
+std::string UnlistableRowText(float low, float high, int run, int column);
 
 inline constexpr int ResponseRuns = 10;  // scaled runs after the base run 0
 
@@ -126,8 +131,8 @@ using StatusText = std::function<void(const std::string&)>;
 // nothing. Otherwise the listing is rebuilt, the chosen tributaries' fields are scaled
 // and put back bit for bit, and the restored case is run again with its checks; then
 // every picture on the sheet is replaced, outside batch mode, by the chart that draw
-// makes (none without draw). False after a failed run: errorFlag 1, resultsValid 0,
-// the rows written so far kept and nothing pasted. With computed, its runs, state, log
+// makes (none without draw). False after a failed run or a row the listing cannot
+// show: errorFlag 1, resultsValid 0, the rows before it kept and nothing pasted. With computed, its runs, state, log
 // and boxes stand for the compute phase when its start state is the program's. The
 // status is "Ready" after a completed study and "Errors" after one that ran and failed.
 bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
@@ -139,8 +144,9 @@ enum class StudyCaller { Window, Metamodels };
 // make it: warnings are not shown while it runs, and after a successful study the chart
 // of "plot response" becomes CurrentWkChart and is drawn once, in batch mode too. True
 // when the chart is there to be shown (the window's resultShown). A study that ended on
-// a failed run sets failedRun to its FailedRunText; the window's study also says so in
-// a box, the batch's leave that to the batch.
+// a failed run, or on a row the listing cannot show, sets failedRun to its
+// FailedRunText or UnlistableRowText; the window's study also says so in a box, the
+// batch's leave that to the batch.
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
                       const StatusText& status, StudyCaller caller, ComputedStudy* computed = nullptr,
                       std::string* failedRun = nullptr);

@@ -1,7 +1,9 @@
 #include "studies/sensitivity.h"
 
 #include <optional>
+#include <string>
 
+#include "case/number_text.h"
 #include "engine/run_driver.h"
 #include "listings/listing_kit.h"
 
@@ -51,6 +53,12 @@ void ListObserved(Listing& listing, int i) {
 
 }  // namespace
 
+std::string FailedGridPointText(const Program& program, int substance, Real substanceMultiplier,
+                                Real dispersionMultiplier) {
+  return "Run for " + program.labels.substanceNames[substance] + " at Subst. Coef Multiplier " +
+         FormatReal(substanceMultiplier) + ", Disp. Coef Multiplier " + FormatReal(dispersionMultiplier) + " Failed";
+}
+
 bool RunSensitivity(Program& program) {
   std::optional<Listing> listing = Listing::Start(program, "Sensitivity", "A4");
   if (!listing) return false;
@@ -58,6 +66,7 @@ bool RunSensitivity(Program& program) {
   // SolveModel clears errorFlag, so the restoring solution would hide a failed grid
   // point; the study keeps its own note of one.
   bool failed = false;
+  std::string failedPoint;
 
   for (int i = Conservative; i <= Nitrogen; ++i) {
     if (data.modelOptions[i] < 1) continue;
@@ -79,6 +88,7 @@ bool RunSensitivity(Program& program) {
         engine::SolveModel(program);
         if (program.log.ErrorRaised() || !program.HasValidResults()) {
           failed = true;
+          failedPoint = FailedGridPointText(program, i, f, g);
           break;
         }
         listing->AddRows(1);
@@ -95,7 +105,12 @@ bool RunSensitivity(Program& program) {
     engine::SolveModel(program);
     listing->AddRows(2);
   }
-  if (failed) program.log.errorFlag = 1;
+  if (failed) {
+    program.log.errorFlag = 1;
+    // The solutions log nothing, so without this box the study would end unexplained.
+    program.host->MessageBox(SensitivityNotCompletedPrefix + failedPoint, MessageIcon::Exclamation, "");
+    program.host->ShowStatus("Errors");
+  }
   return true;
 }
 

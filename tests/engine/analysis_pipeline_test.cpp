@@ -1,7 +1,8 @@
 // The error analysis on worker threads ends exactly where the serial analysis ends:
 // the same variances, predictions, log and flags, bit for bit, after a complete
-// analysis and after one whose rerun fails, also when it first times reruns serially
-// and when the pipeline, found lagging, hands over to the serial reruns midway.
+// analysis and after one whose rerun fails (with the same message naming that rerun),
+// also when it first times reruns serially and when the pipeline, found lagging, hands
+// over to the serial reruns midway.
 
 #include <gtest/gtest.h>
 
@@ -85,16 +86,20 @@ TEST(AnalysisPipeline, EndsBitForBitWhereTheSerialAnalysisEnds) {
   struct Case {
     const char* name;
     Fixture fixture;
-    bool fails;
+    const char* log;  // after a failed rerun, which the analysis names; nullptr when none fails
   };
   const Case cases[] = {
-      {"default case", Fixture::DefaultCase, false},
-      {"no nitrogen", Fixture::DefaultNoNitrogen, false},
-      {"no phosphorus", Fixture::DefaultNoPhosphorus, false},
-      {"conservative only", Fixture::DefaultConservativeOnly, false},
-      {"one segment", Fixture::OneSegment, false},
-      {"a rerun fails", Fixture::OneSegmentFailing, true},
-      {"a rerun after the timed ones fails", Fixture::DefaultFailing, true},
+      {"default case", Fixture::DefaultCase, nullptr},
+      {"no nitrogen", Fixture::DefaultNoNitrogen, nullptr},
+      {"no phosphorus", Fixture::DefaultNoPhosphorus, nullptr},
+      {"conservative only", Fixture::DefaultConservativeOnly, nullptr},
+      {"one segment", Fixture::OneSegment, nullptr},
+      {"a rerun fails", Fixture::OneSegmentFailing,
+       "Invalid Error Analysis: Rerun Failed with Evaporation Raised 3% (Negative Predicted Conc, Segment = 1 "
+       "Lake)\r\nFatal Errors Occurred...\r\n"},
+      {"a rerun after the timed ones fails", Fixture::DefaultFailing,
+       "Warning: Negative Water Balance for Segment 5\r\nInvalid Error Analysis: Rerun Failed with Evaporation "
+       "Raised 3% (Negative Predicted Conc, Segment = 1 Headwater Arm)\r\nFatal Errors Occurred...\r\n"},
   };
   struct Threading {
     int threads, timedReruns, lagAfter;
@@ -106,7 +111,10 @@ TEST(AnalysisPipeline, EndsBitForBitWhereTheSerialAnalysisEnds) {
     TestProgram serial;
     Build(*serial, c.fixture);
     RunTwice(*serial, {.threads = 1});
-    ASSERT_EQ(serial->resultsValid == 0, c.fails) << c.name << "\n" << serial->log.messageText;
+    ASSERT_EQ(serial->resultsValid == 0, c.log != nullptr) << c.name << "\n" << serial->log.messageText;
+    if (c.log) {
+      EXPECT_EQ(serial->log.messageText, c.log) << c.name;
+    }
     for (const Threading& t : threadings) {
       const std::string name = std::string(c.name) + ", " + std::to_string(t.threads) + " threads, " +
                                std::to_string(t.timedReruns) + " timed, lagging after " + std::to_string(t.lagAfter);

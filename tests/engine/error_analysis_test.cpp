@@ -399,6 +399,70 @@ TEST(RunErrorAnalysis, InputsThatCannotMoveAreSkipped) {
   }
 }
 
+// A failed rerun's input by the case-data listing's name and record, or by its place
+// where the listing shows no such field; positions as in PackInputs.OrderAndCounts.
+TEST(RaisedInputName, NamesTheInputAsTheCaseDataListingDoes) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillSmallCase(p);
+  const struct {
+    int input;
+    const char* name;
+  } cases[] = {
+      {1, "Model Coefficient Dispersion Rate Raised 3%"},
+      {27, "Calibration Factor Dispersion Raised 3% in Segment 2"},
+      {35, "Calibration Factor MODv Raised 3% in Segment 2"},
+      {37, "Atmos. Load Total P Raised 3%"},
+      {41, "Input 41 Raised 3%"},  // effective P: no row of the listing
+      {44, "Precipitation Raised 3%"},
+      {47, "Mixed Depth Raised 3% in Segment 1"},
+      {48, "Hypol. Depth Raised 3% in Segment 1"},
+      {49, "Turbidity Raised 3% in Segment 1"},
+      {53, "Observed Chl-a Raised 3% in Segment 1"},
+      {59, "Input 59 Raised 3%"},  // the composite nutrient, not a column
+      {61, "Internal Load Total P Raised 3% in Segment 1"},
+      {63, "Input 63 Raised 3%"},    // ortho-P internal load
+      {87, "Input 87 Raised 3%"},    // the whole water body's mixed depth
+      {107, "Input 107 Raised 3%"},  // the non-point tributary's derived inflow
+      {114, "Input 114 Raised 3%"},
+      {116, "Inflow Conc. Total P Raised 3% in Tributary 2"},
+      {122, "Flow Raised 3% in Tributary 2"},
+      {123, "Advective Flow Raised 3% in Channel 1"},
+      {124, "Exchange Flow Raised 3% in Channel 1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(engine::RaisedInputName(p, c.input), c.name) << c.input;
+}
+
+// A rerun that fails on an input the listing cannot name, a non-point tributary's
+// derived inflow concentration raised past the 32-bit range, is named by its place and
+// the cause its step left; the log gets nothing while collection is off.
+TEST(RunErrorAnalysis, AFailedRerunIsNamedForTheCaller) {
+  TestProgram tp;
+  Program& p = *tp;
+  FillOneSegment(p);
+  p.caseData.Ntrib = 2;
+  Tributary& nonPoint = p.caseData.tributaries[2];
+  nonPoint = p.caseData.tributaries[1];
+  nonPoint.tribType = NonPointInflow;
+  RunChecked(p);
+  // As the checks would derive them from land uses: a trickle at the largest real.
+  nonPoint.nonPointFlow = {1e-3f, 0};
+  nonPoint.nonPointConc[ConservativeSubstance] = {3.4e38f, 0.1f};
+  engine::PackInputs(p);
+  int raised = 0;
+  for (int i = 1; i <= p.results.Ninputs; ++i) {
+    if (p.results.inputValues[i] == 3.4e38f) raised = i;
+  }
+  ASSERT_GT(raised, 0);
+  const std::string log = p.log.messageText;
+  engine::RunErrorAnalysis(p);
+  EXPECT_EQ(p.log.errorFlag, 1);
+  EXPECT_EQ(p.log.analysisFailure,
+            "Invalid Error Analysis: Rerun Failed with Input " + std::to_string(raised) +
+                " Raised 3% (Invalid Mass Balance: Predicted Conc Not a Finite Number for CONSERVATIVE SUBST.)");
+  EXPECT_EQ(p.log.messageText, log);
+}
+
 // Through the driver: a failed rerun makes the whole run a failure that the
 // user is told about, with every input as it was.
 TEST(RunErrorAnalysis, FailedRerunFailsTheRun) {

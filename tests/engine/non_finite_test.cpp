@@ -286,7 +286,9 @@ TEST(RunModel, RerunWhoseHydraulicsOverflowFailsTheRunOnEveryThreadCount) {
 
     engine::CalCon(*tp);
 
-    EXPECT_EQ(tp->log.messageText, "Fatal Errors Occurred...\r\n");
+    EXPECT_EQ(tp->log.messageText,
+              "Invalid Error Analysis: Rerun Failed with Model Coefficient Dispersion Rate Raised 3% (Invalid "
+              "Hydraulics: Dispersion Not a Finite Number in Segment 1)\r\nFatal Errors Occurred...\r\n");
     EXPECT_EQ(tp->log.errorFlag, 1);
     EXPECT_EQ(tp->resultsValid, 0);
     EXPECT_EQ(FormatCaseFile(*tp), before);

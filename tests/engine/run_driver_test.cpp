@@ -181,11 +181,15 @@ TEST(CalCon, ErrorAnalysisRerunFailureIsAFailedRun) {
   ASSERT_FALSE(tp.host.events.empty());
   EXPECT_NE(std::find(tp.host.events.begin(), tp.host.events.end(), "status: Errors"), tp.host.events.end());
   EXPECT_EQ(std::find(tp.host.events.begin(), tp.host.events.end(), "status: Ready"), tp.host.events.end());
-  // The user is told why: collection back on for the one fatal message, shown in a box and the log.
+  // The user is told why: collection back on for the rerun that failed, named by the
+  // analysis with the cause its step left, and the fatal message, in boxes and the log.
+  const std::string cause =
+      "Invalid Error Analysis: Rerun Failed with Precipitation Raised 3% (Invalid Water Balance: Flow Not a Finite "
+      "Number)";
   EXPECT_EQ(tp->log.errorFlag, 1);
   EXPECT_EQ(tp->log.messagesOn, 1);
-  EXPECT_EQ(tp->log.messageText, "Fatal Errors Occurred...\r\n");
-  EXPECT_EQ(tp.host.boxes, std::vector<std::string>{"Fatal Errors Occurred..."});
+  EXPECT_EQ(tp->log.messageText, cause + "\r\nFatal Errors Occurred...\r\n");
+  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{cause, "Fatal Errors Occurred..."}));
   EXPECT_NE(std::find(tp.host.events.begin(), tp.host.events.end(), "show error messages"), tp.host.events.end());
 }
 

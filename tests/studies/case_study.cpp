@@ -15,7 +15,9 @@
 // window's opening choices and prints "MetaModels", or with cells every cell of
 // "MetaModels" and of the last study's "Load Response", numbers to the last bit, and
 // the message boxes and the log. LIMNOVA_THREADS sets the batch's threads.
-// A study that ends on a failed run prints its box and the rows written before it.
+// A response study that ends on a failed run, or on a row the listing cannot show,
+// prints its box and the rows written before it; a sensitivity analysis whose grid
+// point fails prints its box alone.
 // Exit status: 0 after a completed study, 1 after a failed run or study, 2 when the
 // arguments are wrong or the file cannot be read, 4 when a listing could not be built
 // (as case_listing: a value no cell can hold, a template without what it needs).

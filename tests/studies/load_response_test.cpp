@@ -324,8 +324,10 @@ TEST(RunLoadResponse, AScaledRunWhoseVariancesOverflowFailsSilently) {
 }
 
 // The listing's own sums can overflow where the model does not: a tributary on segment 0,
-// which the model ignores, still counts in the listed flow and load.
-TEST(RunLoadResponse, AListedValueThatIsNotFiniteNamesItsRunRowAndColumn) {
+// which the model ignores, still counts in the listed flow and load. That row ends the
+// study as a failed run does, unlisted and without a box of its own: the study's
+// caller names it (RunResponseStudy below).
+TEST(RunLoadResponse, ARowTheListingCannotShowEndsTheStudyUnlisted) {
   Study s;
   CaseData& data = s.tp->caseData;
   data.Ntrib = 3;
@@ -335,9 +337,11 @@ TEST(RunLoadResponse, AListedValueThatIsNotFiniteNamesItsRunRowAndColumn) {
   data.tributaries[3].inflowConc[TotalP] = {100, 0};
   s.Solve();
   EXPECT_FALSE(s.Run(Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.5f, 1.5f)));
-  EXPECT_EQ(s.tp.host.boxes,
-            (std::vector<std::string>{"Load Response: run row 10, column P Load is not a finite number"}));
+  EXPECT_TRUE(s.tp.host.boxes.empty());
   EXPECT_EQ(s.tp->log.errorFlag, 1);
+  EXPECT_EQ(s.tp->resultsValid, 0);
+  for (int column = 1; column <= 8; ++column) EXPECT_TRUE(s.Sheet().Cells(10, column).IsEmpty()) << column;
+  EXPECT_EQ(s.statuses.back(), "Errors");
 }
 
 TEST(RunLoadResponse, AnIllegalRangeRunsNothing) {
@@ -407,22 +411,28 @@ TEST(RunLoadResponse, ValidityFollowsTheFinalRun) {
   EXPECT_EQ(s.tp.host.boxes.back(), "Fatal Errors Occurred...");
 }
 
-// A study that ends on a failed rerun says so in one box naming the run, with the
-// exclamation icon, and adds nothing to the log; the case comes back, the results are
-// not valid and the rows before the failed run stay. A batch's study shows no box and
-// hands the text to the batch. The base rerun fails here on an internal load that the
-// checked run never saw, with the effective loads built from it.
+// A study that ends on a failed rerun, or on a row the listing cannot show, says so in
+// one box naming the run, with the exclamation icon, and adds nothing to the log; the
+// case comes back, the results are not valid and the rows before that run stay. A
+// batch's study shows no box and hands the text to the batch. The base rerun fails here
+// on an internal load that the checked run never saw, with the effective loads built
+// from it; the listed load overflows on a tributary on segment 0, which the model
+// ignores but the listing sums.
 TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
   const struct {
     const char* name;
     float low, high;
     bool stale;
+    float unlistedFlow;  // > 0: a tributary on segment 0 with this flow and 100 mg/m3 of P
     const char* text;
     int rows;  // written before the failed run
   } cases[] = {
-      {"a later scaled run", 1.0f, 9e17f, false, "Run at Scale 1e+17 Failed", 2},
-      {"the first scaled run", 1e38f, 1e38f, false, "Run at Scale 1e+38 Failed", 1},
-      {"the base run", 0.2f, 2.0f, true, "Base Run Failed", 0},
+      {"a later scaled run", 1.0f, 9e17f, false, 0, "Run at Scale 1e+17 Failed", 2},
+      {"the first scaled run", 1e38f, 1e38f, false, 0, "Run at Scale 1e+38 Failed", 1},
+      {"the base run", 0.2f, 2.0f, true, 0, "Base Run Failed", 0},
+      {"the base run's load unlisted", 0.2f, 2.0f, false, 1e37f, "P Load Beyond Listing Range in Base Run", 0},
+      {"a scaled run's load unlisted", 0.2f, 2.0f, false, 2e36f,
+       "P Load Beyond Listing Range in Run at Scale 1.8000001", 9},
   };
   for (const auto& c : cases) {
     for (const auto caller : {studies::StudyCaller::Window, studies::StudyCaller::Metamodels}) {
@@ -433,6 +443,15 @@ TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
       if (c.stale) {
         s.tp->caseData.segments[1].internalLoads[TotalP].mean = -5;
         engine::ApplyAvailabilityFactors(*s.tp);
+      }
+      if (c.unlistedFlow > 0) {
+        CaseData& data = s.tp->caseData;
+        data.Ntrib = 3;
+        data.tributaries[3] = data.tributaries[1];
+        data.tributaries[3].tribSegment = 0;
+        data.tributaries[3].flow = {c.unlistedFlow, 0};
+        data.tributaries[3].inflowConc[TotalP] = {100, 0};
+        s.Solve();
       }
       const CaseData before = s.tp->caseData;
       const std::string log = s.tp->log.messageText;

@@ -139,7 +139,7 @@ TEST(RunSensitivity, SingleSegmentAndOneSubstanceOff) {
 // error flag, at the first dispersion point of the multiplier 2. The phosphorus grid
 // ends there without its "Observed:" row, nitrogen gets its heading alone, the
 // coefficients come back, and the study ends with the error flag set, so the command
-// delivers nothing.
+// delivers nothing. One box names the grid point, and the status says Errors.
 TEST(RunSensitivity, FailedGridPointEndsWithTheErrorFlag) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
@@ -151,9 +151,14 @@ TEST(RunSensitivity, FailedGridPointEndsWithTheErrorFlag) {
   ASSERT_EQ(tp->resultsValid, 1);
   const auto coefficients = tp->caseData.coefficients;
 
+  tp.host.Clear();
   ASSERT_TRUE(studies::RunSensitivity(*tp));
 
   EXPECT_GT(tp->log.errorFlag, 0);
+  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{"Sensitivity Analysis Not Completed: Run for TOTAL P at Subst. "
+                                                     "Coef Multiplier 2, Disp. Coef Multiplier 0.25 Failed"}));
+  ASSERT_FALSE(tp.host.events.empty());
+  EXPECT_EQ(tp.host.events.back(), "status: Errors");
   EXPECT_EQ(tp->caseData.coefficients, coefficients);
   // Conservative substance: rows at 4..6, "Observed:" at 8; phosphorus from 10.
   EXPECT_EQ(At(*tp, 8, 0).AsText(), "Observed:");

@@ -481,6 +481,40 @@ TEST(frmMenu, AFailedLoadResponseStudyEndsAsAFailedRun) {
   EXPECT_EQ(p.Status(), "Errors");
 }
 
+// Run > Sensitivity Analysis whose grid point fails says so in one box with the
+// exclamation icon, delivers nothing and leaves the status Errors. The chain case's
+// phosphorus decays with its segment factors, and one of 1e38 fails once doubled.
+TEST(frmMenu, AFailedSensitivityAnalysisSaysWhichGridPointFailed) {
+  testsupport::TemporaryFolder folder;
+  const std::string path = folder.File("sensitive.lvc");
+  std::string text = testsupport::ReadBytes(std::string(LIMNOVA_TEST_DATA) + "/listings/chain.lvc");
+  for (const auto& [from, to] :
+       {std::pair<std::string, std::string>{"\"PHOSPHORUS BALANCE\",1", "\"PHOSPHORUS BALANCE\",3"},
+        {"\"PHOSPHORUS CALIBRATION\",0", "\"PHOSPHORUS CALIBRATION\",1"},
+        {"\n2,\"TOTAL P MG/M3\",0,0,1,0", "\n2,\"TOTAL P MG/M3\",0,0,1e38,0"}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  testsupport::WriteBytes(path, text);
+  RunningProgram p;
+  // The case's first warning, and its log, at the run of the start.
+  p.prompts.ExpectMessage("Warning: No Flow for Trib 3");
+  p.prompts.ExpectModal("Error Messages", [](QDialog&) { return 0; });
+  ASSERT_TRUE(p.Start(path));
+  ASSERT_EQ(p.program.resultsValid, 1);
+  const std::string box =
+      "Sensitivity Analysis Not Completed: Run for TOTAL P at Subst. Coef Multiplier 2, Disp. Coef Multiplier 0.25 "
+      "Failed";
+  p.prompts.ExpectMessage(box);
+  p.Action("mnuSensitivity")->trigger();
+  p.prompts.Verify();
+  const auto& said = p.prompts.Transcript();
+  EXPECT_EQ(std::count(said.begin(), said.end(), "message [ok, exclamation, \"\"] " + box + " -> ok"), 1)
+      << testing::PrintToString(said);
+  EXPECT_FALSE(workbook::OutputWorkbook(p.program)->FindSheet("Sensitivity"));
+  EXPECT_EQ(p.Status(), "Errors");
+}
+
 // After a worksheet edit every item is as the menu and the user mode say, in either mode
 // and whatever the answer to "Keep Edits ?": each item and every menu above it. The
 // expected states are written out here, apart from the menu table.
