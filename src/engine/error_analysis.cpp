@@ -181,6 +181,14 @@ constexpr double kLagLimit = 1.0;
 // that, reruns that would take less than this on one thread gain little or lose: a
 // 12-segment run took 14 ms pipelined against 12 ms on one thread.
 constexpr double kMinimumSerialSeconds = 0.02;
+// Each rerun is handed on between the pipeline's threads several times, which short
+// reruns do not repay: on 8 idle CPUs a 25-segment analysis (36 us a rerun on one
+// thread) took 0.96 of one thread's time, a 50-segment one (170 us) 0.48.
+constexpr double kMinimumRerunSeconds = 75e-6;
+// The CPUs' idle times come in ticks of 10 ms, cut at either reading: the readings are
+// this far apart, the serial reruns going on between them, so that a CPU's count is
+// off by a third at most.
+constexpr double kLoadSpanSeconds = 0.03;
 
 using Clock = std::chrono::steady_clock;
 
@@ -212,11 +220,12 @@ struct ChainStarts {
 };
 
 // The reruns, on worker threads when the analysis is large enough to gain from them
-// and not every CPU is taken; false after a failed rerun, as RunSerially. The first
-// reruns run serially and are timed: the pipeline then takes over while it gives
-// reruns faster than they came, and the serial reruns continue from where it is when
-// it does not. A failure anywhere in the pipeline's part repeats the whole
-// analysis serially from the start.
+// and the CPUs are idle for every thread the pipeline starts; false after a failed
+// rerun, as RunSerially. The first reruns run serially and are timed, and the serial
+// reruns go on while the idle time of the CPUs is taken: the pipeline then takes over
+// while it gives reruns faster than they came, and the serial reruns continue from
+// where it is when it does not. A failure anywhere in the pipeline's part repeats the
+// whole analysis serially from the start.
 bool RunReruns(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
   const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
@@ -224,12 +233,13 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments)
     return RunSerially(program, reruns);
   ModelResults& results = program.results;
-  int count = 0;
-  for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
+  const auto rerunsFrom = [&](int first) {
+    int n = 0;
+    for (int i = first; i <= reruns.last; ++i) n += Raised(results, i) ? 1 : 0;
+    return n;
+  };
+  const int count = rerunsFrom(reruns.first);
   if (count < threading.minimumReruns || count <= threading.timedReruns) return RunSerially(program, reruns);
-  // With every CPU taken by other tasks the chains wait for the scheduler at every
-  // rerun. A machine only partly busy is left to the pace the pipeline keeps.
-  if (threading.watchLoad && IdleCpus() == 0) return RunSerially(program, reruns);
 
   ChainStarts starts;
   starts.Take(program);
@@ -241,13 +251,27 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
+  if (watch && cpuPerRerun < kMinimumRerunSeconds) return RunSerially(program, {timedEnd, reruns.last});
 
-  if (watch && cpuPerRerun * (count - threading.timedReruns) < kMinimumSerialSeconds)
-    return RunSerially(program, {timedEnd, reruns.last});
+  int next = timedEnd;  // the pipeline's first rerun
+  std::optional<CpuReading> before;
+  if (threading.watchLoad) {
+    before = ReadCpus();
+    const Clock::time_point spanStart = Clock::now();
+    for (; next <= reruns.last && Seconds(Clock::now() - spanStart) < kLoadSpanSeconds; ++next) {
+      if (!RunSerially(program, {next, next})) return false;
+    }
+  }
+  const int rest = rerunsFrom(next);
+  if (rest == 0) return true;
+  if (watch && cpuPerRerun * rest < kMinimumSerialSeconds) return RunSerially(program, {next, reruns.last});
+  const int pipelineThreads =
+      before ? PipelineThreadsOnIdle(threads, PipelineChains(program), IdleCpusSince(*before)) : threads;
+  if (pipelineThreads == 0) return RunSerially(program, {next, reruns.last});
 
   std::vector<Rerun> list;
-  list.reserve(static_cast<std::size_t>(count - threading.timedReruns));
-  for (int i = timedEnd; i <= reruns.last; ++i) {
+  list.reserve(static_cast<std::size_t>(rest));
+  for (int i = next; i <= reruns.last; ++i) {
     if (const std::optional<Real> raised = Raised(results, i)) list.push_back({i, results.inputValues[i], *raised});
   }
   const int noutputs = results.Noutputs;
@@ -267,7 +291,7 @@ bool RunReruns(Program& program, const Reruns& reruns) {
     return Seconds(now - from) > kLagLimit * cpuPerRerun * kLagWindow * span;
   };
   const PipelineOutcome outcome = RunPipelinedReruns(
-      program, list, threads,
+      program, list, pipelineThreads,
       [&](int k, const Real* outputs) {
         const Rerun& rerun = list[static_cast<std::size_t>(k)];
         AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,
