@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -246,6 +247,8 @@ TEST(EngineThreads, APipelineStartsTheThreadsCounted) {
         reruns.push_back({i, r.inputValues[i], raised});
     }
     ASSERT_GT(reruns.size(), 100u) << c.name;  // more than the pipeline's ring holds
+    // The process's first thread may bring a sanitizer's own with it.
+    std::thread([] {}).join();
     const int before = threadsNow();
     int during = 0;
     const engine::PipelineOutcome outcome = engine::RunPipelinedReruns(
