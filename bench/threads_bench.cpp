@@ -35,7 +35,7 @@ namespace {
 using namespace casemodel;
 
 // Each pair runs the case once at 1 thread and once at the default count.
-constexpr int kPairs = 9;
+constexpr int kPairs = 15;
 
 // Busy shell loops, each a process of its own, while it lives.
 class BusyProcesses {
