@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -21,6 +22,9 @@ namespace engine {
 namespace {
 
 thread_local AnalysisThreading threading;
+// The last reading of the CPUs, shared by the analyses of every thread.
+std::mutex keptMutex;
+std::optional<CpuReading> kept;
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -205,7 +209,22 @@ int IdleCpusSince(const CpuReading& before) {
     const long hz = sysconf(_SC_CLK_TCK);
     return hz > 0 ? 1.0 / static_cast<double>(hz) : 0.01;
   }();
-  return IdleCpus(before, ReadCpus(), AffinityCpus(), UsableCpus(), secondsPerTick);
+  const CpuReading now = ReadCpus();
+  KeepCpuReading(now);
+  return IdleCpus(before, now, AffinityCpus(), UsableCpus(), secondsPerTick);
+}
+
+void KeepCpuReading(const CpuReading& reading) {
+  const std::lock_guard lock(keptMutex);
+  kept = reading;
+}
+
+CpuReading LoadSpanStart(const CpuReading& now, double maxAge) {
+  const std::lock_guard lock(keptMutex);
+  if (kept && !kept->idleTicks.empty() && kept->wallSeconds <= now.wallSeconds &&
+      now.wallSeconds - kept->wallSeconds <= maxAge)
+    return *kept;
+  return now;
 }
 
 int PipelineWorkers(int threads, int chains) {

@@ -54,8 +54,16 @@ CpuReading ReadCpus();
 // time passed between them.
 int IdleCpus(const CpuReading& before, const CpuReading& after, const std::vector<int>& mask, int cap,
              double secondsPerTick);
-// The same from before to now, over the affinity mask now, at most UsableCpus().
+// The same from before to now, over the affinity mask now, at most UsableCpus(); keeps
+// the reading of now for KeepCpuReading.
 int IdleCpusSince(const CpuReading& before);
+
+// Keeps a reading as this process's last.
+void KeepCpuReading(const CpuReading& reading);
+// The reading an analysis judges the load from: this process's last one kept when it
+// was taken at most maxAge seconds before now, else now. A long-lived process so judges
+// the load since its last analysis without waiting for a span of its own.
+CpuReading LoadSpanStart(const CpuReading& now, double maxAge);
 
 // The workers of an error analysis's pipeline that may use the given threads and solves
 // the given number of substances as chains: with chains one or two, since the chains

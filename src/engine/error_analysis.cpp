@@ -181,14 +181,13 @@ constexpr double kLagLimit = 1.0;
 // that, reruns that would take less than this on one thread gain little or lose: a
 // 12-segment run took 14 ms pipelined against 12 ms on one thread.
 constexpr double kMinimumSerialSeconds = 0.02;
-// Each rerun is handed on between the pipeline's threads several times, which short
-// reruns do not repay: on 8 idle CPUs a 25-segment analysis (36 us a rerun on one
-// thread) took 0.96 of one thread's time, a 50-segment one (170 us) 0.48.
-constexpr double kMinimumRerunSeconds = 75e-6;
 // The CPUs' idle times come in ticks of 10 ms, cut at either reading: the readings are
-// this far apart, the serial reruns going on between them, so that a CPU's count is
-// off by a third at most.
+// this far apart at least, the serial reruns going on between them, so that a CPU's
+// count is off by a third at most.
 constexpr double kLoadSpanSeconds = 0.03;
+// A reading from an earlier analysis of the process serves this long: beyond, the load
+// it saw says little about the load now.
+constexpr double kLoadReadingAge = 1.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -222,7 +221,8 @@ struct ChainStarts {
 // The reruns, on worker threads when the analysis is large enough to gain from them
 // and the CPUs are idle for every thread the pipeline starts; false after a failed
 // rerun, as RunSerially. The first reruns run serially and are timed, and the serial
-// reruns go on while the idle time of the CPUs is taken: the pipeline then takes over
+// reruns go on until the idle time of the CPUs has been taken over a span long enough
+// to tell (from the process's last reading when it is recent): the pipeline then takes over
 // while it gives reruns faster than they came, and the serial reruns continue from
 // where it is when it does not. A failure anywhere in the pipeline's part repeats the
 // whole analysis serially from the start.
@@ -251,14 +251,13 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
-  if (watch && cpuPerRerun < kMinimumRerunSeconds) return RunSerially(program, {timedEnd, reruns.last});
 
   int next = timedEnd;  // the pipeline's first rerun
   std::optional<CpuReading> before;
   if (threading.watchLoad) {
-    before = ReadCpus();
-    const Clock::time_point spanStart = Clock::now();
-    for (; next <= reruns.last && Seconds(Clock::now() - spanStart) < kLoadSpanSeconds; ++next) {
+    before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
+    const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before->wallSeconds; };
+    for (; next <= reruns.last && spanned() < kLoadSpanSeconds; ++next) {
       if (!RunSerially(program, {next, next})) return false;
     }
   }

@@ -184,6 +184,41 @@ TEST(EngineThreads, IdleCpusBetweenTwoReadings) {
   EXPECT_LE(idle, engine::UsableCpus());
 }
 
+// An analysis judges the load from the process's last reading while that is recent,
+// from its own reading of now otherwise.
+TEST(EngineThreads, TheLoadSinceTheLastReadingWhileItIsRecent) {
+  const auto reading = [](long long ticks, double wall) {
+    engine::CpuReading r;
+    r.idleTicks = {{0, ticks}};
+    r.wallSeconds = wall;
+    return r;
+  };
+  engine::KeepCpuReading(reading(111, 100.0));
+  const struct {
+    const char* name;
+    double now;
+    long long from;  // the ticks of the reading given back
+  } cases[] = {
+      {"half a second later", 100.5, 111},
+      {"a second later", 101.0, 111},
+      {"two seconds later", 102.0, 222},
+      {"at the same moment", 100.0, 111},
+      {"kept after now, by another thread", 99.0, 222},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(engine::LoadSpanStart(reading(222, c.now), 1.0).idleTicks[0].second, c.from) << c.name;
+  }
+  engine::KeepCpuReading(engine::CpuReading{});  // an unreadable /proc/stat
+  EXPECT_EQ(engine::LoadSpanStart(reading(222, 0.0), 1.0).idleTicks[0].second, 222);
+  // Judging the load keeps the reading it takes.
+  const engine::CpuReading now = engine::ReadCpus();
+  engine::IdleCpusSince(now);
+  const engine::CpuReading later = engine::ReadCpus();
+  const engine::CpuReading start = engine::LoadSpanStart(later, 1e9);
+  EXPECT_GE(start.wallSeconds, now.wallSeconds);
+  EXPECT_LE(start.wallSeconds, later.wallSeconds);
+}
+
 // The pipeline's threads: a flows thread and one thread per chain, then one or two
 // workers; without chains one worker per thread. It starts only on as many idle CPUs.
 TEST(EngineThreads, PipelineThreadsOnTheIdleCpus) {
