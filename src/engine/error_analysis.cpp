@@ -185,6 +185,9 @@ constexpr double kMinimumSerialSeconds = 0.02;
 // this far apart at least, the serial reruns going on between them, so that a CPU's
 // count is off by a third at most.
 constexpr double kLoadSpanSeconds = 0.03;
+// The span's serial reruns run a few inputs at a time: each call of RunSerially gathers
+// the inputs afresh.
+constexpr int kSpanStep = 16;
 // A reading from an earlier analysis of the process serves this long: beyond, the load
 // it saw says little about the load now.
 constexpr double kLoadReadingAge = 1.0;
@@ -257,9 +260,10 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   if (threading.watchLoad) {
     before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
     const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before->wallSeconds; };
-    for (; next <= reruns.last && spanned() < kLoadSpanSeconds; ++next) {
-      if (!RunSerially(program, {next, next})) return false;
+    for (; next <= reruns.last && spanned() < kLoadSpanSeconds; next += kSpanStep) {
+      if (!RunSerially(program, {next, std::min(next + kSpanStep - 1, reruns.last)})) return false;
     }
+    next = std::min(next, reruns.last + 1);
   }
   const int rest = rerunsFrom(next);
   if (rest == 0) return true;
