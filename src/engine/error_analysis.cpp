@@ -225,10 +225,10 @@ struct ChainStarts {
 // and the CPUs are idle for every thread the pipeline starts; false after a failed
 // rerun, as RunSerially. The first reruns run serially and are timed, and the serial
 // reruns go on until the idle time of the CPUs has been taken over a span long enough
-// to tell (from the process's last reading when it is recent): the pipeline then takes over
-// while it gives reruns faster than they came, and the serial reruns continue from
-// where it is when it does not. A failure anywhere in the pipeline's part repeats the
-// whole analysis serially from the start.
+// to tell (from the process's last reading when that is recent): the pipeline then
+// takes over while it gives reruns faster than they came, and the serial reruns
+// continue from where it is when it does not. A failure anywhere in the pipeline's
+// part repeats the whole analysis serially from the start.
 bool RunReruns(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
   const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
@@ -254,6 +254,8 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
+  if (watch && cpuPerRerun * rerunsFrom(timedEnd) < kMinimumSerialSeconds)
+    return RunSerially(program, {timedEnd, reruns.last});
 
   int next = timedEnd;  // the pipeline's first rerun
   std::optional<CpuReading> before;
