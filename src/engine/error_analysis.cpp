@@ -258,20 +258,20 @@ bool RunReruns(Program& program, const Reruns& reruns) {
     return RunSerially(program, {timedEnd, reruns.last});
 
   int next = timedEnd;  // the pipeline's first rerun
-  std::optional<CpuReading> before;
+  int pipelineThreads = threads;
   if (threading.watchLoad) {
-    before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
-    const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before->wallSeconds; };
+    const CpuReading before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
+    const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before.wallSeconds; };
     for (; next <= reruns.last && spanned() < kLoadSpanSeconds; next += kSpanStep) {
       if (!RunSerially(program, {next, std::min(next + kSpanStep - 1, reruns.last)})) return false;
     }
     next = std::min(next, reruns.last + 1);
+    // Read whatever follows, so that the next analysis need not wait for a span.
+    pipelineThreads = PipelineThreadsOnIdle(threads, PipelineChains(program), IdleCpusSince(before));
   }
   const int rest = rerunsFrom(next);
   if (rest == 0) return true;
   if (watch && cpuPerRerun * rest < kMinimumSerialSeconds) return RunSerially(program, {next, reruns.last});
-  const int pipelineThreads =
-      before ? PipelineThreadsOnIdle(threads, PipelineChains(program), IdleCpusSince(*before)) : threads;
   if (pipelineThreads == 0) return RunSerially(program, {next, reruns.last});
 
   std::vector<Rerun> list;
