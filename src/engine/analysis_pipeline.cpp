@@ -47,7 +47,6 @@ class Counter {
         std::this_thread::yield();
         continue;
       }
-      const ScopedComputingThreadAsleep asleep;
       value_.wait(value, std::memory_order_acquire);
     }
   }
@@ -90,18 +89,17 @@ struct OutputSlot {
   std::vector<Real> outputs;
 };
 
+bool IsChain(const CaseData& data, int m) { return data.Ntrib > 0 && data.modelOptions[m] > 0; }
+
 class Pipeline {
  public:
   Pipeline(const Program& program, const std::vector<Rerun>& reruns, int threads)
       : reruns_(reruns), nseg_(program.caseData.Nseg), noutputs_(program.results.Noutputs) {
     const CaseData& data = program.caseData;
     for (int m = Phosphorus; m <= Nitrogen; ++m) {
-      if (data.Ntrib > 0 && data.modelOptions[m] > 0) chains_.push_back(m);
+      if (IsChain(data, m)) chains_.push_back(m);
     }
-    // With chains, one more thread solves every rerun's flows ahead of them. The chains
-    // set the pace; more than two workers only wait for them.
-    workers_ = std::clamp(threads - static_cast<int>(chains_.size()) - (chains_.empty() ? 0 : 1), 1,
-                          chains_.empty() ? threads : 2);
+    workers_ = PipelineWorkers(threads, static_cast<int>(chains_.size()));
     depth_ = 8 * workers_ + 32;
     for (std::size_t c = 0; c < chains_.size(); ++c) {
       chainStates_.push_back(std::make_unique<EngineState>(program));
@@ -163,7 +161,6 @@ class Pipeline {
  private:
   template <typename Body>
   void Guarded(Body body) {
-    const ScopedComputingThread computing;
     try {
       body();
     } catch (...) {
@@ -298,6 +295,12 @@ class Pipeline {
 };
 
 }  // namespace
+
+int PipelineChains(const Program& program) {
+  int chains = 0;
+  for (int m = Phosphorus; m <= Nitrogen; ++m) chains += IsChain(program.caseData, m) ? 1 : 0;
+  return chains;
+}
 
 PipelineOutcome RunPipelinedReruns(Program& program, const std::vector<Rerun>& reruns, int threads,
                                    const std::function<void(int, const Real*)>& take,

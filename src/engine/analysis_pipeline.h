@@ -33,7 +33,12 @@ struct PipelineOutcome {
   bool failed = false;
 };
 
-// Runs every rerun on copies of program and calls take(k, outputs) on the calling
+// The substances a pipeline solves as chains for program: phosphorus and nitrogen
+// where modelled and loaded by tributaries.
+int PipelineChains(const Program& program);
+
+// Runs every rerun on copies of program, on the PipelineThreads(threads,
+// PipelineChains(program)) threads it starts, and calls take(k, outputs) on the calling
 // thread for k = 0, 1, ... in order, outputs being rerun k's outputValues (1-based).
 // Before taking rerun k > 0 it asks lagging(k); on true it stops there, and the
 // program's phosphorus and nitrogen solutions are rerun k - 1's, so that serial reruns

@@ -1,13 +1,17 @@
 #include "engine/analysis_threads.h"
 
 #include <sched.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -18,8 +22,9 @@ namespace engine {
 namespace {
 
 thread_local AnalysisThreading threading;
-thread_local bool computing = false;
-std::atomic<int> computingThreads{0};
+// The last reading of the CPUs, shared by the analyses of every thread.
+std::mutex keptMutex;
+std::optional<CpuReading> kept;
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -107,15 +112,7 @@ int CgroupCpuLimit(std::string_view cgroup, const std::function<std::string(cons
 
 int UsableCpus() {
   static const int usable = [] {
-    int cpus = 0;
-    for (int size = 1024; size <= 1 << 16 && cpus == 0; size *= 4) {
-      cpu_set_t* set = CPU_ALLOC(size);
-      if (set == nullptr) break;
-      const std::size_t bytes = CPU_ALLOC_SIZE(size);
-      CPU_ZERO_S(bytes, set);
-      if (sched_getaffinity(0, bytes, set) == 0) cpus = CPU_COUNT_S(bytes, set);
-      CPU_FREE(set);
-    }
+    int cpus = static_cast<int>(AffinityCpus().size());
     if (cpus == 0) cpus = static_cast<int>(std::thread::hardware_concurrency());
     cpus = Tighter(cpus, CgroupCpuLimit(ReadText("/proc/self/cgroup"), ReadText));
     return std::max(cpus, 1);
@@ -132,40 +129,117 @@ int EngineThreads() {
   return UsableCpus();
 }
 
-int IdleCpus(int usable, std::string_view loadavg, int own) {
-  // "0.50 0.40 0.30 RUNNING/TOTAL LASTPID"
-  std::istringstream fields{std::string(loadavg)};
-  std::string skip, tasks;
-  if (!(fields >> skip >> skip >> skip >> tasks)) return usable;
-  const std::optional<long long> running = WholeNumber(std::string_view(tasks).substr(0, tasks.find('/')));
-  if (!running || tasks.find('/') == std::string::npos) return usable;
-  return static_cast<int>(std::clamp<long long>(usable - (*running - 1 - own), 0, usable));
+std::vector<int> MaskCpus(const cpu_set_t* mask, std::size_t bytes) {
+  std::vector<int> cpus;
+  const int count = CPU_COUNT_S(bytes, mask);
+  for (int cpu = 0; static_cast<int>(cpus.size()) < count && static_cast<std::size_t>(cpu) < 8 * bytes; ++cpu) {
+    if (CPU_ISSET_S(cpu, bytes, mask)) cpus.push_back(cpu);
+  }
+  return cpus;
 }
 
-int IdleCpus() { return IdleCpus(UsableCpus(), ReadText("/proc/loadavg"), OtherComputingThreads()); }
-
-ScopedComputingThread::ScopedComputingThread() : outer_(!computing) {
-  if (!outer_) return;
-  computing = true;
-  computingThreads.fetch_add(1, std::memory_order_relaxed);
+std::vector<int> AffinityCpus() {
+  std::vector<int> cpus;
+  for (int size = 1024; size <= 1 << 16 && cpus.empty(); size *= 4) {
+    cpu_set_t* set = CPU_ALLOC(size);
+    if (set == nullptr) break;
+    const std::size_t bytes = CPU_ALLOC_SIZE(size);
+    CPU_ZERO_S(bytes, set);
+    if (sched_getaffinity(0, bytes, set) == 0) cpus = MaskCpus(set, bytes);
+    CPU_FREE(set);
+  }
+  return cpus;
 }
 
-ScopedComputingThread::~ScopedComputingThread() {
-  if (!outer_) return;
-  computing = false;
-  computingThreads.fetch_sub(1, std::memory_order_relaxed);
+std::vector<std::pair<int, long long>> CpuIdleTicks(std::string_view procStat) {
+  // "cpuN user nice system idle iowait irq softirq steal ..."; the line "cpu " sums them.
+  std::vector<std::pair<int, long long>> ticks;
+  std::istringstream lines{std::string(procStat)};
+  for (std::string line; std::getline(lines, line);) {
+    if (line.size() < 4 || line.compare(0, 3, "cpu") != 0 || line[3] < '0' || line[3] > '9') continue;
+    std::istringstream fields(line.substr(3));
+    int cpu = 0;
+    long long user = 0, nice = 0, system = 0, idle = 0, iowait = 0;
+    if (!(fields >> cpu >> user >> nice >> system >> idle >> iowait) || idle < 0 || iowait < 0) continue;
+    ticks.emplace_back(cpu, idle + iowait);
+  }
+  return ticks;
 }
 
-ScopedComputingThreadAsleep::ScopedComputingThreadAsleep() : counted_(computing) {
-  if (counted_) computingThreads.fetch_sub(1, std::memory_order_relaxed);
+CpuReading ReadCpus() {
+  CpuReading reading;
+  reading.idleTicks = CpuIdleTicks(ReadText("/proc/stat"));
+  reading.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  timespec cpu{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu) == 0)
+    reading.processSeconds = static_cast<double>(cpu.tv_sec) + 1e-9 * static_cast<double>(cpu.tv_nsec);
+  return reading;
 }
 
-ScopedComputingThreadAsleep::~ScopedComputingThreadAsleep() {
-  if (counted_) computingThreads.fetch_add(1, std::memory_order_relaxed);
+int IdleCpus(const CpuReading& before, const CpuReading& after, const std::vector<int>& mask, int cap,
+             double secondsPerTick) {
+  const double span = after.wallSeconds - before.wallSeconds;
+  if (!(span > 0) || cap <= 0) return 0;
+  const auto ticksOf = [](const CpuReading& reading, int cpu) -> std::optional<long long> {
+    for (const auto& [n, ticks] : reading.idleTicks) {
+      if (n == cpu) return ticks;
+    }
+    return std::nullopt;
+  };
+  long long idleTicks = 0;
+  int seen = 0;
+  for (const int cpu : mask) {
+    const std::optional<long long> from = ticksOf(before, cpu);
+    const std::optional<long long> to = ticksOf(after, cpu);
+    if (!from || !to) continue;
+    ++seen;
+    // A CPU taken offline and back starts its count again.
+    idleTicks += std::max(0LL, *to - *from);
+  }
+  if (seen == 0) return 0;
+  // Each CPU's count is cut to whole ticks at either reading: summed uncut, the errors
+  // of the idle CPUs cancel rather than add up.
+  const double own = std::max(0.0, after.processSeconds - before.processSeconds);
+  const double idle = (static_cast<double>(idleTicks) * secondsPerTick + own) / span;
+  return static_cast<int>(std::clamp(std::floor(idle + 0.5), 0.0, static_cast<double>(std::min(cap, seen))));
 }
 
-int OtherComputingThreads() {
-  return std::max(0, computingThreads.load(std::memory_order_relaxed) - (computing ? 1 : 0));
+int IdleCpusSince(const CpuReading& before) {
+  static const double secondsPerTick = [] {
+    const long hz = sysconf(_SC_CLK_TCK);
+    return hz > 0 ? 1.0 / static_cast<double>(hz) : 0.01;
+  }();
+  const CpuReading now = ReadCpus();
+  KeepCpuReading(now);
+  return IdleCpus(before, now, AffinityCpus(), UsableCpus(), secondsPerTick);
+}
+
+void KeepCpuReading(const CpuReading& reading) {
+  const std::lock_guard lock(keptMutex);
+  kept = reading;
+}
+
+CpuReading LoadSpanStart(const CpuReading& now, double maxAge) {
+  const std::lock_guard lock(keptMutex);
+  if (kept && !kept->idleTicks.empty() && kept->wallSeconds <= now.wallSeconds &&
+      now.wallSeconds - kept->wallSeconds <= maxAge)
+    return *kept;
+  return now;
+}
+
+int PipelineWorkers(int threads, int chains) {
+  if (chains == 0) return std::max(threads, 1);
+  return std::clamp(threads - chains - 1, 1, 2);
+}
+
+int PipelineThreads(int threads, int chains) {
+  return PipelineWorkers(threads, chains) + chains + (chains > 0 ? 1 : 0);
+}
+
+int PipelineThreadsOnIdle(int threads, int chains, int idle) {
+  const int usable = std::min(threads, idle);
+  const int started = PipelineThreads(usable, chains);
+  return started > idle || started < 2 ? 0 : usable;
 }
 
 AnalysisThreading CurrentAnalysisThreading() { return threading; }

@@ -3,9 +3,14 @@
 // analysis are chained only through the phosphorus and nitrogen iterations, each of
 // which starts from the rerun before; everything else of a rerun may run beside them.
 
+#include <sched.h>
+
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -24,42 +29,53 @@ int UsableCpus();
 // cpu.max, v1 cpu.cfs_quota_us over cpu.cfs_period_us).
 int CgroupCpuLimit(std::string_view cgroup, const std::function<std::string(const std::string&)>& read);
 
-// The usable CPUs that no other task runs on at this moment, from the text of
-// /proc/loadavg. Its count of running tasks includes the calling thread and own
-// other threads of this process that compute for the engine; usable when the text
-// cannot be read.
-int IdleCpus(int usable, std::string_view loadavg, int own = 0);
-// The same from /proc/loadavg now, with this process's other computing threads.
-int IdleCpus();
+// The CPUs set in an affinity mask of the given size in bytes, in increasing order.
+std::vector<int> MaskCpus(const cpu_set_t* mask, std::size_t bytes);
+// The CPUs of this process's affinity mask now; empty when it cannot be read.
+std::vector<int> AffinityCpus();
 
-// Counts the calling thread as computing for the engine while it lives (a batch's
-// study, a pipeline's thread): its own process's work is no load that a pipeline should
-// yield to.
-class ScopedComputingThread {
- public:
-  ScopedComputingThread();
-  ~ScopedComputingThread();
-  ScopedComputingThread(const ScopedComputingThread&) = delete;
-  ScopedComputingThread& operator=(const ScopedComputingThread&) = delete;
+// Each "cpuN" line of the text of /proc/stat as N and its idle and iowait ticks, in
+// the order given.
+std::vector<std::pair<int, long long>> CpuIdleTicks(std::string_view procStat);
 
- private:
-  bool outer_;  // a nested scope leaves the count to the outer one
+// What the CPUs were doing at one moment, for the idle time between two such readings.
+struct CpuReading {
+  std::vector<std::pair<int, long long>> idleTicks;  // CpuIdleTicks
+  double wallSeconds = 0;                            // a steady clock
+  double processSeconds = 0;                         // this process's CPU time, all threads
 };
+// /proc/stat, the steady clock and this process's CPU time now.
+CpuReading ReadCpus();
 
-// Stops counting a computing thread while it sleeps, where no task counts it as running.
-class ScopedComputingThreadAsleep {
- public:
-  ScopedComputingThreadAsleep();
-  ~ScopedComputingThreadAsleep();
-  ScopedComputingThreadAsleep(const ScopedComputingThreadAsleep&) = delete;
-  ScopedComputingThreadAsleep& operator=(const ScopedComputingThreadAsleep&) = delete;
+// The CPUs of mask that nothing but this process ran on from one reading to a later
+// one: the mask's idle ticks over the time between, plus this process's CPU time over
+// the same span (its own threads are no load that its pipeline yields to), rounded to
+// a whole CPU and at most cap. 0 when the readings hold none of the mask's CPUs or no
+// time passed between them.
+int IdleCpus(const CpuReading& before, const CpuReading& after, const std::vector<int>& mask, int cap,
+             double secondsPerTick);
+// The same from before to now, over the affinity mask now, at most UsableCpus(); keeps
+// the reading of now for KeepCpuReading.
+int IdleCpusSince(const CpuReading& before);
 
- private:
-  bool counted_;
-};
+// Keeps a reading as this process's last.
+void KeepCpuReading(const CpuReading& reading);
+// The reading an analysis judges the load from: this process's last one kept when it
+// was taken at most maxAge seconds before now, else now. A long-lived process so judges
+// the load since its last analysis without waiting for a span of its own.
+CpuReading LoadSpanStart(const CpuReading& now, double maxAge);
 
-// This process's threads computing for the engine now, the calling one left out.
-int OtherComputingThreads();
+// The workers of an error analysis's pipeline that may use the given threads and solves
+// the given number of substances as chains: with chains one or two, since the chains
+// set the pace and a flows thread runs ahead of them; without, one per thread.
+int PipelineWorkers(int threads, int chains);
+// Every thread that pipeline starts: its workers, its chains and, with chains, the
+// flows thread.
+int PipelineThreads(int threads, int chains);
+// The threads a pipeline may use on idle CPUs, at most threads: 0 when the threads it
+// would start outnumber the idle CPUs, or are fewer than two, which gain nothing over
+// the calling thread alone.
+int PipelineThreadsOnIdle(int threads, int chains, int idle);
 
 struct AnalysisThreading {
   int threads = 0;          // 0: EngineThreads(); 1: no worker thread

@@ -297,6 +297,16 @@ constexpr double kLagLimit = 1.0;
 // that, reruns that would take less than this on one thread gain little or lose: a
 // 12-segment run took 14 ms pipelined against 12 ms on one thread.
 constexpr double kMinimumSerialSeconds = 0.02;
+// The CPUs' idle times come in ticks of 10 ms, cut at either reading: the readings are
+// this far apart at least, the serial reruns going on between them, so that a CPU's
+// count is off by a third at most.
+constexpr double kLoadSpanSeconds = 0.03;
+// The span's serial reruns run a few inputs at a time: each call of RunSerially gathers
+// the inputs afresh.
+constexpr int kSpanStep = 16;
+// A reading from an earlier analysis of the process serves this long: beyond, the load
+// it saw says little about the load now.
+constexpr double kLoadReadingAge = 1.0;
 
 using Clock = std::chrono::steady_clock;
 
@@ -328,11 +338,13 @@ struct ChainStarts {
 };
 
 // The reruns, on worker threads when the analysis is large enough to gain from them
-// and not every CPU is taken; false after a failed rerun, as RunSerially. The first
-// reruns run serially and are timed: the pipeline then takes over while it gives
-// reruns faster than they came, and the serial reruns continue from where it is when
-// it does not. A failure anywhere in the pipeline's part repeats the whole
-// analysis serially from the start.
+// and the CPUs are idle for every thread the pipeline starts; false after a failed
+// rerun, as RunSerially. The first reruns run serially and are timed, and the serial
+// reruns go on until the idle time of the CPUs has been taken over a span long enough
+// to tell (from the process's last reading when that is recent): the pipeline then
+// takes over while it gives reruns faster than they came, and the serial reruns
+// continue from where it is when it does not. A failure anywhere in the pipeline's
+// part repeats the whole analysis serially from the start.
 bool RunReruns(Program& program, const Reruns& reruns) {
   const AnalysisThreading threading = CurrentAnalysisThreading();
   const int threads = threading.threads > 0 ? threading.threads : EngineThreads();
@@ -340,12 +352,13 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments)
     return RunSerially(program, reruns);
   ModelResults& results = program.results;
-  int count = 0;
-  for (int i = reruns.first; i <= reruns.last; ++i) count += Raised(results, i) ? 1 : 0;
+  const auto rerunsFrom = [&](int first) {
+    int n = 0;
+    for (int i = first; i <= reruns.last; ++i) n += Raised(results, i) ? 1 : 0;
+    return n;
+  };
+  const int count = rerunsFrom(reruns.first);
   if (count < threading.minimumReruns || count <= threading.timedReruns) return RunSerially(program, reruns);
-  // With every CPU taken by other tasks the chains wait for the scheduler at every
-  // rerun. A machine only partly busy is left to the pace the pipeline keeps.
-  if (threading.watchLoad && IdleCpus() == 0) return RunSerially(program, reruns);
 
   ChainStarts starts;
   starts.Take(program);
@@ -357,13 +370,29 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
-
-  if (watch && cpuPerRerun * (count - threading.timedReruns) < kMinimumSerialSeconds)
+  if (watch && cpuPerRerun * rerunsFrom(timedEnd) < kMinimumSerialSeconds)
     return RunSerially(program, {timedEnd, reruns.last});
 
+  int next = timedEnd;  // the pipeline's first rerun
+  int pipelineThreads = threads;
+  if (threading.watchLoad) {
+    const CpuReading before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
+    const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before.wallSeconds; };
+    for (; next <= reruns.last && spanned() < kLoadSpanSeconds; next += kSpanStep) {
+      if (!RunSerially(program, {next, std::min(next + kSpanStep - 1, reruns.last)})) return false;
+    }
+    next = std::min(next, reruns.last + 1);
+    // Read whatever follows, so that the next analysis need not wait for a span.
+    pipelineThreads = PipelineThreadsOnIdle(threads, PipelineChains(program), IdleCpusSince(before));
+  }
+  const int rest = rerunsFrom(next);
+  if (rest == 0) return true;
+  if (watch && cpuPerRerun * rest < kMinimumSerialSeconds) return RunSerially(program, {next, reruns.last});
+  if (pipelineThreads == 0) return RunSerially(program, {next, reruns.last});
+
   std::vector<Rerun> list;
-  list.reserve(static_cast<std::size_t>(count - threading.timedReruns));
-  for (int i = timedEnd; i <= reruns.last; ++i) {
+  list.reserve(static_cast<std::size_t>(rest));
+  for (int i = next; i <= reruns.last; ++i) {
     if (const std::optional<Real> raised = Raised(results, i)) list.push_back({i, results.inputValues[i], *raised});
   }
   const int noutputs = results.Noutputs;
@@ -383,7 +412,7 @@ bool RunReruns(Program& program, const Reruns& reruns) {
     return Seconds(now - from) > kLagLimit * cpuPerRerun * kLagWindow * span;
   };
   const PipelineOutcome outcome = RunPipelinedReruns(
-      program, list, threads,
+      program, list, pipelineThreads,
       [&](int k, const Real* outputs) {
         const Rerun& rerun = list[static_cast<std::size_t>(k)];
         AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,

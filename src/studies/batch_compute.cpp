@@ -129,7 +129,6 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
   // The studies computed at once and their pipelines share the CPUs by design: no
   // pipeline yields to another.
   const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_, .watchPace = false});
-  const engine::ScopedComputingThread computing;
   try {
     copy = std::make_shared<RecordingState>(*start);
     ResponseChoices choices = choices_;
@@ -160,7 +159,6 @@ void BatchPrecompute::Compute(Job& job, const std::shared_ptr<const EngineState>
 void BatchPrecompute::StartLater(const std::shared_ptr<EngineState>& programState) {
   std::shared_ptr<const EngineState> checked;
   const engine::ScopedAnalysisThreading threading({.threads = analysisThreads_, .watchPace = false});
-  const engine::ScopedComputingThread computing;
   try {
     auto run = std::make_shared<RecordingState>(*programState);
     engine::RunModel(*run);
