@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "grab.h"
+#include "locale_scope.h"
 #include "sheets/model.h"
 #include "ui/sheet_cell_delegate.h"
 #include "ui/sheet_table_model.h"
@@ -163,16 +164,7 @@ TEST(SheetTableModel, CoversTheUsedRangeFromA1AndLabelsItsHeaders) {
   EXPECT_EQ(model.columnCount(), 1);
 }
 
-// Sets the locale whose decimal mark the cells show and take, and puts the previous one
-// back.
-class LocaleScope {
- public:
-  explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~LocaleScope() { QLocale::setDefault(saved_); }
-
- private:
-  QLocale saved_;
-};
+using testsupport::LocaleScope;
 
 const QLocale English(QLocale::English, QLocale::UnitedStates);
 const QLocale German(QLocale::German, QLocale::Germany);

@@ -34,6 +34,7 @@
 #include "case/program.h"
 #include "engine/run_driver.h"
 #include "grab.h"
+#include "locale_scope.h"
 #include "recording_launcher.h"
 #include "scripted_prompts.h"
 #include "temporary_folder.h"
@@ -375,10 +376,7 @@ TEST(frmMenu, AWorksheetEditTakesANumberTypedWithTheLocalesDecimalMark) {
       {german, "0,95", "1.25", "1,25"},
       {english, "0.95", "1.25", "1.25"},
   };
-  struct LocaleScope {
-    QLocale saved;
-    ~LocaleScope() { QLocale::setDefault(saved); }
-  } scope;
+  const testsupport::LocaleScope scope;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale.name().toStdString() + " " + c.typed);
     QLocale::setDefault(c.locale);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor_window_fixture.h"
+#include "locale_scope.h"
 #include "ui/help_context.h"
 #include "ui/twips.h"
 
@@ -216,15 +217,13 @@ TEST(EditorFrame, BoxNumbersFollowTheUserLocale) {
     EXPECT_EQ(user.read(text), editors::PlainBoxLocale().read(text)) << '"' << text << '"';
   }
   EXPECT_EQ(user.decimalPoint, ".");
-  const QLocale saved;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const testsupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
   const editors::BoxLocale german = editors::UserBoxLocale();
   EXPECT_EQ(german.decimalPoint, ",");
   EXPECT_EQ(german.read("1,5"), 1.5);
   EXPECT_EQ(german.read("1.5"), std::nullopt);
   EXPECT_EQ(editors::ShowReal(2.5f, german), "2,5");
   EXPECT_EQ(editors::StoreReal("2,5", german), 2.5f);
-  QLocale::setDefault(saved);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "editors/windows/frm_land_use.h"
 #include "editors/windows/frm_segments.h"
 #include "editors/windows/frm_tribs.h"
+#include "locale_scope.h"
 #include "ui/entry_tests.h"
 
 namespace {
@@ -31,15 +32,7 @@ using editortest::Child;
 using editortest::Click;
 using editortest::Type;
 
-// Sets the locale the boxes use before a window is made, and puts the previous one back.
-class LocaleScope {
- public:
-  explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~LocaleScope() { QLocale::setDefault(saved_); }
-
- private:
-  QLocale saved_;
-};
+using testsupport::LocaleScope;
 
 struct EditorRow {
   const char* label;

@@ -19,6 +19,7 @@
 #include "editors/windows/frm_land_use.h"
 #include "editors/windows/frm_segments.h"
 #include "editors/windows/frm_tribs.h"
+#include "locale_scope.h"
 
 namespace {
 
@@ -197,11 +198,7 @@ TEST_P(EditorUndo, OkWithoutAChangeInvalidates) {
   };
   okWithoutAChange(w, *window);
 
-  struct LocaleScope {
-    QLocale saved;
-    ~LocaleScope() { QLocale::setDefault(saved); }
-  } scope;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const testsupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
   editortest::WindowProgram german;
   editortest::BuildChainCase(*german.p);
   german.p->resultsValid = 1;

@@ -23,6 +23,7 @@
 
 #include "grab.h"
 #include "listing_fixture.h"
+#include "locale_scope.h"
 #include "scripted_prompts.h"
 #include "temporary_folder.h"
 #include "test_program.h"
@@ -257,10 +258,7 @@ TEST(frmGlobals, TypedNotesBecomeNoteLines) {
 
 // The numbers too come back as they were, in a decimal-comma locale as well.
 TEST(frmGlobals, OkWithoutAChangeKeepsTitleAndNotes) {
-  struct LocaleGuard {
-    QLocale saved;
-    ~LocaleGuard() { QLocale::setDefault(saved); }
-  } guard;
+  const testsupport::LocaleScope scope;
   for (const QLocale& locale :
        {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::German, QLocale::Germany)}) {
     SCOPED_TRACE(locale.name().toStdString());
@@ -323,11 +321,7 @@ TEST(frmGlobals, AnEmptiedPeriodIsRefusedAsZero) {
 }
 
 TEST(frmGlobals, ADecimalCommaLocaleShowsAndStoresTheSameNumbers) {
-  struct LocaleGuard {
-    QLocale saved;
-    ~LocaleGuard() { QLocale::setDefault(saved); }
-  } guard;
-  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  const testsupport::LocaleScope scope(QLocale(QLocale::German, QLocale::Germany));
   GlobalsWindow w;
   EXPECT_EQ(w.Box(1)->text(), "0,9");
   EXPECT_EQ(w.Box(5)->text(), "-0,1");

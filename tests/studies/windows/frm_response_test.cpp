@@ -19,6 +19,7 @@
 
 #include "engine/run_driver.h"
 #include "grab.h"
+#include "locale_scope.h"
 #include "scripted_prompts.h"
 #include "studies/metamodels.h"
 #include "test_program.h"
@@ -181,10 +182,7 @@ TEST(frmResponse, AnUntouchedWindowRunsInADecimalCommaLocaleToo) {
       {QLocale(QLocale::English, QLocale::UnitedStates), "0.2", "2.0"},
       {QLocale(QLocale::German, QLocale::Germany), "0,2", "2,0"},
   };
-  struct LocaleScope {
-    QLocale saved;
-    ~LocaleScope() { QLocale::setDefault(saved); }
-  } scope;
+  const testsupport::LocaleScope scope;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale.name().toStdString());
     QLocale::setDefault(c.locale);
