@@ -197,8 +197,8 @@ int IdleCpus(const CpuReading& before, const CpuReading& after, const std::vecto
     idleTicks += std::max(0LL, *to - *from);
   }
   if (seen == 0) return 0;
-  // Each CPU's count is cut to whole ticks at either reading: summed uncut, the errors
-  // of the idle CPUs cancel rather than add up.
+  // Each CPU's count is cut to whole ticks at either reading: summed before rounding,
+  // the errors of the idle CPUs mostly cancel rather than add up.
   const double own = std::max(0.0, after.processSeconds - before.processSeconds);
   const double idle = (static_cast<double>(idleTicks) * secondsPerTick + own) / span;
   return static_cast<int>(std::clamp(std::floor(idle + 0.5), 0.0, static_cast<double>(std::min(cap, seen))));

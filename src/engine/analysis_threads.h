@@ -55,7 +55,7 @@ CpuReading ReadCpus();
 int IdleCpus(const CpuReading& before, const CpuReading& after, const std::vector<int>& mask, int cap,
              double secondsPerTick);
 // The same from before to now, over the affinity mask now, at most UsableCpus(); keeps
-// the reading of now for KeepCpuReading.
+// the reading of now as the process's last (KeepCpuReading).
 int IdleCpusSince(const CpuReading& before);
 
 // Keeps a reading as this process's last.
