@@ -139,10 +139,13 @@ bool EntryFits(const QString& text, casemodel::FieldKind field) {
 
 std::string BoxDecimalPoint() { return QLocale().decimalPoint().toStdString(); }
 
+std::string WithDecimalPoint(std::string plain, const std::string& decimalPoint) {
+  if (const std::size_t point = plain.find('.'); point != std::string::npos) plain.replace(point, 1, decimalPoint);
+  return plain;
+}
+
 QString BoxNumberText(std::string_view plain) {
-  std::string text(plain);
-  if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, BoxDecimalPoint());
-  return QString::fromStdString(text);
+  return QString::fromStdString(WithDecimalPoint(std::string(plain), BoxDecimalPoint()));
 }
 
 std::string OutOfRangeMessage(casemodel::FieldKind field) {

@@ -50,6 +50,10 @@ bool EntryFits(const QString& text, casemodel::FieldKind field);
 // The decimal separator of the box syntax in the present locale, as UTF-8.
 std::string BoxDecimalPoint();
 
+// A number's text with "." as its decimal point (and no group separators), with
+// decimalPoint in place of the ".".
+std::string WithDecimalPoint(std::string plain, const std::string& decimalPoint);
+
 // A number written with ASCII digits and "." as its decimal point in the box syntax of
 // the present locale: the point becomes the locale's separator ("0.2" is "0,2" in a
 // German locale), as the editors show their numbers. A window fills a numeric box with

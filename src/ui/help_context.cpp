@@ -69,8 +69,6 @@ HelpRequest HelpForHelpKey(QWidget* receiver) {
   return {HelpContext(*carrier), carrier->property(kHelpSectionProperty).toString().toStdString()};
 }
 
-int TopicForHelpKey(QWidget* receiver) { return HelpForHelpKey(receiver).topic; }
-
 HelpKeyFilter::HelpKeyFilter(HelpFacility& help, QObject* parent) : QObject(parent), help_(help) {}
 
 bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {

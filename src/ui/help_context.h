@@ -39,7 +39,6 @@ struct HelpRequest {
 // empty: the focus widget, else the active window). Topic 0 when nothing carries an id.
 // The section is that of the object whose id it is.
 HelpRequest HelpForHelpKey(QWidget* receiver);
-int TopicForHelpKey(QWidget* receiver);
 
 // An application-wide event filter that answers F1 with ShowHelp(HelpForHelpKey):
 // install it on the QApplication.

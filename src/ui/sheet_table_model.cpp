@@ -17,18 +17,6 @@
 
 namespace ui {
 
-namespace {
-
-// A number's text from the sheets layer, whose decimal point is always ".", with
-// decimalPoint in its place. The formats the sheets write have no group separators.
-std::string WithDecimalPoint(std::string text, const std::string& decimalPoint) {
-  if (decimalPoint == ".") return text;
-  if (const std::size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalPoint);
-  return text;
-}
-
-}  // namespace
-
 ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at,
                    const std::string& decimalPoint) {
   ShownCell shown;
@@ -62,9 +50,7 @@ std::optional<double> TypedNumber(const std::string& text, const std::string& de
   // whose "." would be a group separator in the user's locale.
   const std::size_t mark = text.find(decimalPoint);
   if (mark == std::string::npos || text.find('.') != std::string::npos) return std::nullopt;
-  std::string plain = text;
-  plain.replace(mark, decimalPoint.size(), ".");
-  return sheets::ParseNumber(plain);
+  return sheets::ParseNumber(text.substr(0, mark) + "." + text.substr(mark + decimalPoint.size()));
 }
 
 namespace {

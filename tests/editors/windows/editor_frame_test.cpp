@@ -78,8 +78,8 @@ TEST(EditorFrame, ToolbarHelpAndF1) {
   editortest::Click(f.editor, "OK");
   EXPECT_EQ(f.w.helpTopics, std::vector<int>{42});
   EXPECT_EQ(f.editor.commands, (std::vector<std::string>{"Odd", "OK"}));  // Help never reaches the editor
-  EXPECT_EQ(ui::TopicForHelpKey(f.editor.numeric), 42);
-  EXPECT_EQ(ui::TopicForHelpKey(f.editor.list), 42);
+  EXPECT_EQ(ui::HelpForHelpKey(f.editor.numeric).topic, 42);
+  EXPECT_EQ(ui::HelpForHelpKey(f.editor.list).topic, 42);
   ui::test::Grab(f.editor, "editor_frame");
 }
 
