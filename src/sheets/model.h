@@ -76,7 +76,7 @@ class Range {
   // Values read from the top left cell; writes go to every cell of the block.
   CellValue Value() const;
   bool IsEmpty() const;
-  void SetValue(const CellValue& value);
+  void SetValue(const CellValue& value);  // an empty text leaves the cells empty
   void SetValue(double value);
   void SetValue(float value);  // stored as the double of its shortest decimal text
   void SetValue(int value);
@@ -98,6 +98,7 @@ class Range {
   void ClearContents();  // values only
 
   std::string NumberFormat() const;
+  // Error when the format is not UTF-8 or holds a character XML forbids.
   void SetNumberFormat(std::string_view format);
   bool Bold() const;
   void SetBold(bool on);
@@ -152,7 +153,8 @@ class Worksheet : public std::enable_shared_from_this<Worksheet> {
   bool IsAlive() const;
   std::shared_ptr<Workbook> Parent() const;
   const std::string& Name() const { return name_; }
-  // Error when the name is empty, longer than 31, holds one of : \ / ? * [ ] or is taken.
+  // Error when the name is empty, longer than 31, holds one of : \ / ? * [ ], is taken,
+  // is not UTF-8 or holds a character XML forbids.
   void SetName(std::string_view name);
   int Index() const;  // from 1
 

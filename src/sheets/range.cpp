@@ -4,6 +4,7 @@
 #include "sheets/errors.h"
 #include "sheets/model.h"
 #include "sheets/number_format.h"
+#include "sheets/xml_text.h"
 
 namespace sheets {
 
@@ -89,6 +90,10 @@ CellValue Range::Value() const {
 bool Range::IsEmpty() const { return Value().index() == 0; }
 
 void Range::SetValue(const CellValue& value) {
+  if (const std::string* text = std::get_if<std::string>(&value); text && text->empty()) {
+    ClearContents();  // an empty text leaves the cell empty, as a spreadsheet does
+    return;
+  }
   if (const double* number = std::get_if<double>(&value); number && !std::isfinite(*number)) {
     throw Error("Cell " + Address(false) + " cannot hold a value that is not finite");
   }
@@ -98,13 +103,7 @@ void Range::SetValue(double value) { SetValue(CellValue(value)); }
 void Range::SetValue(float value) { SetValue(CellValue(StoredFromFloat(value))); }
 void Range::SetValue(int value) { SetValue(CellValue(static_cast<double>(value))); }
 void Range::SetValue(long value) { SetValue(CellValue(static_cast<double>(value))); }
-void Range::SetValue(std::string_view text) {
-  if (text.empty()) {
-    ClearContents();  // an empty text leaves the cell empty, as a spreadsheet does
-    return;
-  }
-  SetValue(CellValue(std::string(text)));
-}
+void Range::SetValue(std::string_view text) { SetValue(CellValue(std::string(text))); }
 void Range::SetValue(const char* text) { SetValue(std::string_view(text ? text : "")); }
 void Range::SetValue(const std::string& text) { SetValue(std::string_view(text)); }
 
@@ -181,6 +180,8 @@ CellFormat FormatOf(const Worksheet& sheet, CellRef at) {
 
 std::string Range::NumberFormat() const { return FormatOf(Live(), ref_.first).numberFormat; }
 void Range::SetNumberFormat(std::string_view format) {
+  // The file holds the format in an attribute, where no character can be escaped.
+  if (!IsXmlText(format)) throw Error("Not a valid number format: " + std::string(format));
   std::string text = format.empty() ? std::string(kGeneral) : std::string(format);
   if (SameName(text, kGeneral)) text = std::string(kGeneral);
   ForEachCell([&](Cell& cell) { cell.format.numberFormat = text; });

@@ -5,6 +5,7 @@
 #include "sheets/errors.h"
 #include "sheets/model.h"
 #include "sheets/names.h"
+#include "sheets/xml_text.h"
 
 namespace sheets {
 
@@ -76,7 +77,7 @@ std::shared_ptr<Workbook> Worksheet::Parent() const {
 void Worksheet::SetName(std::string_view name) {
   auto parent = Parent();
   if (name.empty() || name.size() > 31 || name.find_first_of(":\\/?*[]") != std::string_view::npos ||
-      name.front() == '\'' || name.back() == '\'') {
+      name.front() == '\'' || name.back() == '\'' || !IsXmlText(name)) {
     throw Error("Not a valid sheet name: " + std::string(name));
   }
   auto other = parent->FindSheet(name);

@@ -14,6 +14,7 @@
 
 #include "sheets/errors.h"
 #include "sheets/xlsx.h"
+#include "sheets/xml_text.h"
 
 namespace sheets {
 
@@ -66,8 +67,14 @@ bool IsXmlPart(std::string_view name) {
   return name.ends_with(".xml") || name.ends_with(".rels") || name.ends_with(".vml");
 }
 
-// A part cut short leaves its root element open; an empty one has none.
+// A part cut short leaves its root element open; an empty one has none. pugixml takes
+// any byte, so what other readers refuse is looked for first.
 void CheckXml(const std::string& name, const std::string& data) {
+  switch (FindTextFault(data, true)) {
+    case TextFault::NotUtf8: throw FileError("its part " + name + " is not valid UTF-8");
+    case TextFault::NotXmlCharacter: throw FileError("its part " + name + " holds a character XML forbids");
+    case TextFault::None: break;
+  }
   pugi::xml_document document;
   const pugi::xml_parse_result parsed = document.load_buffer(data.data(), data.size());
   if (!parsed) throw FileError("its part " + name + " is not complete XML (" + parsed.description() + ")");
@@ -101,7 +108,11 @@ bool SameValue(const CellValue& held, const CellValue& read) {
   const double* heldNumber = std::get_if<double>(&held);
   const double* readNumber = std::get_if<double>(&read);
   if (heldNumber && readNumber) return SameNumber(*heldNumber, *readNumber);
-  return held == read;
+  if (held == read) return true;
+  // The writer gives bytes that are no UTF-8 as U+FFFD.
+  const std::string* heldText = std::get_if<std::string>(&held);
+  const std::string* readText = std::get_if<std::string>(&read);
+  return heldText && readText && !IsUtf8(*heldText) && *readText == ValidUtf8(*heldText);
 }
 
 // The cells holding a value, in the same places with the same values. A cell with a

@@ -11,10 +11,11 @@
 namespace sheets {
 
 // Throws FileError naming the first fault when bytes, the archive written from workbook,
-// holds an XML part that is not complete XML (any part, also those the reader passes
-// over), lacks the bytes of one of the pictures, or does not read back as the workbook's
-// sheets, defined names and cell values. Numbers are compared as the library writes them,
-// to 16 significant digits.
+// holds an XML part that is not complete XML, not UTF-8 or holds a character XML forbids
+// (any part, also those the reader passes over), lacks the bytes of one of the pictures,
+// or does not read back as the workbook's sheets, defined names and cell values. Numbers
+// are compared as the library writes them, to 16 significant digits; texts that are not
+// UTF-8 as the writer gives them, with U+FFFD for each stray byte.
 void CheckWrittenXlsx(const Workbook& workbook, std::string_view bytes);
 
 }  // namespace sheets

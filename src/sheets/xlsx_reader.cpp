@@ -16,6 +16,7 @@
 #include "sheets/errors.h"
 #include "sheets/names.h"
 #include "sheets/xlsx.h"
+#include "sheets/xml_text.h"
 
 namespace sheets {
 
@@ -120,7 +121,15 @@ pugi::xml_attribute Attribute(pugi::xml_node node, std::string_view name) {
   return {};
 }
 
+// A part in UTF-16 starts with its byte-order mark or with "<" as a 16-bit unit.
+bool IsUtf16(std::string_view data) {
+  return data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF") || data.starts_with(std::string_view("<\0", 2)) ||
+         data.starts_with(std::string_view("\0<", 2));
+}
+
 pugi::xml_document Parse(const std::string& data, const std::string& part) {
+  // pugixml passes any byte through; an XML part is UTF-8 or UTF-16.
+  if (!IsUtf16(data) && !IsUtf8(data)) throw FileError("Workbook part " + part + " is not valid UTF-8");
   pugi::xml_document document;
   // A cell text of spaces alone is a value; keep it.
   if (!document.load_buffer(data.data(), data.size(), pugi::parse_default | pugi::parse_ws_pcdata_single)) {

@@ -17,6 +17,7 @@
 #include "sheets/replace_error.h"
 #include "sheets/xlsx.h"
 #include "sheets/xlsx_check.h"
+#include "sheets/xml_text.h"
 
 namespace sheets {
 
@@ -42,18 +43,34 @@ class CLocaleScope {
   locale_t previous_;
 };
 
-// The file writes characters XML cannot hold as _xHHHH_ (libxlsxwriter does that for
-// control characters); a user's own "_xHHHH_" gets its underscore escaped as _x005F_ so
-// it reads back as typed.
-std::string EscapeLiteralEscapes(const std::string& text) {
-  if (text.find("_x") == std::string::npos) return text;
+// The file writes characters XML cannot hold as _xHHHH_. libxlsxwriter does that for the
+// control characters it sees, but it takes C strings, which end at a NUL, and passes
+// U+FFFE and U+FFFF: those are escaped here. A user's own "_xHHHH_" gets its underscore
+// escaped as _x005F_ so it reads back as typed. Bytes that are no UTF-8 are written as
+// U+FFFD, as a reader of the file would take them.
+std::string TextForFile(const std::string& held) {
+  const std::string text = IsUtf8(held) ? held : ValidUtf8(held);
+  if (text.find("_x") == std::string::npos && text.find('\0') == std::string::npos &&
+      text.find("\xEF\xBF") == std::string::npos) {
+    return text;
+  }
   std::string out;
   for (size_t at = 0; at < text.size(); ++at) {
     bool looksEscaped = at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' && text[at + 6] == '_';
     for (size_t i = at + 2; looksEscaped && i < at + 6; ++i) {
       looksEscaped = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
     }
-    out += looksEscaped ? "_x005F_" : std::string(1, text[at]);
+    const std::string_view rest = std::string_view(text).substr(at);
+    if (looksEscaped) {
+      out += "_x005F_";
+    } else if (text[at] == '\0') {
+      out += "_x0000_";
+    } else if (rest.starts_with("\xEF\xBF\xBE") || rest.starts_with("\xEF\xBF\xBF")) {
+      out += rest[2] == '\xBE' ? "_xFFFE_" : "_xFFFF_";
+      at += 2;
+    } else {
+      out += text[at];
+    }
   }
   return out;
 }
@@ -131,8 +148,8 @@ class Writer {
       if (const double* number = std::get_if<double>(&cell.value)) {
         error = worksheet_write_number(ws, row, col, *number, format);
       } else if (const std::string* text = std::get_if<std::string>(&cell.value)) {
-        std::string escaped = EscapeLiteralEscapes(*text);
-        error = worksheet_write_string(ws, row, col, escaped.c_str(), format);
+        const std::string written = TextForFile(*text);
+        error = worksheet_write_string(ws, row, col, written.c_str(), format);
       } else {
         error = worksheet_write_blank(ws, row, col, format);
       }

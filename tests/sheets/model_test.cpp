@@ -189,6 +189,24 @@ TEST(Range, ClearContentsKeepsFormatsAndClearDropsThem) {
   sheet->Range("A1").SetValue("x");
   sheet->Range("A1").SetValue("");
   EXPECT_TRUE(sheet->CellMap().empty());
+  sheet->Range("A1").SetValue("x");
+  sheet->Range("A1").SetValue(CellValue(std::string()));
+  EXPECT_TRUE(sheet->CellMap().empty());
+}
+
+TEST(Worksheet, NamesAndNumberFormatsNoFileCanHoldAreRefused) {
+  // Both sit in attributes of the file, where no character can be escaped.
+  Application app;
+  auto sheet = app.AddWorkbook()->Sheet(1);
+  for (const std::string& bad : {std::string("In\0puts", 7), std::string("Inputs\x01"), std::string("\xEF\xBF\xBE"),
+                                 std::string("In\xEF\xBF\xBFputs"), std::string("Inp\xFCts")}) {
+    EXPECT_THROW(sheet->SetName(bad), Error) << bad;
+    EXPECT_THROW(sheet->Range("A1").SetNumberFormat("0.00" + bad), Error) << bad;
+  }
+  EXPECT_EQ(sheet->Name(), "Sheet1");
+  EXPECT_EQ(sheet->Range("A1").NumberFormat(), "General");
+  sheet->SetName("Zürich \xEF\xBF\xBD");
+  EXPECT_EQ(sheet->Name(), "Zürich \xEF\xBF\xBD");
 }
 
 TEST(Range, CopiesValuesAndFormatsToAnotherSheet) {

@@ -1,6 +1,7 @@
 #include "sheets/xlsx_check.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 #include <zip.h>
 
 #include <cfloat>
@@ -19,6 +20,7 @@ namespace sheets {
 namespace {
 
 using Parts = std::map<std::string, std::string>;
+using namespace std::string_literals;
 
 // A 1 x 1 PNG: the writer reads the picture's size from its header.
 const std::vector<unsigned char> kPng = {
@@ -117,6 +119,59 @@ TEST(XlsxCheck, AValidSaveOfEveryKindOfContentPassesAndReadsBack) {
   EXPECT_FALSE(read->FindName("gone_too"));
 }
 
+// Every XML part as a strict parser reads it; pugixml, which the reader uses, takes any
+// byte and character.
+void ExpectStrictXml(const Parts& parts) {
+  for (const auto& [name, data] : parts) {
+    if (!name.ends_with(".xml") && !name.ends_with(".rels")) continue;
+    xmlDocPtr document = xmlReadMemory(data.data(), static_cast<int>(data.size()), name.c_str(), nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    const xmlError* error = xmlGetLastError();
+    EXPECT_NE(document, nullptr) << name << ": " << (error && error->message ? error->message : "");
+    xmlFreeDoc(document);
+  }
+}
+
+TEST(XlsxCheck, TextsXmlCannotHoldAreWrittenSoEveryReaderTakesThemBack) {
+  struct Text {
+    std::string held;
+    std::string readBack;  // empty: as held
+  };
+  const Text texts[] = {
+      {"\xEF\xBF\xBE"s, ""},                         // U+FFFE, as a pasted byte-order mark
+      {"end \xEF\xBF\xBF"s, ""},                     // U+FFFF
+      {"\0"s, ""},                                   // U+0000 alone
+      {"Deep Lake\0 after the NUL"s, ""},            // a title read with a NUL inside
+      {"\x01\0\xEF\xBF\xBE\x1F\r\n\t_x0000_"s, ""},  // beside control characters and an escape typed
+      {"_xFFFE_ and _x0000_ as typed"s, ""},
+      {"\xEF\xBF\xBD\xEF\xBF\xBC kept"s, ""},  // U+FFFD and U+FFFC are characters like any
+      // Bytes that are no UTF-8 are written as U+FFFD, one for each.
+      {"raw \xFF\xFE\xC3"s, "raw \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"s},
+      {"cut \xE2\x82 \xED\xA0\x80"s, "cut \xEF\xBF\xBD\xEF\xBF\xBD \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"s},
+  };
+  Application app;
+  auto book = app.AddWorkbook();
+  auto sheet = book->Sheet(1);
+  int row = 1;
+  for (const Text& text : texts) sheet->Cells(row++, 1).SetValue(text.held);
+  sheet->Range("B1").SetValue(CellValue(std::string()));  // empty, as the text overload makes it
+  EXPECT_TRUE(sheet->Range("B1").IsEmpty());
+
+  const std::string path = TempPath("xml_texts.xlsx");
+  ASSERT_NO_THROW(book->SaveAs(path));
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_NO_THROW(CheckWrittenXlsx(*book, bytes));
+  ExpectStrictXml(Unzip(bytes));
+
+  Application reader;
+  auto read = reader.Open(path)->Sheet(1);
+  row = 1;
+  for (const Text& text : texts) {
+    EXPECT_EQ(read->Cells(row++, 1).AsText(), text.readBack.empty() ? text.held : text.readBack) << row - 1;
+  }
+  EXPECT_EQ(read->Range("B1").Value(), CellValue());
+}
+
 TEST(XlsxCheck, AnArchiveWithAPartCutOrChangedIsRefused) {
   Application app;
   auto book = EverythingWorkbook(app);
@@ -161,6 +216,13 @@ TEST(XlsxCheck, AnArchiveWithAPartCutOrChangedIsRefused) {
          part.erase(at, part.find("</definedName>", at) + 14 - at);
        },
        "defined names do not read back"},
+      {"a character XML forbids in a complete part", "xl/sharedStrings.xml",
+       [](std::string& part) { part.replace(part.find("<t>label</t>"), 12, "<t>la\xEF\xBF\xBEbel</t>"); },
+       "sharedStrings.xml holds a character XML forbids"},
+      {"a control character in a part the reader skips", "docProps/app.xml",
+       [](std::string& part) { part.insert(part.rfind("</"), "\x01"); }, "app.xml holds a character XML forbids"},
+      {"bytes that are no UTF-8 in a complete part", "xl/worksheets/sheet2.xml",
+       [](std::string& part) { part.insert(part.rfind("</"), "\xFF\xFE"); }, "sheet2.xml is not valid UTF-8"},
       {"the picture cut short", "xl/media/image1.png", [](std::string& part) { part.resize(part.size() / 2); },
        "lacks the picture"},
   };

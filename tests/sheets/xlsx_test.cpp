@@ -266,6 +266,35 @@ TEST(Xlsx, EscapedCharactersInStrings) {
   EXPECT_EQ(foreign->Sheet("Load Response")->Range("A3").AsText(), "line\r");
 }
 
+TEST(Xlsx, APartThatIsNotUtf8IsRefusedNamingThePart) {
+  struct Fault {
+    const char* what;
+    std::string part;
+    std::string from;
+    std::string to;
+  };
+  const Fault faults[] = {
+      {"stray bytes in a sheet", "xl/worksheets/sheet2.xml", "<x:t>note one</x:t>", "<x:t>\xFF\xFE\xC3</x:t>"},
+      {"an overlong form in the shared strings", "xl/sharedStrings.xml", "<t>Segments</t>", "<t>S\xC0\xAF</t>"},
+      {"a surrogate in the shared strings", "xl/sharedStrings.xml", "<t>Segments</t>", "<t>S\xED\xA0\x80</t>"},
+      {"a character cut at the end of a sheet", "xl/worksheets/sheet1.xml", "</worksheet>", "</worksheet>\xC3"},
+      {"a Latin-1 sheet name", "xl/workbook.xml", "name=\"Inputs\"", "name=\"Inp\xFCts\""},
+  };
+  for (const Fault& fault : faults) {
+    Parts parts = ForeignParts();
+    ReplaceOnce(parts[fault.part], fault.from, fault.to);
+    Application app;
+    try {
+      app.Open(ZipFile(parts, "not_utf8.xlsx"));
+      ADD_FAILURE() << fault.what << ": read";
+    } catch (const FileError& e) {
+      EXPECT_NE(std::string(e.what()).find(fault.part + " is not valid UTF-8"), std::string::npos)
+          << fault.what << ": " << e.what();
+    }
+    EXPECT_EQ(app.WorkbookCount(), 0) << fault.what;
+  }
+}
+
 TEST(Xlsx, ChartSheetsPassedOverKeepTheOtherSheetsPositions) {
   // The chart sheet sits before, between or after the two worksheets.
   for (int chartAt = 0; chartAt <= 2; ++chartAt) {
