@@ -217,7 +217,11 @@ TEST(XlsxCheck, AnArchiveWithAPartCutOrChangedIsRefused) {
        },
        "defined names do not read back"},
       {"a character XML forbids in a complete part", "xl/sharedStrings.xml",
-       [](std::string& part) { part.replace(part.find("<t>label</t>"), 12, "<t>la\xEF\xBF\xBEbel</t>"); },
+       [](std::string& part) {
+         part.replace(part.find("<t>label</t>"), 12,
+                      "<t>la\xEF\xBF\xBE"
+                      "bel</t>");
+       },
        "sharedStrings.xml holds a character XML forbids"},
       {"a control character in a part the reader skips", "docProps/app.xml",
        [](std::string& part) { part.insert(part.rfind("</"), "\x01"); }, "app.xml holds a character XML forbids"},
