@@ -4,7 +4,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -119,7 +119,11 @@ TEST(frmCalibration, ControlsTheirTextsAndTips) {
             "Select Segments to be Used in Calibration (not available if calibration type = global)");
   auto* text = w.Child<QPlainTextEdit>("txtCalib");
   EXPECT_EQ(text->toolTip(), "Shows progress of calibration calculations");
-  EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+  // The progress lines are columns: every character takes the same width. Asked of the
+  // face drawn, since fontconfig may stand a face in that calls itself proportional.
+  const QFontMetricsF metrics(text->font());
+  for (const QChar c : QString(" .-0178ilmwMW|"))
+    EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance('0')) << c.toLatin1();
   EXPECT_DOUBLE_EQ(text->font().pointSizeF(), 8.4);
 }
 
