@@ -216,15 +216,18 @@ void ReadSheet(Program& program, ui::Prompts& prompts) {
   program.run.helpTopic = CaseHelpId;
   const std::string path = prompts.OpenFile(Dialog(program, ReadSheetTitle, "*.xlsx", WorkbookFilter)).value_or("");
   bool read = false;
-  if (casemodel::FileExists(path)) {
-    Status(program, "Opening Worksheet");
-    read = workbook::ReadInputWorkbook(program, path);
+  std::string cause;  // stays "" after Cancel
+  if (!path.empty()) {
+    // The reader is asked also where no regular file is, so that the box can say why.
+    if (casemodel::FileExists(path)) Status(program, "Opening Worksheet");
+    read = workbook::ReadInputWorkbook(program, path, cause);
     // The case now comes from a workbook, not from a case file a Save could write back.
     if (read && !program.log.ErrorRaised()) program.run.caseFile.clear();
   }
   if (!read) {
     Box(prompts, "Unable to Read Worksheet: ' " + path +
-                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName);
+                     "\rBe Sure Named Fields in Inputs Worksheet Conform to Template " + workbook::TemplateFileName +
+                     (cause.empty() ? "" : "\r" + cause));
   }
   Status(program, "Ready");
   program.resultsValid = 0;

@@ -42,9 +42,11 @@ SectionCounts CountsOf(const Program& program) {
           std::clamp<int>(program.labels.Nsubstances, 0, SubstanceSlots - 1)};
 }
 
-void FailRead(Program& program) {
+// The box names the cause on a line of its own: where the file went wrong, or why it
+// could not be read at all.
+void FailRead(Program& program, const std::string& cause) {
   program.log.errorFlag = 1;
-  program.host->MessageBox("Input File Error", MessageIcon::Critical, "");
+  program.host->MessageBox("Input File Error\n" + cause, MessageIcon::Critical, "");
 }
 
 }  // namespace
@@ -131,12 +133,12 @@ bool WriteCaseFile(const Program& program, const std::string& path) {
   return ReplaceFile(path, FormatCaseFile(program));
 }
 
-bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& data) {
+bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& data, std::string* cause) {
   const SectionCounts n = CountsOf(program);
   FieldReader in(bytes);
   try {
     in.Skip();  // the version is never compared
-    data.title = in.Line();
+    data.title = in.Line("the title");
 
     // The counts of these headers are not used: the program's own counts decide.
     in.Skip(2);
@@ -160,7 +162,7 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
       data.atmosLoads[j] = in.Pair();
     }
 
-    data.Nseg = in.Count(MaxSegments);
+    data.Nseg = in.Count(MaxSegments, "segments");
     in.Skip();
     for (int s = 1; s <= data.Nseg; ++s) {
       Segment& seg = data.segments[s];
@@ -179,7 +181,7 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
       }
     }
 
-    data.Ntrib = in.Count(MaxTributaries);
+    data.Ntrib = in.Count(MaxTributaries, "tributaries");
     in.Skip();
     for (int t = 1; t <= data.Ntrib; ++t) {
       Tributary& trib = data.tributaries[t];
@@ -198,7 +200,7 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
       for (int u = 1; u <= LandUseCount; ++u) trib.landUseAreas[u] = in.RealNumber();
     }
 
-    data.Npipe = in.Count(MaxChannels);
+    data.Npipe = in.Count(MaxChannels, "channels");
     in.Skip();
     for (int c = 1; c <= data.Npipe; ++c) {
       Channel& channel = data.channels[c];
@@ -224,8 +226,9 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
     }
 
     in.Skip();  // "Notes"
-    for (int line = 1; line <= NoteLines; ++line) data.notes[line] = in.Line();
-  } catch (const FieldStreamError&) {
+    for (int line = 1; line <= NoteLines; ++line) data.notes[line] = in.Line("a note line");
+  } catch (const FieldStreamError& error) {
+    if (cause) *cause = error.what();
     return false;
   }
   return true;
@@ -234,8 +237,8 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
 void readlvc(Program& program, const std::string& path) {
   program.log.errorFlag = 0;
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    FailRead(program);
+  if (const files::ReadResult read = ReadFileBytes(path, bytes); !read) {
+    FailRead(program, files::FailureText(read, MaxCaseFileBytes));
     return;
   }
   ReadCaseFileBytes(program, bytes, path);
@@ -244,8 +247,9 @@ void readlvc(Program& program, const std::string& path) {
 void ReadCaseFileBytes(Program& program, std::string_view bytes, const std::string& path) {
   program.log.errorFlag = 0;
   const auto fresh = MakeFreshCase(program);
-  if (!ParseCaseFile(program, bytes, fresh->caseData)) {
-    FailRead(program);
+  std::string cause;
+  if (!ParseCaseFile(program, bytes, fresh->caseData, &cause)) {
+    FailRead(program, cause);
     return;
   }
   AdoptFreshCase(program, std::move(fresh->caseData));

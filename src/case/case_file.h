@@ -25,14 +25,16 @@ std::string FormatCaseFile(const Program& program);
 // Fills data, an empty case (see MakeFreshCase), from the bytes of a case file, with
 // the label and dictionary counts of program. False on any failure: the bytes end
 // early, a number field is not a number, an integer is beyond 16 bits, or the segment,
-// tributary or channel count exceeds 50, 100 or 10; data is then half-filled.
-bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& data);
+// tributary or channel count exceeds 50, 100 or 10; data is then half-filled and cause,
+// when given, says where and why ("Line 5, field 3: "abc" is not a number").
+bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& data, std::string* cause = nullptr);
 
 // Replaces the case by the case file at path. errorFlag is 0 after a good read and 1
 // after a failure. A good read sets caseFile and caseFolder, invalidates the results,
 // empties the output, brings the output-destination controls in line and shows "Ready".
-// A failure shows "Input File Error" and leaves the case, caseFile, caseFolder, the
-// status line and the output as they were.
+// A failure shows "Input File Error" with the cause on a second line (the line and field
+// that do not read, or why the file cannot be read) and leaves the case, caseFile,
+// caseFolder, the status line and the output as they were.
 void readlvc(Program& program, const std::string& path);
 
 // readlvc on bytes already read from path.

@@ -1,6 +1,9 @@
 #include "case/field_stream.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include "case/number_text.h"
 #include "case/windows1252.h"
@@ -12,7 +15,44 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-[[noreturn]] void Fail(const char* what) { throw FieldStreamError(what); }
+// Line ends in text, a CR LF counted once.
+long LineEndsIn(std::string_view text) {
+  long ends = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++ends;
+  }
+  return ends;
+}
+
+// A field as a message shows it: decoded, control characters as "?", and cut short where
+// a damaged file runs on without a comma.
+std::string Shown(std::string_view field) {
+  constexpr std::size_t Longest = 40;
+  const bool cut = field.size() > Longest;
+  std::string text = DecodeWindows1252(field.substr(0, cut ? Longest : field.size()));
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  }
+  return cut ? text + "..." : text;
+}
+
+std::string Quoted(std::string_view field) { return "\"" + Shown(field) + "\""; }
+
+// An optional "-" and digits: a whole number, of whatever size.
+bool IsWholeNumberText(std::string_view text) {
+  if (!text.empty() && text.front() == '-') text.remove_prefix(1);
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A number the real fields refuse only for its size: beyond the largest 32-bit real
+// (ParseReal takes those too small for the smallest).
+bool IsNumberBeyondRange(std::string_view text) {
+  double wide = 0;
+  const char* last = text.data() + text.size();
+  const auto result = std::from_chars(text.data(), last, wide);
+  if (text.empty() || result.ptr != last) return false;
+  return result.ec == std::errc::result_out_of_range || (result.ec == std::errc() && std::isfinite(wide));
+}
 
 // What a raw line or a quoted field must not hold for the reader to find its end
 // again: line ends become blanks, and a double quote inside a quoted field a single one.
@@ -53,6 +93,12 @@ bool TextsChangeInTheFile(const CaseData& data) {
   return false;
 }
 
+void FieldReader::Fail(const std::string& what) const {
+  std::string where = "Line " + std::to_string(fieldLine_);
+  if (fieldNumber_ > 0) where += ", field " + std::to_string(fieldNumber_);
+  throw FieldStreamError(where + ": " + what);
+}
+
 void FieldReader::SkipLineEnd() {
   if (AtEnd()) return;
   if (bytes_[pos_] == '\r') {
@@ -60,19 +106,31 @@ void FieldReader::SkipLineEnd() {
     if (!AtEnd() && bytes_[pos_] == '\n') ++pos_;
   } else if (bytes_[pos_] == '\n') {
     ++pos_;
+  } else {
+    return;
   }
+  ++line_;
+  field_ = 1;
 }
 
-std::string_view FieldReader::RawField() {
+std::string_view FieldReader::RawField(const char* expected) {
   while (!AtEnd() && IsBlank(bytes_[pos_])) ++pos_;
-  if (AtEnd()) Fail("the file ends early");
+  fieldLine_ = line_;
+  fieldNumber_ = field_;
+  if (AtEnd()) Fail(std::string("the file ends where ") + expected + " was expected");
 
   std::string_view field;
   if (bytes_[pos_] == '"') {
     const std::size_t start = pos_ + 1;
     const std::size_t close = bytes_.find('"', start);
-    if (close == std::string_view::npos) Fail("a quoted field is not closed");
+    if (close == std::string_view::npos) Fail("the quoted text is not closed");
     field = bytes_.substr(start, close - start);
+    // A name edited by hand may run over a line end: the fields after it count from the
+    // line its closing quote stands on.
+    if (const long ends = LineEndsIn(field); ends > 0) {
+      line_ += ends;
+      field_ = 1;
+    }
     pos_ = close + 1;
     while (!AtEnd() && bytes_[pos_] != ',' && !IsLineEnd(bytes_[pos_])) ++pos_;
   } else {
@@ -82,9 +140,13 @@ std::string_view FieldReader::RawField() {
     while (end > start && IsBlank(bytes_[end - 1])) --end;
     field = bytes_.substr(start, end - start);
   }
-  if (!AtEnd()) {
-    if (bytes_[pos_] == ',') ++pos_;
-    else SkipLineEnd();
+  if (AtEnd()) {
+    ++field_;  // a file cut after this field lacks the next one on its line
+  } else if (bytes_[pos_] == ',') {
+    ++pos_;
+    ++field_;
+  } else {
+    SkipLineEnd();
   }
   return field;
 }
@@ -93,10 +155,13 @@ void FieldReader::Skip(int fields) {
   for (int i = 0; i < fields; ++i) RawField();
 }
 
-std::string FieldReader::Text() { return DecodeWindows1252(RawField()); }
+std::string FieldReader::Text() { return DecodeWindows1252(RawField("a name")); }
 
-std::string FieldReader::Line() {
-  if (AtEnd()) Fail("the file ends early");
+std::string FieldReader::Line(const char* expected) {
+  // A raw line is no field: the message names the line alone.
+  fieldLine_ = line_;
+  fieldNumber_ = 0;
+  if (AtEnd()) Fail(std::string("the file ends where ") + expected + " was expected");
   const std::size_t start = pos_;
   while (!AtEnd() && !IsLineEnd(bytes_[pos_])) ++pos_;
   const std::string_view line = bytes_.substr(start, pos_ - start);
@@ -105,15 +170,19 @@ std::string FieldReader::Line() {
 }
 
 Int FieldReader::Integer() {
+  const std::string_view text = RawField("a whole number");
   Int value = 0;
-  if (!ParseInteger(RawField(), value)) Fail("a field is not a 16-bit integer");
-  return value;
+  if (ParseInteger(text, value)) return value;
+  if (IsWholeNumberText(text)) Fail(Shown(text) + " is beyond the range of an integer (-32768 to 32767)");
+  Fail(Quoted(text) + " is not a whole number");
 }
 
 Real FieldReader::RealNumber() {
+  const std::string_view text = RawField("a number");
   Real value = 0;
-  if (!ParseReal(RawField(), value)) Fail("a field is not a 32-bit real");
-  return value;
+  if (ParseReal(text, value)) return value;
+  if (IsNumberBeyondRange(text)) Fail(Shown(text) + " is beyond the range of a real");
+  Fail(Quoted(text) + " is not a number");
 }
 
 void ReadSegmentHead(FieldReader& in, Segment& seg) {
@@ -135,9 +204,9 @@ MeanCv FieldReader::Pair() {
   return value;
 }
 
-Int FieldReader::Count(int max) {
+Int FieldReader::Count(int max, const char* what) {
   const Int count = Integer();
-  if (count > max) Fail("a record count exceeds the data model");
+  if (count > max) Fail("a case holds at most " + std::to_string(max) + " " + what + ", not " + std::to_string(count));
   return count < 0 ? Int{0} : count;
 }
 

@@ -15,6 +15,8 @@
 namespace casemodel {
 
 // Thrown by FieldReader when the stream ends early or a field is not what it must be.
+// what() says where and why, for the user who edits a file by hand: "Line 5, field 3:
+// "abc" is not a number".
 class FieldStreamError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -24,22 +26,33 @@ class FieldReader {
  public:
   explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
 
-  // The next field as it stands in the stream (the quotes taken off).
-  std::string_view RawField();
+  // The next field as it stands in the stream (the quotes taken off); expected names it
+  // for the message when the stream has ended.
+  std::string_view RawField(const char* expected = "a field");
   void Skip(int fields = 1);
   std::string Text();  // a text field, decoded to UTF-8
-  std::string Line();  // the rest of the current line, decoded to UTF-8
-  Int Integer();       // a 16-bit integer field
-  Real RealNumber();   // a 32-bit real field
-  MeanCv Pair();       // two real fields, mean then CV
-  // An integer field used as a record count: above max fails, 0 or below gives 0.
-  Int Count(int max);
+  // The rest of the current line, decoded to UTF-8; expected names it for the message
+  // when the stream has ended.
+  std::string Line(const char* expected = "a line of text");
+  Int Integer();      // a 16-bit integer field
+  Real RealNumber();  // a 32-bit real field
+  MeanCv Pair();      // two real fields, mean then CV
+  // An integer field used as a count of records (what: "segments"): above max fails,
+  // 0 or below gives 0.
+  Int Count(int max, const char* what);
 
  private:
   bool AtEnd() const { return pos_ >= bytes_.size(); }
   void SkipLineEnd();
+  // Throws FieldStreamError for the field last begun.
+  [[noreturn]] void Fail(const std::string& what) const;
   std::string_view bytes_;
   std::size_t pos_ = 0;
+  // Where the next field stands, and the last one began: line and field from 1.
+  long line_ = 1;
+  int field_ = 1;
+  long fieldLine_ = 1;
+  int fieldNumber_ = 1;
 };
 
 // The fields that both case formats hold first for a segment, in this order: name,

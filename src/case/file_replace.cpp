@@ -2,12 +2,10 @@
 
 #include <string>
 
-#include "files/read_file.h"
-
 namespace casemodel {
 
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes) {
-  return static_cast<bool>(files::ReadRegularFile(path, bytes, maxBytes));
+files::ReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes) {
+  return files::ReadRegularFile(path, bytes, maxBytes);
 }
 
 }  // namespace casemodel

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/read_file.h"
 #include "files/replace_file.h"
 
 namespace casemodel {
@@ -14,8 +15,8 @@ namespace casemodel {
 constexpr std::size_t MaxCaseFileBytes = 64u << 20;
 
 // False when the file cannot be opened or read, is not a regular file (a pipe is never
-// waited on) or is larger than maxBytes.
-bool ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes = MaxCaseFileBytes);
+// waited on) or is larger than maxBytes; files::FailureText says why.
+files::ReadResult ReadFileBytes(const std::string& path, std::string& bytes, std::size_t maxBytes = MaxCaseFileBytes);
 
 // Writes through a temporary file renamed over the target; false when any step fails.
 using files::ReplaceFile;

@@ -37,9 +37,9 @@ bool ParseVersion5(std::string_view bytes, CaseData& data, std::array<Real, Vers
     in.Skip();  // version
     data.title = in.Text();
     in.Skip();
-    data.Nseg = in.Count(MaxSegments);
-    data.Ntrib = in.Count(MaxTributaries);
-    data.Npipe = in.Count(MaxChannels);
+    data.Nseg = in.Count(MaxSegments, "segments");
+    data.Ntrib = in.Count(MaxTributaries, "tributaries");
+    data.Npipe = in.Count(MaxChannels, "channels");
     in.Skip();
     for (int g = 1; g <= Version5Globals; ++g) data.globalInputs[g] = in.Pair();
     in.Skip();

@@ -37,6 +37,13 @@ struct Descriptor {
   return static_cast<::ssize_t>(done);
 }
 
+// "64 MB" for a whole number of megabytes, else the bytes.
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t Megabyte = std::size_t{1} << 20;
+  if (bytes >= Megabyte && bytes % Megabyte == 0) return std::to_string(bytes / Megabyte) + " MB";
+  return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
+}
+
 }  // namespace
 
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::size_t maxBytes) {
@@ -73,6 +80,22 @@ ReadResult ReadRegularFile(const std::string& path, std::string& bytes, std::siz
   if (more > 0) return {ReadStep::Grew, std::make_error_code(std::errc::file_too_large)};
   bytes = std::move(content);
   return {};
+}
+
+std::string FailureText(const ReadResult& result, std::size_t maxBytes) {
+  switch (result.failed) {
+    case ReadStep::None: return {};
+    case ReadStep::Open:
+      if (result.error == std::errc::no_such_file_or_directory || result.error == std::errc::not_a_directory) {
+        return "No such file";
+      }
+      return "Cannot open the file: " + result.error.message();
+    case ReadStep::NotRegular: return "Not a regular file (a folder, a pipe or a device)";
+    case ReadStep::TooLarge: return "File larger than " + SizeText(maxBytes);
+    case ReadStep::Grew: return "File grew while it was read";
+    case ReadStep::Read: return "Reading stopped on an error: " + result.error.message();
+  }
+  return "Cannot read the file";
 }
 
 }  // namespace files

@@ -33,4 +33,8 @@ struct ReadResult {
 ReadResult ReadRegularFile(const std::string& path, std::string& bytes,
                            std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// Why a read failed, in the words a message box shows under the path ("No such file",
+// "File larger than 64 MB"); maxBytes is the limit the read was given. "" when it did not.
+std::string FailureText(const ReadResult& result, std::size_t maxBytes);
+
 }  // namespace files

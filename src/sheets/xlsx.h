@@ -53,6 +53,7 @@ inline constexpr std::size_t kMaxWorkbookFileBytes = std::size_t{64} << 20;
 
 // Reads a whole .xlsx file; FileError when it cannot be opened or read, is not a regular
 // file (a pipe is never opened) or holds more than kMaxWorkbookFileBytes or than its size.
+// Its text is the cause without the path ("No such file", files::FailureText).
 std::string ReadFileBytes(const std::string& path);
 
 }  // namespace sheets

@@ -579,8 +579,8 @@ void Fill(Archive& zip, Workbook& book, const ReadLimits& limits) {
 std::string ReadFileBytes(const std::string& path) {
   std::string bytes;
   const files::ReadResult read = files::ReadRegularFile(path, bytes, kMaxWorkbookFileBytes);
-  if (read.failed == files::ReadStep::Open) throw FileError("Cannot open " + path);
-  if (!read) throw FileError("Cannot read " + path);
+  // The cause alone: the message that shows it names the path already.
+  if (!read) throw FileError(files::FailureText(read, kMaxWorkbookFileBytes));
   return bytes;
 }
 

@@ -299,7 +299,7 @@ void ReadWorksheet(Program& program, const std::string& sheetName) {
   casemodel::AdoptFreshCase(program, std::move(fresh->caseData));
 }
 
-bool ReadInputWorkbook(Program& program, const std::string& path) {
+bool ReadInputWorkbook(Program& program, const std::string& path, std::string& cause) {
   ExcelLink& link = Link(program);
   sheets::Application excel;
   excel.displayAlerts = false;
@@ -310,7 +310,10 @@ bool ReadInputWorkbook(Program& program, const std::string& path) {
     link.inputWorkbook = book;
     ReadWorksheet(program, "Inputs");
     read = true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // The reader's own words: the file's ("No such file") or the archive's ("Damaged
+    // workbook part: ...").
+    cause = e.what();
   }
   link.inputWorkbook.reset();
   if (book) {

@@ -26,8 +26,9 @@ void ReadWorksheet(casemodel::Program& program, const std::string& sheetName);
 
 // Read > Spreadsheet's read: opens the workbook at path in a spreadsheet application of
 // its own, so the main link's workbooks stay as they are, and reads its "Inputs" sheet.
-// False when the workbook could not be opened; a failure of the sheet itself is the
-// reader's to report (errorFlag set, WorksheetReadError shown).
-bool ReadInputWorkbook(casemodel::Program& program, const std::string& path);
+// False when the workbook could not be opened, with cause saying why ("No such file",
+// "Not a workbook file (no zip archive)"); a failure of the sheet itself is the reader's
+// to report (errorFlag set, WorksheetReadError shown).
+bool ReadInputWorkbook(casemodel::Program& program, const std::string& path, std::string& cause);
 
 }  // namespace workbook

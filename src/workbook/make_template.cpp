@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "case/file_replace.h"
+#include "sheets/errors.h"
 #include "sheets/xlsx.h"
 #include "workbook/template_source.h"
 
@@ -18,7 +19,13 @@ int main(int argc, char** argv) {
   }
   try {
     std::vector<std::pair<std::string, std::string>> sources;
-    for (int i = 3; i < argc; ++i) sources.emplace_back(argv[i], sheets::ReadFileBytes(argv[i]));
+    for (int i = 3; i < argc; ++i) {
+      try {
+        sources.emplace_back(argv[i], sheets::ReadFileBytes(argv[i]));
+      } catch (const sheets::FileError& e) {
+        throw sheets::FileError(std::string(argv[i]) + ": " + e.what());
+      }
+    }
     sheets::Application app;
     workbook::Template result = workbook::BuildTemplate(app, sources);
     sheets::WriteXlsx(*result.workbook, argv[1]);

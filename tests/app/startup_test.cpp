@@ -146,7 +146,7 @@ TEST(StartProgram, EachFailureNamesItsStep) {
          s.tp->run.commandLineMode = 1;
          s.tp->run.commandLineCase = "DEBUG";
        },
-       {"Input File Error", "Program Could Not Start: Unable to Read Defaults Check Installation "}},
+       {"Input File Error\nNo such file", "Program Could Not Start: Unable to Read Defaults Check Installation "}},
       {"the refresh inside the defaults",
        &ordinary,
        [](Start& s) { s.window.failFormUpdateAt = 1; },
@@ -186,7 +186,7 @@ TEST(StartProgram, ACommandLineCaseThatIsAPipeIsRefusedAtOnce) {
     s.tp->run.commandLineCase = pipe;
     s.Run(ordinary);
     for (const std::string& box : s.tp.host.boxes) std::fprintf(stderr, "%s\n", box.c_str());
-    const std::vector<std::string> expected = {"Input File Error",
+    const std::vector<std::string> expected = {"Input File Error\nNot a regular file (a folder, a pipe or a device)",
                                                "Program Could Not Start: Unable to Read Defaults Check Installation "};
     return s.tp->log.errorFlag == 1 && s.tp.host.boxes == expected ? 0 : 1;
   });

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <limits>
 #include <locale>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "case/number_text.h"
@@ -30,7 +32,9 @@ using testsupport::WriteBytes;
 namespace {
 
 const std::vector<std::string> ReadEvents = {"clear output", "check output destination", "status: Ready"};
-const std::vector<std::string> FailEvents = {"box: Input File Error [critical]"};
+// The box of a failed read, as the recording host writes it: "Input File Error" and, on
+// a line of its own, the cause.
+std::string FailBox(const std::string& cause) { return "box: Input File Error\n" + cause + " [critical]"; }
 
 std::string Golden() { return ReadBytes(CaseDataPath("golden.lvc")); }
 
@@ -50,7 +54,8 @@ struct ProgramWithCase {
     before = tp->caseData;
     tp.host.Clear();
   }
-  void ExpectUnchanged(const std::string& what) {
+  // cause "": any cause, so long as the box gives one.
+  void ExpectUnchanged(const std::string& what, const std::string& cause = "") {
     SCOPED_TRACE(what);
     EXPECT_EQ(tp->log.errorFlag, 1);
     EXPECT_TRUE(tp->caseData == before);
@@ -59,7 +64,14 @@ struct ProgramWithCase {
     EXPECT_EQ(tp->resultsValid, 1);
     EXPECT_EQ(tp->log.messageText, "warning\r\n");
     EXPECT_EQ(tp->results.predictedVariance[1][2], 7);
-    EXPECT_EQ(tp.host.events, FailEvents);
+    if (!cause.empty()) {
+      EXPECT_EQ(tp.host.events, std::vector<std::string>{FailBox(cause)});
+    } else {
+      ASSERT_EQ(tp.host.events.size(), 1u);
+      const std::string& box = tp.host.events.front();
+      EXPECT_EQ(box.rfind("box: Input File Error\n", 0), 0u) << box;
+      EXPECT_GT(box.size(), FailBox("").size()) << box;
+    }
   }
 };
 
@@ -246,46 +258,87 @@ TEST(CaseFile, EveryTruncationFailsAndKeepsTheCase) {
   }
 }
 
-TEST(CaseFile, DamagedFilesFailAndKeepTheCase) {
+// Each damage is named by its line and field and by what that field holds instead of
+// what was expected, so that a user who edits a file by hand can find it.
+TEST(CaseFile, DamagedFilesFailKeepTheCaseAndSayWhere) {
   const std::string golden = Golden();
   struct Damage {
     const char* what;
     std::string from;
     std::string to;
+    std::string cause;
   };
   const std::vector<Damage> damages = {
-      {"real not a number", ",21,0.1,1.25", ",2l,0.1,1.25"},
-      {"real with two points", "12.5,9.2", "12.5.0,9.2"},
-      {"real with a comma decimal", "\"Narrows\",1,2,10,0.1,5.5,0.2", "\"Narrows\",1,2,10,0.1,5,5,0.2"},
-      {"real too large", "3.4e+38", "3.5e+38"},
-      {"real empty", "0.85,0.2", ",0.2"},
-      {"integer above 16 bits", "32767", "32768"},
-      {"integer below 16 bits", "-32768", "-32769"},
-      {"integer with a fraction", "\"PHOSPHORUS BALANCE\",3", "\"PHOSPHORUS BALANCE\",3.0"},
-      {"integer count not a number", "3,\"Segments\"", "three,\"Segments\""},
-      {"segments above 50", "3,\"Segments\"", "51,\"Segments\""},
-      {"tributaries above 100", "5,\"Tributaries\"", "101,\"Tributaries\""},
-      {"channels above 10", "2,\"Channels\"", "11,\"Channels\""},
-      {"counts far above", "3,\"Segments\"", "32000,\"Segments\""},
-      {"quoted name not closed", "\"Narrows\"", "\"Narrows"},
-      {"option line missing", "12,\"OUTPUT DESTINATION\",2\r\n", ""},
-      {"segment line short", ",-32768,3.4e+38\r\n", ",-32768\r\n"},
+      {"real not a number", ",21,0.1,1.25", ",2l,0.1,1.25", "Line 51, field 3: \"2l\" is not a number"},
+      {"real with two points", "12.5,9.2", "12.5.0,9.2", "Line 46, field 5: \"12.5.0\" is not a number"},
+      // The comma ends the field: the rest of the line and the next line are misread.
+      {"real with a comma decimal", "\"Narrows\",1,2,10,0.1,5.5,0.2", "\"Narrows\",1,2,10,0.1,5,5,0.2",
+       "Line 123, field 2: \"Bypass, East\" is not a whole number"},
+      {"real too large", "3.4e+38", "3.5e+38", "Line 46, field 15: 3.5e+38 is beyond the range of a real"},
+      {"real empty", "0.85,0.2", ",0.2", "Line 5, field 3: \"\" is not a number"},
+      {"integer above 16 bits", "32767", "32768",
+       "Line 72, field 14: 32768 is beyond the range of an integer (-32768 to 32767)"},
+      {"integer below 16 bits", "-32768", "-32769",
+       "Line 46, field 14: -32769 is beyond the range of an integer (-32768 to 32767)"},
+      {"integer with a fraction", "\"PHOSPHORUS BALANCE\",3", "\"PHOSPHORUS BALANCE\",3.0",
+       "Line 10, field 3: \"3.0\" is not a whole number"},
+      {"integer count not a number", "3,\"Segments\"", "three,\"Segments\"",
+       "Line 45, field 1: \"three\" is not a whole number"},
+      {"segments above 50", "3,\"Segments\"", "51,\"Segments\"",
+       "Line 45, field 1: a case holds at most 50 segments, not 51"},
+      {"tributaries above 100", "5,\"Tributaries\"", "101,\"Tributaries\"",
+       "Line 85, field 1: a case holds at most 100 tributaries, not 101"},
+      {"channels above 10", "2,\"Channels\"", "11,\"Channels\"",
+       "Line 121, field 1: a case holds at most 10 channels, not 11"},
+      {"counts far above", "3,\"Segments\"", "32000,\"Segments\"",
+       "Line 45, field 1: a case holds at most 50 segments, not 32000"},
+      // The name runs on to the next quote, on the next line.
+      {"quoted name not closed", "\"Narrows\"", "\"Narrows", "Line 123, field 2: \"East\"\" is not a whole number"},
+      // The coefficients' header is read as the last option, and so on: the first
+      // coefficient's mean is the second one's name.
+      {"option line missing", "12,\"OUTPUT DESTINATION\",2\r\n", "",
+       "Line 22, field 2: \"Total Phosphorus\" is not a number"},
+      // Every later field moves one place forward, up to the next segment's spare integer.
+      {"segment line short", ",-32768,3.4e+38\r\n", ",-32768\r\n",
+       "Line 59, field 15: \"1e-30\" is not a whole number"},
+      {"cut in a field line", golden.substr(golden.find("1,\"Runoff\"")), "1,\"Runoff\",0.35",
+       "Line 126, field 4: the file ends where a number was expected"},
+      {"cut after a field line", golden.substr(golden.find("1,\"Runoff\"")), "1,\"Runoff\",0.35,0.2\r\n",
+       "Line 127, field 1: the file ends where a field was expected"},
+      {"a last note missing", "Last note\r\n", "", "Line 191: the file ends where a note line was expected"},
+      {"no title", golden.substr(golden.find("\r\n") + 2), "", "Line 2: the file ends where the title was expected"},
+      {"a control character and a long field", "12.5,9.2", std::string("1\x01") + std::string(60, '9') + ",9.2",
+       "Line 46, field 5: \"1?" + std::string(38, '9') + "...\" is not a number"},
   };
   for (const Damage& damage : damages) {
+    ASSERT_NE(golden.find(damage.from), std::string::npos) << damage.what;
     ProgramWithCase p;
     ReadCaseFileBytes(*p.tp, ReplaceFirst(golden, damage.from, damage.to), "/cases/bad.lvc");
-    p.ExpectUnchanged(damage.what);
+    p.ExpectUnchanged(damage.what, damage.cause);
   }
 
+  // The fixtures of the same damages, read from their files.
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"empty.lvc", "Line 1, field 1: the file ends where a field was expected"},
+      {"integer_too_large.lvc", "Line 72, field 14: 32768 is beyond the range of an integer (-32768 to 32767)"},
+      {"missing_note_line.lvc", "Line 191: the file ends where a note line was expected"},
+      {"real_not_a_number.lvc", "Line 51, field 3: \"2x1\" is not a number"},
+      {"segment_count_51.lvc", "Line 45, field 1: a case holds at most 50 segments, not 51"},
+  };
   for (const auto& entry : std::filesystem::directory_iterator(CaseDataPath("damaged"))) {
     ProgramWithCase p;
     readlvc(*p.tp, entry.path().string());
-    p.ExpectUnchanged(entry.path().filename().string());
+    const std::string name = entry.path().filename().string();
+    const auto known = std::find_if(files.begin(), files.end(), [&](const auto& file) { return file.first == name; });
+    p.ExpectUnchanged(name, known == files.end() ? "" : known->second);
   }
 
   ProgramWithCase missing;
   readlvc(*missing.tp, CaseDataPath("no such file.lvc"));
-  missing.ExpectUnchanged("missing file");
+  missing.ExpectUnchanged("missing file", "No such file");
+  ProgramWithCase folder;
+  readlvc(*folder.tp, CaseDataPath("damaged"));
+  folder.ExpectUnchanged("a folder", "Not a regular file (a folder, a pipe or a device)");
 }
 
 // Not-a-number and the infinities in every spelling the number parser knows, put where

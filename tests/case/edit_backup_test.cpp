@@ -89,8 +89,15 @@ TEST(EditBackup, AMissingOrDamagedBackupKeepsTheCase) {
     EXPECT_EQ(e.tp->run.caseFile, "/cases/lake.lvc");
     EXPECT_EQ(e.tp->run.caseFolder, "/elsewhere");
     EXPECT_EQ(e.tp->resultsValid, 0);  // the edits stay, so the results are stale
-    const std::vector<std::string> events = {"box: Input File Error [critical]", BackupError};
-    EXPECT_EQ(e.tp.host.events, events);
+    // The reader's box says why, then the backup's own.
+    ASSERT_EQ(e.tp.host.events.size(), 2u);
+    const std::string& readerBox = e.tp.host.events[0];
+    if (damaged) {
+      EXPECT_EQ(readerBox.rfind("box: Input File Error\nLine ", 0), 0u) << readerBox;
+    } else {
+      EXPECT_EQ(readerBox, "box: Input File Error\nNo such file [critical]");
+    }
+    EXPECT_EQ(e.tp.host.events[1], BackupError);
   }
 }
 

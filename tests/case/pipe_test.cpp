@@ -33,14 +33,15 @@ TEST(CaseReaders, APipeIsRefusedWithoutWaitingAndKeepsTheCase) {
   const Case cases[] = {
       {"Case > Read, start-up and the tools",
        [&](Program& p) { readlvc(p, pipe); },
-       {"box: Input File Error [critical]"}},
+       {"box: Input File Error\nNot a regular file (a folder, a pipe or a device) [critical]"}},
       {"Translate", [&](Program& p) { ReadVersion5Case(p, pipe); }, {"box: Error in Translating File "}},
       {"the edit backup's restore",
        [&](Program& p) {
          p.run.stateDirectory = folder.path() + "/";
          EditBackup(p, RestoreEditBackup);
        },
-       {"box: Input File Error [critical]", "box: Error Creating or Restoring Edit Backup File"}},
+       {"box: Input File Error\nNot a regular file (a folder, a pipe or a device) [critical]",
+        "box: Error Creating or Restoring Edit Backup File"}},
   };
   for (const Case& c : cases) {
     const testsupport::ChildEnd end = testsupport::RunInChild(

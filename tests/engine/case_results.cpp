@@ -3,7 +3,8 @@
 // their CVs, the observed values, the segment outflows and the message log as CSV on
 // standard output.
 // Exit status: 0 after a successful run, 1 after a failed run, 2 when the file
-// cannot be read.
+// cannot be read; standard error then says "cannot read PATH" and, on the lines after,
+// the cause that the program's box shows.
 
 #include <cmath>
 #include <cstdio>
@@ -51,6 +52,32 @@ void PrintResults(const Program& program) {
   }
 }
 
+// Keeps the lines after the first of each box, where the readers name a cause; shows
+// nothing.
+class CauseHost final : public Host {
+ public:
+  void MessageBox(const std::string& text, MessageIcon, const std::string&) override {
+    const std::size_t end = text.find_first_of("\r\n");
+    if (end != std::string::npos) AddLines(text.substr(end + 1));
+  }
+  void ShowStatus(const std::string&) override {}
+  void ClearOutput() override {}
+  void CheckOutputDest() override {}
+  void ShowErrorMessages() override {}
+
+  // Each line of text, a CR, an LF or both ending it.
+  void AddLines(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) cause += text.substr(start, end - start) + "\n";
+      start = end + 1;
+    }
+  }
+  std::string cause;
+};
+
 bool IsWorksheet(const std::string& path) {
   const std::string extension = ".xlsx";
   return path.size() > extension.size() && EqualsNoCase(path.substr(path.size() - extension.size()), extension);
@@ -69,14 +96,22 @@ int main(int argc, char** argv) {
   ResetCase(*program);
 
   const std::string path = argv[1];
+  Host* const quiet = program->host;
+  CauseHost reading;
+  program->host = &reading;
   if (IsWorksheet(path)) {
     // A workbook that cannot be opened leaves the flag alone: the read failed all the same.
-    if (!FileExists(path) || !workbook::ReadInputWorkbook(*program, path)) program->log.errorFlag = 1;
+    std::string cause;
+    if (!workbook::ReadInputWorkbook(*program, path, cause)) {
+      program->log.errorFlag = 1;
+      reading.AddLines(cause);
+    }
   } else {
     readlvc(*program, path);
   }
+  program->host = quiet;
   if (program->log.errorFlag > 0) {
-    std::fprintf(stderr, "case_results: cannot read %s\n", argv[1]);
+    std::fprintf(stderr, "case_results: cannot read %s\n%s", argv[1], reading.cause.c_str());
     return 2;
   }
   engine::RunModel(*program);

@@ -138,6 +138,8 @@ TEST(CaseResults, FailedRunAndUnreadableFiles) {
   for (const char* name : {"pipe.lvc", "pipe.xlsx"}) {
     const testsupport::PipeRun pipe = testsupport::RunToolOnPipe(LIMNOVA_CASE_RESULTS, name);
     EXPECT_EQ(pipe.status, 2) << name;
-    EXPECT_EQ(pipe.errors, "case_results: cannot read " + pipe.pipe + "\n") << name;
+    EXPECT_EQ(pipe.errors,
+              "case_results: cannot read " + pipe.pipe + "\nNot a regular file (a folder, a pipe or a device)\n")
+        << name;
   }
 }

@@ -39,20 +39,28 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
     std::size_t maxBytes;
     ReadStep failed;
     std::string bytes;  // what the read leaves: the file, or the "untouched" it was given
+    std::string cause;  // what the user is told
   };
   const std::size_t any = std::numeric_limits<std::size_t>::max();
   const Case cases[] = {
-      {"a regular file, every byte", folder.File("case.lvc"), any, ReadStep::None, std::string("a\0b\r\n", 5)},
-      {"an empty file", folder.File("empty.lvc"), any, ReadStep::None, ""},
-      {"a link to a regular file", folder.File("link.lvc"), any, ReadStep::None, std::string("a\0b\r\n", 5)},
-      {"exactly at the limit", folder.File("large.lvc"), 100, ReadStep::None, std::string(100, 'x')},
-      {"one byte over the limit", folder.File("large.lvc"), 99, ReadStep::TooLarge, "untouched"},
-      {"a missing file", folder.File("missing.lvc"), any, ReadStep::Open, "untouched"},
-      {"a folder", folder.File("folder.lvc"), any, ReadStep::NotRegular, "untouched"},
-      {"a device", "/dev/zero", any, ReadStep::NotRegular, "untouched"},
-      {"a sparse file far beyond the limit", folder.File("sparse.lvc"), 64u << 20, ReadStep::TooLarge, "untouched"},
-      {"a system file of size 0", "/proc/self/status", any, ReadStep::Grew, "untouched"},
-      {"a link to a system file without end", folder.File("pagemap.lvc"), any, ReadStep::Grew, "untouched"},
+      {"a regular file, every byte", folder.File("case.lvc"), any, ReadStep::None, std::string("a\0b\r\n", 5), ""},
+      {"an empty file", folder.File("empty.lvc"), any, ReadStep::None, "", ""},
+      {"a link to a regular file", folder.File("link.lvc"), any, ReadStep::None, std::string("a\0b\r\n", 5), ""},
+      {"exactly at the limit", folder.File("large.lvc"), 100, ReadStep::None, std::string(100, 'x'), ""},
+      {"one byte over the limit", folder.File("large.lvc"), 99, ReadStep::TooLarge, "untouched",
+       "File larger than 99 bytes"},
+      {"a missing file", folder.File("missing.lvc"), any, ReadStep::Open, "untouched", "No such file"},
+      {"a missing folder", folder.File("gone/case.lvc"), any, ReadStep::Open, "untouched", "No such file"},
+      {"a file taken for a folder", folder.File("case.lvc/case.lvc"), any, ReadStep::Open, "untouched", "No such file"},
+      {"a folder", folder.File("folder.lvc"), any, ReadStep::NotRegular, "untouched",
+       "Not a regular file (a folder, a pipe or a device)"},
+      {"a device", "/dev/zero", any, ReadStep::NotRegular, "untouched",
+       "Not a regular file (a folder, a pipe or a device)"},
+      {"a sparse file far beyond the limit", folder.File("sparse.lvc"), 64u << 20, ReadStep::TooLarge, "untouched",
+       "File larger than 64 MB"},
+      {"a system file of size 0", "/proc/self/status", any, ReadStep::Grew, "untouched", "File grew while it was read"},
+      {"a link to a system file without end", folder.File("pagemap.lvc"), any, ReadStep::Grew, "untouched",
+       "File grew while it was read"},
   };
   for (const Case& c : cases) {
     std::string bytes = "untouched";
@@ -62,6 +70,7 @@ TEST(ReadRegularFile, ReadsRegularFilesAndRefusesEverythingElse) {
     EXPECT_EQ(read.failed, c.failed) << c.what;
     EXPECT_EQ(static_cast<bool>(read), c.failed == ReadStep::None) << c.what;
     EXPECT_EQ(bytes, c.bytes) << c.what;
+    EXPECT_EQ(files::FailureText(read, c.maxBytes), c.cause) << c.what;
     ASSERT_GE(before, 0) << "the system tells no bytes read";
     // No further than the size the open found (and this count's own read of /proc).
     EXPECT_LT(readBytes, 4096) << c.what;

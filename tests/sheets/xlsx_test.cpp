@@ -631,7 +631,7 @@ TEST(Xlsx, APipeIsRefusedWithoutWaiting) {
         try {
           ReadFileBytes(pipe);
         } catch (const FileError& e) {
-          refused += std::string(e.what()) == "Cannot read " + pipe;
+          refused += std::string(e.what()) == "Not a regular file (a folder, a pipe or a device)";
         }
         Application app;
         try {

@@ -1,15 +1,18 @@
 // case_results on input worksheets: a case written into the template's "Inputs" sheet and
 // saved as .xlsx runs as its case file does, to the last digit and the exit status; a
-// workbook that Read > Spreadsheet refuses ends with exit 2 and prints nothing.
+// workbook that Read > Spreadsheet refuses ends with exit 2 and prints nothing, and a
+// refused case file or workbook says why.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "case/case_file.h"
+#include "damaged_zip.h"
 #include "run_command.h"
 #include "sheets/model.h"
 #include "sheets/xlsx.h"
@@ -109,5 +112,52 @@ TEST(CaseResultsOnWorksheets, AWorkbookReadSpreadsheetRefusesExitsWithTwo) {
     const Output out = RunCaseResults(path);
     EXPECT_EQ(out.status, 2) << r.what;
     EXPECT_EQ(out.text, "") << r.what;
+  }
+}
+
+// Standard error says "cannot read PATH" as ever and then, on a line of its own, the cause
+// that the program's box shows; the status stays 2.
+TEST(CaseResultsOnWorksheets, EveryRefusedFileSaysWhy) {
+  TemporaryFolder folder;
+  const std::string damaged = CaseFile("case/damaged/");
+  std::filesystem::create_directory(folder.File("folder.lvc"));
+  std::filesystem::create_directory(folder.File("folder.xlsx"));
+  testsupport::WriteBytes(folder.File("no zip.xlsx"), "PK not a zip");
+  sheets::Application excel;
+  const auto book = excel.AddWorkbook();
+  sheets::WriteXlsx(*book, folder.File("part.xlsx"));
+  const std::string damagedPart =
+      testsupport::DamagedZipPart(testsupport::ReadBytes(folder.File("part.xlsx")), "xl/workbook.xml");
+  ASSERT_FALSE(damagedPart.empty());
+  testsupport::WriteBytes(folder.File("part.xlsx"), damagedPart);
+  const auto sheet = book->Sheets().front();
+  for (std::size_t n = 0; n <= sheets::kMaxDefinedNames; ++n) {
+    book->AddName("name_" + std::to_string(n), sheet->Range("A" + std::to_string(n + 1)));
+  }
+  sheets::WriteXlsx(*book, folder.File("names.xlsx"));
+
+  struct Row {
+    std::string path;
+    std::string cause;
+  };
+  const std::vector<Row> rows = {
+      {damaged + "real_not_a_number.lvc", "Line 51, field 3: \"2x1\" is not a number"},
+      {damaged + "integer_too_large.lvc",
+       "Line 72, field 14: 32768 is beyond the range of an integer (-32768 to 32767)"},
+      {damaged + "segment_count_51.lvc", "Line 45, field 1: a case holds at most 50 segments, not 51"},
+      {damaged + "missing_note_line.lvc", "Line 191: the file ends where a note line was expected"},
+      {folder.File("gone.lvc"), "No such file"},
+      {folder.File("folder.lvc"), "Not a regular file (a folder, a pipe or a device)"},
+      {folder.File("gone.xlsx"), "No such file"},
+      {folder.File("folder.xlsx"), "Not a regular file (a folder, a pipe or a device)"},
+      {folder.File("no zip.xlsx"), "Not a workbook file (no zip archive)"},
+      {folder.File("part.xlsx"), "Damaged workbook part: xl/workbook.xml"},
+      {folder.File("names.xlsx"), "Too many defined names in workbook"},
+  };
+  for (const Row& row : rows) {
+    const testsupport::CommandOutput out =
+        testsupport::RunCommand(std::string(LIMNOVA_CASE_RESULTS) + " '" + row.path + "' 2>&1");
+    EXPECT_EQ(out.status, 2) << row.path;
+    EXPECT_EQ(out.text, "case_results: cannot read " + row.path + "\n" + row.cause + "\n");
   }
 }

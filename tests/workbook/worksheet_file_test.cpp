@@ -1,6 +1,6 @@
 // Files named as an input worksheet that are no workbook file the program can read at
-// once: each is refused with the worksheet's message, by Read > Spreadsheet's reader and
-// by case_results (exit status 2), after reading no more than the workbook file cap. Each
+// once: each is refused with its cause, by Read > Spreadsheet's reader and by
+// case_results (exit status 2), after reading no more than the workbook file cap. Each
 // row runs in a child process that a timer ends, so a read that follows a file without
 // end, or waits, fails the test instead of hanging it.
 
@@ -37,11 +37,12 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
     const char* what;
     std::string path;
     bool writerWaits;  // a writer waits in its open of the pipe, and gets its reader after the refusals
+    std::string cause;
   };
   const Row rows[] = {
-      {"a sparse file beyond the cap", sparse, false},
-      {"a link to a system file of size 0 without end", pagemap, false},
-      {"a pipe whose writer waits in its open", fifo, true},
+      {"a sparse file beyond the cap", sparse, false, "File larger than 64 MB"},
+      {"a link to a system file of size 0 without end", pagemap, false, "File grew while it was read"},
+      {"a pipe whose writer waits in its open", fifo, true, "Not a regular file (a folder, a pipe or a device)"},
   };
   const std::string writerBytes = "TITLE\r\n";
   for (const Row& row : rows) {
@@ -59,7 +60,7 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
             app.Open(row.path);
             return 1;
           } catch (const sheets::FileError& e) {
-            if (std::string(e.what()) != "Cannot read " + row.path) return 2;
+            if (e.what() != row.cause) return 2;
           }
           if (app.WorkbookCount() != 0) return 3;
           if (testsupport::BytesReadSoFar() - before > static_cast<std::int64_t>(sheets::kMaxWorkbookFileBytes)) {
@@ -67,7 +68,9 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
           }
           const testsupport::CommandOutput tool =
               testsupport::RunCommand(std::string(LIMNOVA_CASE_RESULTS) + " '" + row.path + "' 2>&1");
-          if (tool.status != 2 || tool.text != "case_results: cannot read " + row.path + "\n") return 5;
+          if (tool.status != 2 || tool.text != "case_results: cannot read " + row.path + "\n" + row.cause + "\n") {
+            return 5;
+          }
           if (writer && !writer->Waiting()) return 6;  // released by an open
           if (writer && writer->Receive() != writerBytes) return 7;
           return 0;

@@ -14,6 +14,7 @@
 #include "case/helpers.h"
 #include "case/program.h"
 #include "case/version5.h"
+#include "damaged_zip.h"
 #include "scripted_prompts.h"
 #include "sheets/xlsx.h"
 #include "temporary_folder.h"
@@ -258,14 +259,14 @@ TEST(CaseCommands, ReadCaseFileRefusesWhatItCannotRead) {
   struct Row {
     const char* label;
     const char* name;
-    const char* contents;  // copied from; nullptr: no file
-    bool readerFails;      // the reader's own box comes first
+    const char* contents;     // copied from; nullptr: no file
+    const char* readerCause;  // the reader's own box comes first, with this line; nullptr: none
   };
   const std::vector<Row> rows = {
-      {"not a case name", "lake.txt", "Default.lvc", false},
-      {"no such file", "gone.lvc", nullptr, false},
-      {"damaged", "damaged.lvc", "segment_count_51.lvc", true},
-      {"cut short", "short.LVC", "missing_note_line.lvc", true},
+      {"not a case name", "lake.txt", "Default.lvc", nullptr},
+      {"no such file", "gone.lvc", nullptr, nullptr},
+      {"damaged", "damaged.lvc", "segment_count_51.lvc", "Line 45, field 1: a case holds at most 50 segments, not 51"},
+      {"cut short", "short.LVC", "missing_note_line.lvc", "Line 191: the file ends where a note line was expected"},
   };
   for (const Row& row : rows) {
     Commands c;
@@ -278,7 +279,7 @@ TEST(CaseCommands, ReadCaseFileRefusesWhatItCannotRead) {
     const casemodel::CaseData before = c.program.caseData;
     const std::string caseFile = c.program.run.caseFile;
     c.prompts.ExpectOpenFile("Read Case File", path);
-    if (row.readerFails) c.prompts.ExpectMessage("Input File Error");
+    if (row.readerCause) c.prompts.ExpectMessage(std::string("Input File Error\n") + row.readerCause);
     c.prompts.ExpectMessage("File Not Read: " + path);
     c.Run("mnuReadCase");
     EXPECT_EQ(c.program.caseData, before) << row.label;
@@ -554,7 +555,7 @@ TEST(CaseCommands, ReadDefaultReadsTheProgramFoldersCase) {
   // Without it the reader says so and the case stays.
   fs::remove(c.root + "Default.lvc");
   c.program.caseData.title = "Kept";
-  c.prompts.ExpectMessage("Input File Error");
+  c.prompts.ExpectMessage("Input File Error\nNo such file");
   c.Run("mnuReadDefault");
   EXPECT_EQ(c.program.caseData.title, "Kept");
   EXPECT_EQ(c.program.log.errorFlag, 1);
@@ -764,26 +765,37 @@ TEST(CaseCommands, ReadSpreadsheetReadsTheInputsSheet) {
   c.Run("mnuSave");
 }
 
+// A workbook that cannot be opened adds why to the two lines; a sheet that does not read
+// is the reader's own box.
 TEST(CaseCommands, ReadSpreadsheetFailures) {
+  enum class File { None, Bytes, Folder, NoInputsSheet, DamagedPart };
   struct Row {
     const char* label;
     const char* name;
-    const char* bytes;  // nullptr: a workbook without an "Inputs" sheet; "": no file
-    std::string box;    // "%" stands for the path
+    File file;
+    std::string box;  // "%" stands for the path
   };
+  const std::string unable = "Unable to Read Worksheet: ' %" + SheetFailure;
   const std::vector<Row> rows = {
-      {"no such file", "gone.xlsx", "", "Unable to Read Worksheet: ' %" + SheetFailure},
-      {"not a workbook", "damaged.xlsx", "not a zip file", "Unable to Read Worksheet: ' %" + SheetFailure},
-      {"no Inputs sheet", "plain.xlsx", nullptr, workbook::WorksheetReadError},
+      {"no such file", "gone.xlsx", File::None, unable + "\rNo such file"},
+      {"not a workbook", "damaged.xlsx", File::Bytes, unable + "\rNot a workbook file (no zip archive)"},
+      {"a folder", "folder.xlsx", File::Folder, unable + "\rNot a regular file (a folder, a pipe or a device)"},
+      {"a damaged part", "part.xlsx", File::DamagedPart, unable + "\rDamaged workbook part: xl/workbook.xml"},
+      {"no Inputs sheet", "plain.xlsx", File::NoInputsSheet, workbook::WorksheetReadError},
   };
   for (const Row& row : rows) {
     Commands c;
     const std::string path = c.File(row.name);
-    if (!row.bytes) {
-      sheets::Application excel;
-      sheets::WriteXlsx(*excel.AddWorkbook(), path);
-    } else if (*row.bytes) {
-      WriteBytes(path, row.bytes);
+    sheets::Application excel;
+    switch (row.file) {
+      case File::None: break;
+      case File::Bytes: WriteBytes(path, "not a zip file"); break;
+      case File::Folder: fs::create_directory(path); break;
+      case File::NoInputsSheet: sheets::WriteXlsx(*excel.AddWorkbook(), path); break;
+      case File::DamagedPart:
+        sheets::WriteXlsx(*excel.AddWorkbook(), path);
+        WriteBytes(path, testsupport::DamagedZipPart(ReadBytes(path), "xl/workbook.xml"));
+        break;
     }
     const casemodel::CaseData before = c.program.caseData;
     const std::string caseFile = c.program.run.caseFile;
