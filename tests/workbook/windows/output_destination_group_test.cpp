@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -137,11 +139,12 @@ TEST(OutputDestinationGroup, SaveOutputWritesAWorkbookOtherProgramsReadAndTakesI
   EXPECT_EQ(read->Sheet(1)->Range("B2").AsReal(), 12.5);
   EXPECT_EQ(g.tp.host.events.back(), "form update");
 
-  // A save that fails says so and keeps the name.
+  // A save that fails says so, and why, and keeps the name.
   const std::string bad = g.folder.File("gone/out.xlsx");
   g.prompts.ExpectSaveFile("Save Output", bad);
   g.group.SaveOutput();
-  EXPECT_EQ(g.tp.host.boxes.back(), "File Not Saved: " + bad);
+  EXPECT_EQ(g.tp.host.boxes.back(),
+            "File Not Saved: " + bad + "\n" + std::make_error_code(std::errc::no_such_file_or_directory).message());
   EXPECT_EQ(g.Output()->Name(), "north basin.xlsx");
 }
 
