@@ -85,15 +85,6 @@ bool IsDefaultCase(const Program& program, const std::string& path) {
   return !folder.empty() && folder == CanonicalFolder(fs::path(program.run.rootDirectory));
 }
 
-// The file that a save to path would replace: path itself, or a file of its folder whose
-// name matches without regard to letter case, as the default case is found; "" for none.
-std::string ExistingFileNoCase(const std::string& path) {
-  if (casemodel::FileExists(path)) return path;
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return {};
-  return casemodel::FindFileNoCase(path.substr(0, slash + 1), path.substr(slash + 1));
-}
-
 // Added to a save's message when a name, the title or a note held characters that the
 // case file cannot hold (read from a worksheet, say), so the user knows the file differs.
 std::string ReplacedCharactersNote(const Program& program) {
@@ -148,7 +139,7 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   const std::string chosenOutput = GetOutputFileName(program, prompts, proposed);
   if (!casemodel::IsValidCaseFileName(chosenOutput)) return false;
   // As for Save As, a file whose name differs only in letter case is the one replaced.
-  const std::string existing = ExistingFileNoCase(chosenOutput);
+  const std::string existing = casemodel::ExistingFileNoCase(chosenOutput);
   if (!existing.empty() && !Yes(prompts, "File: " + existing + " already exists, overwrite?")) return false;
   const std::string output = existing.empty() ? chosenOutput : existing;
 
@@ -253,7 +244,7 @@ void SaveAs(Program& program, ui::Prompts& prompts) {
   if (!casemodel::IsValidCaseFileName(name)) return notSaved();
   // "DEFAULT.LVC" beside "Default.lvc" is the same case to the program: the save
   // replaces the file that is there, after the question, rather than adding another.
-  const std::string existing = ExistingFileNoCase(name);
+  const std::string existing = casemodel::ExistingFileNoCase(name);
   const std::string target = existing.empty() ? name : existing;
   if (!existing.empty() && !Yes(prompts, "File: " + target + " already exists, overwrite?")) {
     return notSaved();

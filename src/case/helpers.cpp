@@ -124,6 +124,13 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name) {
   return found.empty() ? std::string() : folder + found;
 }
 
+std::string ExistingFileNoCase(const std::string& path) {
+  if (FileExists(path)) return path;
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return FindFileNoCase(path.substr(0, slash + 1), path.substr(slash + 1));
+}
+
 namespace {
 
 // Two spellings of one folder ("..", links, a trailing "/") compare equal; empty when it

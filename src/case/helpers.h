@@ -34,6 +34,12 @@ bool EqualsNoCase(const std::string& a, const std::string& b);
 // depend on the order of the directory. "" when no file matches.
 std::string FindFileNoCase(const std::string& folder, const std::string& name);
 
+// The file that a save to path would replace: path itself, or a file of its folder whose
+// name matches without regard to letter case (FindFileNoCase); "" for none. The saves
+// that ask before they replace a file ask about this one and then write it, so that
+// "OUT.XLSX" beside "out.xlsx" replaces it rather than adding a second file.
+std::string ExistingFileNoCase(const std::string& path);
+
 // The folder a file dialog of the program proposes: the case's folder, except that the
 // program folder (rootDirectory), where the default case lives and which may be
 // read-only, gives way to the user's home ($HOME) when there is one.

@@ -33,11 +33,14 @@ std::FILE* CreateTemporaryBeside(const std::string& path, std::string& temporary
 }
 
 // On disk before the rename, so a crash never leaves an empty file in the old one's place.
-bool SyncToDisk(const std::string& path) {
+// The system's reason when it fails: a full disk may show only here.
+std::error_code SyncToDisk(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool synced = ::fsync(fd) == 0;
-  return ::close(fd) == 0 && synced;
+  if (fd < 0) return LastError();
+  std::error_code error;
+  if (::fsync(fd) != 0) error = LastError();
+  if (::close(fd) != 0 && !error) error = LastError();
+  return error;
 }
 
 // Removes the temporary file whatever way the write leaves, unless released.
@@ -80,7 +83,8 @@ ReplaceResult ReplaceFileWith(const std::string& requested, const WriteTemporary
     return {ReplaceStep::Temporary, created};
   }
   std::fclose(reserved);
-  if (!write(temporary.path) || !SyncToDisk(temporary.path)) return {ReplaceStep::Temporary, {}};
+  if (!write(temporary.path)) return {ReplaceStep::Temporary, {}};
+  if (const std::error_code synced = SyncToDisk(temporary.path)) return {ReplaceStep::Temporary, synced};
 
   const fs::path target(path);
   const fs::file_status old = fs::status(target, ec);

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace sheets {
 
@@ -14,10 +15,16 @@ class Error : public std::runtime_error {
   explicit Error(const std::string& what) : std::runtime_error(what) {}
 };
 
-// A workbook file that cannot be written or read (missing, damaged, foreign).
+// A workbook file that cannot be written or read (missing, damaged, foreign). The cause,
+// where one is known, says why in words for the user's message: the system's error text
+// of a failed write, or what the check of a written file found.
 class FileError : public Error {
  public:
-  explicit FileError(const std::string& what) : Error(what) {}
+  explicit FileError(const std::string& what, std::string cause = {}) : Error(what), cause_(std::move(cause)) {}
+  const std::string& Cause() const { return cause_; }
+
+ private:
+  std::string cause_;
 };
 
 }  // namespace sheets

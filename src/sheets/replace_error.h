@@ -8,9 +8,10 @@
 
 namespace sheets {
 
+// The system's reason, where it gave one, is the error's cause.
 inline FileError ReplaceError(const std::string& path, const files::ReplaceResult& result) {
-  if (result.failed == files::ReplaceStep::Temporary || !result.error) return FileError("Cannot write " + path);
-  return FileError("Cannot write " + path + ": " + result.error.message());
+  if (!result.error) return FileError("Cannot write " + path);
+  return FileError("Cannot write " + path + ": " + result.error.message(), result.error.message());
 }
 
 }  // namespace sheets

@@ -6,9 +6,11 @@
 
 #include <locale.h>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <system_error>
 #include <tuple>
 
 #include "files/replace_file.h"
@@ -85,6 +87,9 @@ std::string ReadBack(const std::string& temporary) {
   return bytes;
 }
 
+// Something of the workbook that the library refuses: the refusal is its own cause.
+FileError Refused(const std::string& what) { return FileError(what, what); }
+
 using FormatKey = std::tuple<std::string, bool, bool, bool, int>;
 
 class Writer {
@@ -104,7 +109,7 @@ class Writer {
     std::map<const Worksheet*, lxw_worksheet*> written;
     for (const auto& sheet : book_.Sheets()) {
       lxw_worksheet* ws = workbook_add_worksheet(handle_, sheet->Name().c_str());
-      if (!ws) throw FileError("Cannot write sheet " + sheet->Name());
+      if (!ws) throw Refused("Cannot write sheet " + sheet->Name());
       WriteSheet(*sheet, ws);
       written[sheet.get()] = ws;
     }
@@ -120,11 +125,16 @@ class Writer {
     }
   }
 
+  // The library names only its step; errno, as the failed write of the archive left it,
+  // says why (a full disk, the file-size limit).
   void Close(const std::string& path) {
+    errno = 0;
     lxw_error error = workbook_close(handle_);
+    const int systemError = errno;
     handle_ = nullptr;
     if (error != LXW_NO_ERROR) {
-      throw FileError("Cannot write " + path + ": " + lxw_strerror(error));
+      const std::string cause = systemError != 0 ? std::generic_category().message(systemError) : lxw_strerror(error);
+      throw FileError("Cannot write " + path + ": " + lxw_strerror(error), cause);
     }
   }
 
@@ -154,7 +164,7 @@ class Writer {
         error = worksheet_write_blank(ws, row, col, format);
       }
       if (error != LXW_NO_ERROR) {
-        throw FileError("Cannot write cell " + CellAddress(at) + " of " + sheet.Name() + ": " + lxw_strerror(error));
+        throw Refused("Cannot write cell " + CellAddress(at) + " of " + sheet.Name() + ": " + lxw_strerror(error));
       }
     }
     if (!sheet.DisplayGridlines()) worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
@@ -163,7 +173,7 @@ class Writer {
                                                       static_cast<lxw_col_t>(picture.anchor.column - 1),
                                                       picture.data.data(), picture.data.size());
       if (error != LXW_NO_ERROR) {
-        throw FileError("Cannot write " + picture.name + " of " + sheet.Name() + ": " + lxw_strerror(error));
+        throw Refused("Cannot write " + picture.name + " of " + sheet.Name() + ": " + lxw_strerror(error));
       }
     }
   }
@@ -194,7 +204,7 @@ class Writer {
     std::string formula = "=" + QuoteSheetName(sheet->Name()) + "!" + RangeAddress(name.range, true);
     lxw_error error = workbook_define_name(handle_, qualified.c_str(), formula.c_str());
     if (error != LXW_NO_ERROR) {
-      throw FileError("Cannot write name " + name.name + ": " + lxw_strerror(error));
+      throw Refused("Cannot write name " + name.name + ": " + lxw_strerror(error));
     }
   }
 
@@ -218,7 +228,7 @@ void WriteXlsx(const Workbook& workbook, const std::string& path) {
     try {
       CheckWrittenXlsx(workbook, ReadBack(temporary));
     } catch (const FileError& e) {
-      throw FileError("Cannot write " + path + ": " + e.what());
+      throw FileError("Cannot write " + path + ": " + e.what(), "the written workbook did not read back");
     }
     return true;
   });

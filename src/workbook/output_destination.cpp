@@ -1,8 +1,10 @@
 #include "workbook/output_destination.h"
 
 #include <exception>
+#include <stdexcept>
 
 #include "case/helpers.h"
+#include "sheets/errors.h"
 #include "workbook/delivery.h"
 #include "workbook/link.h"
 
@@ -20,6 +22,11 @@ std::string OutputWorkbookFileName(const std::string& chosen) {
 bool SaveOutputWorkbook(casemodel::Program& program, const std::string& path) {
   auto output = OutputWorkbook(program);
   ExcelLink& link = Link(program);
+  auto notSaved = [&](const std::string& cause) {
+    const std::string line = cause.empty() ? std::string() : "\n" + cause;
+    program.host->MessageBox("File Not Saved: " + path + line, casemodel::MessageIcon::Exclamation, "");
+    return false;
+  };
   try {
     if (!output) throw std::runtime_error("no output workbook");
     link.EXCEL()->windowState = sheets::kWindowNormal;
@@ -28,9 +35,11 @@ bool SaveOutputWorkbook(casemodel::Program& program, const std::string& path) {
     // The output workbook now carries the chosen name.
     program.host->OutputWorkbookChanged();
     MinimiseExcel(program);
+  } catch (const sheets::FileError& e) {
+    // Why, where the system or the check of the written file said so.
+    return notSaved(e.Cause());
   } catch (const std::exception&) {
-    program.host->MessageBox("File Not Saved: " + path, casemodel::MessageIcon::Exclamation, "");
-    return false;
+    return notSaved("");
   }
   return true;
 }

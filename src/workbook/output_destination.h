@@ -16,7 +16,9 @@ std::string OutputWorkbookFileName(const std::string& chosen);
 
 // Saves the output workbook as path (through a temporary file) after activating its
 // first sheet; from then on it carries the new name. On failure shows
-// "File Not Saved: " & path and keeps its former name. False on failure.
+// "File Not Saved: " & path, with a line naming the cause where one is known, and keeps
+// its former name. False on failure. A file at path is replaced without a question:
+// the caller asks.
 bool SaveOutputWorkbook(casemodel::Program& program, const std::string& path);
 
 }  // namespace workbook

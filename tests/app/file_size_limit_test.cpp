@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <sys/resource.h>
@@ -105,7 +106,10 @@ TEST(FileSizeLimit, EverySaveFailsWithItsMessageAndKeepsTheOldFile) {
     expect(prompts.messages == std::vector<std::string>{"File Not Saved: " + caseFile}, "the case file's Save");
 
     expect(!workbook::SaveOutputWorkbook(program, workbookFile), "Save Output returns false");
-    expect(tp.host.boxes == std::vector<std::string>{"File Not Saved: " + workbookFile}, "Save Output's message");
+    // The archive itself passes the limit: the system's reason is the cause.
+    expect(tp.host.boxes == std::vector<std::string>{"File Not Saved: " + workbookFile + "\n" +
+                                                     std::make_error_code(std::errc::file_too_large).message()},
+           "Save Output's message with its cause, not: " + (tp.host.boxes.empty() ? "" : tp.host.boxes.back()));
     tp.host.boxes.clear();
     ListHydraulics(program, casemodel::Notepad);
     expect(tp.host.boxes == std::vector<std::string>{"File Not Saved: " + listingFile}, "the editor's text file");
@@ -254,7 +258,11 @@ TEST(FileSizeLimit, SaveOutputRefusesAWorkbookWithAPartCutShortByTheLimit) {
       const rlimit limit{kilobytes << 10, RLIM_INFINITY};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 92;
       const bool saved = workbook::SaveOutputWorkbook(*tp, workbookFile);
-      return !saved && tp.host.boxes == std::vector<std::string>{"File Not Saved: " + workbookFile} ? 0 : 1;
+      // Only the check of the written archive sees the part cut short.
+      const std::string box = "File Not Saved: " + workbookFile + "\nthe written workbook did not read back";
+      if (!saved && tp.host.boxes == std::vector<std::string>{box}) return 0;
+      for (const std::string& shown : tp.host.boxes) std::fprintf(stderr, "box: %s\n", shown.c_str());
+      return 1;
     });
     EXPECT_TRUE(end.exited && end.status == 0) << end.Describe();
     const std::string left = testsupport::ReadBytes(workbookFile);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -102,25 +106,31 @@ TEST(OutputDestinationGroup, LeavingTheWorkbookAsksToSaveItFirst) {
     const char* what;
     ui::Answer answer;
     bool cancelDialog;
+    bool existing;  // "kept.xlsx" is there already, and the overwrite question is refused
     bool saved;
   };
-  for (const Case& c : {Case{"no", ui::Answer::No, false, false}, Case{"yes, cancelled", ui::Answer::Yes, true, false},
-                        Case{"yes, saved", ui::Answer::Yes, false, true}}) {
+  for (const Case& c :
+       {Case{"no", ui::Answer::No, false, false, false}, Case{"yes, cancelled", ui::Answer::Yes, true, false, false},
+        Case{"yes, saved", ui::Answer::Yes, false, false, true},
+        Case{"yes, onto a file kept", ui::Answer::Yes, false, true, false}}) {
     Group g;
     g.tp->caseData.modelOptions[OutputDestinationOption] = ExcelWorkbook;
     g.group.Check_OutputDest();
     auto output = g.Output();
     output->Sheet(1)->Range("A1").SetValue("kept");
     const std::string path = g.folder.File("kept");
+    if (c.existing) testsupport::WriteBytes(path + ".xlsx", "old");
     g.prompts.ExpectMessage("Save Previous Output Workbook limnova_output.xlsx ?", c.answer);
     if (c.answer == ui::Answer::Yes)
       g.prompts.ExpectSaveFile("Save Output", c.cancelDialog ? std::nullopt : std::optional(path));
+    if (c.existing) g.prompts.ExpectMessage("File: " + path + ".xlsx already exists, overwrite?", ui::Answer::No);
     g.Choose(0);
     g.prompts.Verify();
     EXPECT_FALSE(output->IsOpen()) << c.what;
     EXPECT_TRUE(g.Output() && g.Output()->IsOpen()) << c.what;
     EXPECT_FALSE(g.WorkbookControlsShown()) << c.what;
-    EXPECT_EQ(casemodel::FileExists(path + ".xlsx"), c.saved) << c.what;
+    EXPECT_EQ(casemodel::FileExists(path + ".xlsx"), c.saved || c.existing) << c.what;
+    if (c.existing) EXPECT_TRUE(testsupport::ReadBytes(path + ".xlsx") == "old") << c.what;
   }
 }
 
@@ -137,12 +147,53 @@ TEST(OutputDestinationGroup, SaveOutputWritesAWorkbookOtherProgramsReadAndTakesI
   EXPECT_EQ(read->Sheet(1)->Range("B2").AsReal(), 12.5);
   EXPECT_EQ(g.tp.host.events.back(), "form update");
 
-  // A save that fails says so and keeps the name.
+  // A save that fails says so, and why, and keeps the name.
   const std::string bad = g.folder.File("gone/out.xlsx");
   g.prompts.ExpectSaveFile("Save Output", bad);
   g.group.SaveOutput();
-  EXPECT_EQ(g.tp.host.boxes.back(), "File Not Saved: " + bad);
+  EXPECT_EQ(g.tp.host.boxes.back(),
+            "File Not Saved: " + bad + "\n" + std::make_error_code(std::errc::no_such_file_or_directory).message());
   EXPECT_EQ(g.Output()->Name(), "north basin.xlsx");
+}
+
+// The name is final once ".xlsx" is added; a file of that name, in any letter case, is
+// asked about, and only Yes replaces it: that file, under its own name.
+TEST(OutputDestinationGroup, SaveOutputAsksBeforeItReplacesAFile) {
+  struct Case {
+    const char* what;
+    const char* typed;
+    ui::Answer answer;
+  };
+  for (const Case& c : {Case{"no", "out.xlsx", ui::Answer::No}, Case{"yes", "out.xlsx", ui::Answer::Yes},
+                        Case{"a bare name, no", "out", ui::Answer::No},
+                        Case{"another letter case, yes", "OUT.XLSX", ui::Answer::Yes}}) {
+    SCOPED_TRACE(c.what);
+    Group g;
+    g.Output()->Sheet(1)->Range("B2").SetValue(12.5);
+    const std::string existing = g.folder.File("out.xlsx");
+    const std::string old = "old workbook bytes";
+    testsupport::WriteBytes(existing, old);
+    g.prompts.ExpectSaveFile("Save Output", g.folder.File(c.typed))
+        .ExpectMessage("File: " + existing + " already exists, overwrite?", c.answer);
+    g.tp.host.Clear();
+    QTest::mouseClick(g.group.findChild<QPushButton*>("btnSaveOutput"), Qt::LeftButton);
+    g.prompts.Verify();
+
+    EXPECT_EQ(std::filesystem::directory_iterator(g.folder.path())->path().string(), existing);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(g.folder.path()), {}), 1) << "no second file";
+    EXPECT_TRUE(g.tp.host.boxes.empty());
+    ASSERT_FALSE(g.tp.host.events.empty());
+    EXPECT_EQ(g.tp.host.events.back(), "form update");
+    if (c.answer == ui::Answer::No) {
+      const std::string left = testsupport::ReadBytes(existing);
+      EXPECT_TRUE(left == old) << "replaced by " << left.size() << " bytes";
+      EXPECT_EQ(g.Output()->Name(), "limnova_output.xlsx");
+    } else {
+      EXPECT_EQ(g.Output()->Name(), "out.xlsx");
+      sheets::Application other;
+      EXPECT_EQ(other.Open(existing)->Sheet(1)->Range("B2").AsReal(), 12.5);
+    }
+  }
 }
 
 TEST(OutputWorkbookFileName, AddsTheExtensionWhenMissing) {
