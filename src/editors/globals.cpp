@@ -126,6 +126,20 @@ std::array<std::string, casemodel::NoteLines> SplitNoteLines(const std::string& 
   return lines;
 }
 
+bool NotesFitNoteLines(const std::string& text) {
+  int breaks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      if (breaks >= casemodel::NoteLines) return false;
+      continue;
+    }
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    ++breaks;
+  }
+  return true;
+}
+
 bool StoreGlobalValues(Program& program, const BoxTexts& boxes, Real periodAtLoad,
                        const std::function<bool()>& confirmPeriod, const BoxLocale& locale) {
   CaseData& data = program.caseData;
@@ -154,6 +168,11 @@ bool CheckGlobalValues(const Program& program, EditorPrompts& prompts) {
 EditorOutcome GlobalsOk(Program& program, const BoxTexts& boxes, Real periodAtLoad,
                         const std::function<bool()>& confirmPeriod, EditorPrompts& prompts, const BoxLocale& locale) {
   if (!prompts.BoxesFit()) return EditorOutcome::Stay;
+  // Dropping typed text without a word would lose it; the user shortens it instead.
+  if (boxes.size() > GlobalNotesBox && !NotesFitNoteLines(boxes[GlobalNotesBox])) {
+    prompts.Refuse(NotesRefusal);
+    return EditorOutcome::Stay;
+  }
   if (!StoreGlobalValues(program, boxes, periodAtLoad, confirmPeriod, locale)) return EditorOutcome::Stay;
   if (!CheckGlobalValues(program, prompts)) return EditorOutcome::Stay;
   program.resultsValid = 0;

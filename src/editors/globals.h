@@ -25,6 +25,7 @@ constexpr const char* GlobalsClearQuestion = "Clear All Values?";
 constexpr const char* PeriodQuestion = "Remember that Precipitation, Evaporation, and Storage Are PER AVERAGING PERIOD";
 constexpr const char* PeriodQuestionTitle = "Averaging Period Changed";
 constexpr const char* PeriodRefusal = "Averaging period must be > 0";
+constexpr const char* NotesRefusal = "Notes Hold 10 Lines: the Text After Line 10 Is Not Kept";
 
 // The row captions in box order: row 0 is box 0, row r of the others boxes 2r - 1 and 2r.
 constexpr int GlobalRows = 9;
@@ -51,6 +52,9 @@ BoxTexts ClearedGlobalValues();
 // CR each end a line; a break that would begin an eleventh line drops the rest; lines
 // the text does not reach are empty.
 std::array<std::string, casemodel::NoteLines> SplitNoteLines(const std::string& text);
+// True when SplitNoteLines keeps all of the text: past the tenth line it has nothing but
+// line breaks (the box shows each of the ten lines ended, so an empty eleventh is usual).
+bool NotesFitNoteLines(const std::string& text);
 
 // Mode 2. Stores box 0 as the averaging period; when that differs from periodAtLoad,
 // confirmPeriod asks the period question and false (Cancel) ends the store there, with
@@ -61,8 +65,9 @@ bool StoreGlobalValues(casemodel::Program& program, const BoxTexts& boxes, casem
 // True when the stored averaging period is above 0; else refuses with PeriodRefusal.
 bool CheckGlobalValues(const casemodel::Program& program, EditorPrompts& prompts);
 
-// OK: store (unless the window refuses a box out of range), then check; Accepted (results
-// invalid) when both pass, else Stay.
+// OK: store (unless the window refuses a box out of range, or notes that run past the
+// tenth line are refused with NotesRefusal), then check; Accepted (results invalid) when
+// both pass, else Stay. A refusal stores nothing.
 EditorOutcome GlobalsOk(casemodel::Program& program, const BoxTexts& boxes, casemodel::Real periodAtLoad,
                         const std::function<bool()>& confirmPeriod, EditorPrompts& prompts,
                         const BoxLocale& locale = PlainBoxLocale());

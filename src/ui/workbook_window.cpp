@@ -178,6 +178,18 @@ bool WorkbookWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void WorkbookWindow::showBesideMainWindow() {
   if (isHidden()) placeBesideMainWindow();
+  // A dialog that waits keeps the front and the focus: its commands may rebuild the
+  // workbook (an editor's Undo rereads the case) without this window hiding it.
+  if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != this && dialog->isVisible()) {
+    if (isHidden()) {
+      setAttribute(Qt::WA_ShowWithoutActivating);
+      show();
+      setAttribute(Qt::WA_ShowWithoutActivating, false);
+      dialog->raise();
+      dialog->activateWindow();
+    }
+    return;
+  }
   show();
   raise();
   activateWindow();

@@ -23,7 +23,9 @@ class WorkbookWindow : public QWidget {
   explicit WorkbookWindow(QWidget* parent = nullptr);
 
   // Builds the tabs from the workbook as it is now (none when it no longer answers),
-  // puts the active sheet's tab in front, and shows and raises the window.
+  // puts the active sheet's tab in front, and shows and raises the window. While a
+  // modal dialog waits the window is neither raised nor activated: a hidden one comes
+  // up behind the dialog, which keeps the focus.
   void showWorkbook(std::shared_ptr<sheets::Workbook> workbook);
   // The output workbook was rebuilt, emptied, renamed or closed: an open window shows
   // workbook instead, rebuilt once when the program next waits however often it was

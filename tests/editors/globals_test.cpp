@@ -130,6 +130,54 @@ TEST(NoteLines, EveryLineEndIsABreakAndNoLineHoldsOne) {
   }
 }
 
+// What OK does with the notes box's text: the ten lines the box shows each end with a
+// break, so empty lines past the tenth are no text; any other character there is.
+TEST_F(GlobalsTest, OkRefusesNotesThatRunPastTheTenthLineAndStoresNothing) {
+  const std::string tenLines = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10";
+  struct Case {
+    const char* name;
+    std::string notes;
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {"ten lines", tenLines, true},
+      {"ten lines each ended, as shown", tenLines + "\r\n", true},
+      {"empty lines past the tenth", tenLines + "\r\n\n\r\n\r", true},
+      {"three lines", "one\ntwo\nthree", true},
+      {"twelve lines", tenLines + "\n11\n12", false},
+      {"text typed on line 11 of the shown text", tenLines + "\r\ntyped", false},
+      {"after empty lines past the tenth", tenLines + "\r\n\r\n\r\nlate", false},
+      {"a blank on line 11", tenLines + "\n ", false},
+  };
+  const CaseData before = data();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(editors::NotesFitNoteLines(c.notes), c.kept);
+    data() = before;
+    program->resultsValid = 1;
+    BoxTexts boxes = editors::ShowGlobalValues(*program);
+    boxes[0] = "2";  // a changed period: a refusal comes before its question
+    boxes[1] = "7";
+    boxes[18] = c.notes;
+    prompts.said.clear();
+    questions = 0;
+    const EditorOutcome outcome = editors::GlobalsOk(*program, boxes, 1.0f, Question(true), prompts);
+    if (c.kept) {
+      EXPECT_EQ(outcome, EditorOutcome::Accepted);
+      EXPECT_TRUE(prompts.said.empty());
+      EXPECT_EQ(data().notes[1], editors::SplitNoteLines(c.notes)[0]);
+      EXPECT_EQ(data().globalInputs[2].mean, 7.0f);
+      continue;
+    }
+    EXPECT_EQ(outcome, EditorOutcome::Stay);
+    EXPECT_EQ(prompts.said,
+              std::vector<std::string>{"refuse: Notes Hold 10 Lines: the Text After Line 10 Is Not Kept"});
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(data(), before) << "nothing stored, not even the period";
+    EXPECT_EQ(program->resultsValid, 1);
+  }
+}
+
 TEST_F(GlobalsTest, AStoredNotesTextReplacesEveryNoteLine) {
   for (int n = 1; n <= 10; ++n) data().notes[n] = "old " + std::to_string(n);
   BoxTexts boxes = editors::ShowGlobalValues(*program);

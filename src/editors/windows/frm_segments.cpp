@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "ui/entry_tests.h"
 #include "ui/numeric_box_filter.h"
 #include "ui/twips.h"
 
@@ -176,7 +177,8 @@ void frmSegments::BuildControls() {
   caption(morphometry, "Estimated Mixed Depth (m):", 8);
   mixedDepthLabel_ = ValueLabel(morphometry, "lblSegments_22", QString(), MeanLeft, RowTop(8), MeanWidth);
   mixedDepthLabel_->setToolTip("Mixed Layer Depth Predicted from Mean Depth");
-  ValueLabel(morphometry, "lblSegments_23", "0.12", CvLeft, RowTop(8), CvWidth);
+  // The estimate's CV, a fixed number, written as the estimate beside it is.
+  ValueLabel(morphometry, "lblSegments_23", ui::BoxNumberText("0.12"), CvLeft, RowTop(8), CvWidth);
   pairRow(morphometry,
           {"Hypolimnetic Thickness (m):", 9, "Mean Hypolimnetic Depth (meters)",
            "Coefficient of Variation for Hypolimnetic Depth"},

@@ -628,6 +628,107 @@ TEST(frmMenu, TheWorkbookWindowOfACaseReadAtStartUpOpensBesideTheMainWindow) {
   EXPECT_FALSE(p.WorkbookWindow().frameGeometry().intersects(p.menu->frameGeometry()));
 }
 
+// What brings a window to the front: raise() sends it a z-order change, activation a
+// window-activate event. Offscreen windows have no stacking to look at.
+class FrontCalls final : public QObject {
+ public:
+  explicit FrontCalls(QWidget& window) { window.installEventFilter(this); }
+  int raised = 0;
+  int activated = 0;
+  int shown = 0;
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::ZOrderChange) ++raised;
+    if (event->type() == QEvent::WindowActivate) ++activated;
+    if (event->type() == QEvent::Show) ++shown;
+    return false;
+  }
+};
+
+// With the workbook destination the workbook window is open; an editor's commands may
+// rebuild it (Undo rereads the case, List adds a sheet), but the editor stays in front:
+// the workbook window is neither raised nor activated, and closed it comes up behind.
+TEST(frmMenu, AnEditorsCommandsNeverRaiseTheWorkbookWindowOverIt) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.menu));
+  p.menu->findChild<QComboBox*>("cmbOutputDest")->setCurrentIndex(casemodel::ExcelWorkbook);
+  ui::WorkbookWindow& workbookWindow = p.WorkbookWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&workbookWindow));
+  auto* sheetTabs = workbookWindow.findChild<QTabWidget*>("sheetTabs");
+  const std::string atOpening = casemodel::FormatCaseFile(p.program);
+
+  p.prompts.ExpectModal("Edit Tributary Data", [&](QDialog& editor) {
+    // As the program's own prompts run it: modal to the main window.
+    editor.hide();
+    editor.setWindowModality(Qt::WindowModal);
+    editor.show();
+    editor.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+    FrontCalls calls(workbookWindow);
+    auto* totalP = editor.findChild<QLineEdit*>("txtText_3");
+    const QString shown = totalP->text();
+    totalP->setFocus();
+    totalP->selectAll();
+    QTest::keyClicks(totalP, "88.8");
+    QTest::keyClick(totalP, Qt::Key_Tab);
+    EXPECT_EQ(totalP->text(), "88.8");
+
+    struct Command {
+      const char* caption;
+      const char* question;  // answered Yes; "" for none
+    };
+    const std::vector<Command> commands = {
+        {"Undo", ""},
+        {"List", ""},
+        {"Add", "Add New Tributary ?"},
+        {"Insert", "Insert New Tributary ?"},
+        {"Delete", "Delete Tributary ???????? ?"},
+        {"Clear", "Clear All Input Values for Selected Tributary?"},
+        {"Undo", ""},
+    };
+    for (const Command& command : commands) {
+      SCOPED_TRACE(command.caption);
+      if (*command.question) p.prompts.ExpectMessage(command.question, ui::Answer::Yes);
+      testsupport::ClickButton(editor, command.caption);
+      QCoreApplication::processEvents();  // the rebuild and any activation come from the event loop
+      p.prompts.Verify();
+      EXPECT_TRUE(workbookWindow.isVisible());
+      EXPECT_EQ(QApplication::activeWindow(), &editor);
+      EXPECT_EQ(calls.raised, 0);
+      EXPECT_EQ(calls.activated, 0);
+      if (QString(command.caption) == "Undo") {
+        EXPECT_EQ(totalP->text(), shown);
+      }
+      if (QString(command.caption) == "List") {
+        EXPECT_EQ(sheetTabs->tabText(sheetTabs->currentIndex()).toStdString(), "Segment Network")
+            << "the workbook window shows the listing";
+      }
+    }
+    EXPECT_TRUE(casemodel::FormatCaseFile(p.program) == atOpening) << "Undo brought back the case at opening";
+    ui::test::Grab(editor, "frmTribs_over_the_workbook_window");
+
+    // Closed, the window comes up for the next listing, the editor keeping the focus.
+    workbookWindow.close();
+    testsupport::ClickButton(editor, "List");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(workbookWindow.isVisible());
+    EXPECT_EQ(calls.shown, 1);
+    EXPECT_EQ(calls.raised, 0);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+
+    testsupport::ClickButton(editor, "Cancel");
+    return editor.result();
+  });
+  p.Action("mnuTribs")->trigger();
+  p.prompts.Verify();
+  // Without a dialog waiting, a listing raises the window as before.
+  FrontCalls calls(workbookWindow);
+  p.Action("mnuListNetwork")->trigger();
+  EXPECT_EQ(calls.raised, 1);
+}
+
 // Save Output and the case commands' dialogs propose the case's folder, but the user's
 // home while the case is the program folder's default case.
 TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {

@@ -236,24 +236,63 @@ TEST(frmGlobals, OnlyTheMeanStorageIncreaseTakesANegativeNumber) {
   EXPECT_EQ(w.tp->caseData.globalInputs[casemodel::PrecipitationDepth].mean, 0.0f);
 }
 
-TEST(frmGlobals, TypedNotesBecomeNoteLines) {
-  struct Case {
-    int lines;
-    int kept;
-  };
-  for (const Case c : {Case{3, 3}, Case{12, 10}}) {
+// Typed notes of up to ten lines become the note lines; more get the box, and the window
+// stays open with the text as typed, storing nothing.
+TEST(frmGlobals, TypedNotesBecomeNoteLinesOrGetTheBox) {
+  for (const int typed : {3, 10, 12}) {
+    SCOPED_TRACE(std::to_string(typed) + " lines");
     GlobalsWindow w;
     std::vector<QString> lines;
-    for (int n = 1; n <= c.lines; ++n) lines.push_back(QString("line %1").arg(n));
+    for (int n = 1; n <= typed; ++n) lines.push_back(QString("line %1").arg(n));
     w.TypeNotes(lines);
     ASSERT_FALSE(w.Notes()->toPlainText().contains('\r')) << "the box gives LF alone";
+    if (typed > 10) {
+      const QString asTyped = w.Notes()->toPlainText();
+      w.prompts.ExpectMessage("Notes Hold 10 Lines: the Text After Line 10 Is Not Kept");
+      w.Click("OK");
+      w.prompts.Verify();
+      EXPECT_TRUE(w.window->isVisible());
+      EXPECT_EQ(w.Notes()->toPlainText(), asTyped);
+      EXPECT_EQ(w.tp->caseData, w.atOpening);
+      EXPECT_EQ(w.tp->resultsValid, 1);
+      continue;
+    }
     w.Click("OK");
     ASSERT_TRUE(w.Closed(QDialog::Accepted));
     for (int n = 1; n <= 10; ++n) {
-      const std::string expected = n <= c.kept ? "line " + std::to_string(n) : "";
-      EXPECT_EQ(w.tp->caseData.notes[n], expected) << c.lines << " lines, note " << n;
+      const std::string expected = n <= typed ? "line " + std::to_string(n) : "";
+      EXPECT_EQ(w.tp->caseData.notes[n], expected) << "note " << n;
     }
   }
+}
+
+// The shown notes end each of the ten lines, so Ctrl+End lands on an eleventh: what is
+// typed there gets the box; deleted again, and with empty lines left there, OK stores.
+TEST(frmGlobals, TextTypedAfterCtrlEndGetsTheBox) {
+  GlobalsWindow w;
+  w.Notes()->setFocus();
+  QTest::keyClick(w.Notes(), Qt::Key_End, Qt::ControlModifier);
+  const QString typed = "two more";
+  QTest::keyClicks(w.Notes(), typed);
+  QTest::keyClick(w.Notes(), Qt::Key_Return);
+  QTest::keyClicks(w.Notes(), "lines");
+  w.prompts.ExpectMessage("Notes Hold 10 Lines: the Text After Line 10 Is Not Kept");
+  w.Click("OK");
+  w.prompts.Verify();
+  ASSERT_FALSE(w.prompts.Transcript().empty());
+  EXPECT_EQ(w.prompts.Transcript().back(),
+            "message [ok, exclamation, \"\"] Notes Hold 10 Lines: the Text After Line 10 Is Not Kept -> ok");
+  ASSERT_TRUE(w.window->isVisible());
+  EXPECT_TRUE(w.Notes()->toPlainText().endsWith("\ntwo more\nlines"));
+  EXPECT_TRUE(w.Notes()->hasFocus());
+  EXPECT_EQ(w.tp->caseData, w.atOpening);
+  ui::test::Grab(*w.window, "frmGlobals_notes_past_line_10");
+
+  for (int n = 0; n < typed.size() + 6; ++n) QTest::keyClick(w.Notes(), Qt::Key_Backspace);
+  QTest::keyClick(w.Notes(), Qt::Key_Return);
+  w.Click("OK");
+  ASSERT_TRUE(w.Closed(QDialog::Accepted));
+  EXPECT_EQ(w.tp->caseData.notes, w.atOpening.notes);
 }
 
 // The numbers too come back as they were, in a decimal-comma locale as well.

@@ -5,12 +5,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QTabWidget>
 
 #include <string>
 #include <vector>
 
 #include "editor_window_fixture.h"
+#include "locale_scope.h"
 #include "ui/help_context.h"
 
 namespace {
@@ -79,6 +81,29 @@ TEST(frmSegments, CaptionsTipsAndPages) {
   EXPECT_EQ(s.Outflow().currentText(), "02 Mid Basin");
   EXPECT_EQ(s.window->minimumSize(), s.window->maximumSize());
   editortest::GrabPages(*s.window, "frmSegments");
+}
+
+// The mixed-depth row's fixed CV is written with the locale's decimal mark, as the
+// estimate beside it is.
+TEST(frmSegments, TheMixedDepthRowShowsTheLocalesDecimalMark) {
+  struct Case {
+    QLocale locale;
+    const char* mean;
+    const char* cv;
+  };
+  for (const Case& c :
+       {Case{QLocale(QLocale::German, QLocale::Germany), "3,9", "0,12"},
+        Case{QLocale(QLocale::English, QLocale::UnitedStates), "3.9", "0.12"}, Case{QLocale::c(), "3.9", "0.12"}}) {
+    SCOPED_TRACE(c.locale.name().toStdString());
+    const testsupport::LocaleScope scope(c.locale);
+    Segments s;
+    EXPECT_EQ(s.Label("lblSegments_22").toStdString(), c.mean);
+    EXPECT_EQ(s.Label("lblSegments_23").toStdString(), c.cv);
+    if (c.locale.language() == QLocale::German) {
+      Child<QTabWidget>(*s.window, "SSTab1")->setCurrentIndex(0);
+      ui::test::Grab(*s.window, "frmSegments_Morphometry_de");
+    }
+  }
 }
 
 TEST(frmSegments, TypingAMeanDepthAndLeavingShowsTheEstimate) {
