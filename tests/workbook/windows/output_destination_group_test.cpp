@@ -130,7 +130,9 @@ TEST(OutputDestinationGroup, LeavingTheWorkbookAsksToSaveItFirst) {
     EXPECT_TRUE(g.Output() && g.Output()->IsOpen()) << c.what;
     EXPECT_FALSE(g.WorkbookControlsShown()) << c.what;
     EXPECT_EQ(casemodel::FileExists(path + ".xlsx"), c.saved || c.existing) << c.what;
-    if (c.existing) EXPECT_TRUE(testsupport::ReadBytes(path + ".xlsx") == "old") << c.what;
+    if (c.existing) {
+      EXPECT_TRUE(testsupport::ReadBytes(path + ".xlsx") == "old") << c.what;
+    }
   }
 }
 
