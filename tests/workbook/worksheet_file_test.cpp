@@ -44,7 +44,9 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
       {"a pipe whose writer waits in its open", fifo, true},
   };
   const std::string writerBytes = "TITLE\r\n";
+  const std::string unseen = testsupport::WhyWaitingIsUnseen();
   for (const Row& row : rows) {
+    if (row.writerWaits && !unseen.empty()) continue;  // skipped below, after every other row
     const testsupport::ChildEnd end = testsupport::RunInChild(
         [&] {
           std::unique_ptr<testsupport::BlockedPipeWriter> writer;
@@ -75,4 +77,5 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
         10);
     EXPECT_TRUE(end.exited && end.status == 0) << row.what << ": " << end.Describe();
   }
+  if (!unseen.empty()) GTEST_SKIP() << "a pipe whose writer waits in its open: " << unseen;
 }
