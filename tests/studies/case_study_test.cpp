@@ -222,8 +222,9 @@ TEST(CaseStudyTool, EveryFailedStudyAndRunSaysWhy) {
            "Iterations Exceeded for Solution to Mass Balance, Variable = TOTAL P)\nmessage,Fatal Errors Occurred...\n",
        false},
       // Twelve segments: enough for the analysis to time its first reruns for the pipeline.
-      // Its reruns are mostly too quick to gain from threads and go on serially; the one
-      // that fails comes after the timed ones.
+      // In a release build they are too quick to gain from threads and go on serially; a
+      // slower build may pipeline them on idle CPUs. The one that fails comes after the
+      // timed ones.
       {"hypolimnetic thickness, twelve segments",
        Tool::Results,
        "studies/mid.lvc",
