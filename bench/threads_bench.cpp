@@ -9,9 +9,9 @@
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -24,11 +24,10 @@
 
 #include "case/labels.h"
 #include "case/program.h"
+#include "child_process.h"
 #include "engine/analysis_threads.h"
 #include "engine/run_driver.h"
 #include "largest_case.h"
-
-extern char** environ;
 
 namespace {
 
@@ -37,7 +36,8 @@ using namespace casemodel;
 // Each pair runs the case once at 1 thread and once at the default count.
 constexpr int kPairs = 15;
 
-// Busy shell loops, each a process of its own, while it lives.
+// Busy shell loops, each a process of its own, while it lives. They are started from
+// the bench's main thread and die with it, so that a bench that is killed leaves none.
 class BusyProcesses {
  public:
   explicit BusyProcesses(int count) {
@@ -46,8 +46,13 @@ class BusyProcesses {
       char c[] = "-c";
       char loop[] = "while :; do :; done";
       char* argv[] = {sh, c, loop, nullptr};
-      pid_t pid = 0;
-      if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, argv, environ) == 0) pids_.push_back(pid);
+      std::fflush(nullptr);
+      const pid_t pid = testsupport::ForkTied();
+      if (pid == 0) {
+        ::execv("/bin/sh", argv);
+        ::_exit(127);
+      }
+      if (pid > 0) pids_.push_back(pid);
     }
     // Until the scheduler has spread them over the CPUs.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));

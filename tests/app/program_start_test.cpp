@@ -4,15 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <sched.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,11 +76,10 @@ TEST(ProgramStart, MainCatchesTheFileSizeSignal) {
         for (const std::string& setting : settings) environment.push_back(const_cast<char*>(setting.c_str()));
         environment.push_back(nullptr);
         char* arguments[] = {const_cast<char*>(program.c_str()), const_cast<char*>(caseFile.c_str()), nullptr};
-        const pid_t started = ::fork();
+        // Ended with this child, when its timer ends it.
+        const pid_t started = testsupport::ForkTied();
         if (started < 0) return 10;
         if (started == 0) {
-          // Ended with this child, when its timer ends it.
-          ::prctl(PR_SET_PDEATHSIG, SIGKILL);
           std::signal(SIGALRM, SIG_DFL);
           ::alarm(0);
           ::execve(program.c_str(), arguments, environment.data());
@@ -90,7 +89,7 @@ TEST(ProgramStart, MainCatchesTheFileSizeSignal) {
         int raw = 0;
         while (!HoldsARunFolder(temp)) {
           if (::waitpid(started, &raw, WNOHANG) != 0) return 11;  // it ended before
-          ::sched_yield();
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         const bool caught = (CaughtSignals(started) >> (SIGXFSZ - 1) & 1) != 0;
         ::kill(started, SIGTERM);

@@ -8,11 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -25,6 +31,40 @@
 #include "test_program.h"
 
 using testsupport::TestProgram;
+
+namespace {
+
+// What a wait for the pipeline's threads to end read last and waits for, for the message
+// of the alarm that ends it when a thread stays.
+std::atomic<const char*> threadsCase{""};
+std::atomic<int> threadsRead{0};
+std::atomic<int> threadsBefore{0};
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free);
+constexpr unsigned kThreadsEndSeconds = 20;
+
+// Only what a signal handler may call: the digits by hand, and write.
+void Say(std::string_view text) { [[maybe_unused]] const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size()); }
+void SayNumber(int n) {
+  char digits[12];
+  char* first = std::end(digits);
+  do {
+    *--first = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0 && first != digits);
+  Say(std::string_view(first, static_cast<std::size_t>(std::end(digits) - first)));
+}
+
+void ThreadsStayed(int) {
+  Say(threadsCase.load());
+  Say(": a thread of the pipeline stayed after its join: ");
+  SayNumber(threadsRead.load());
+  Say(" threads listed, ");
+  SayNumber(threadsBefore.load());
+  Say(" before the pipeline\n");
+  std::_Exit(1);
+}
+
+}  // namespace
 
 TEST(EngineThreads, TheEnvironmentOrTheUsableCpus) {
   const char* saved = std::getenv("LIMNOVA_THREADS");
@@ -294,6 +334,20 @@ TEST(EngineThreads, APipelineStartsTheThreadsCounted) {
         [](int k) { return k == 1; });
     EXPECT_FALSE(outcome.failed) << c.name;
     EXPECT_EQ(during - before, c.started) << c.name;
-    EXPECT_EQ(threadsNow(), before) << c.name;
+    // A joined thread can still be listed while it ends; one that stays meets the alarm.
+    threadsCase = c.name;
+    threadsBefore = before;
+    threadsRead = threadsNow();
+    struct sigaction alarmed {};
+    alarmed.sa_handler = ThreadsStayed;
+    struct sigaction saved {};
+    ASSERT_EQ(::sigaction(SIGALRM, &alarmed, &saved), 0);
+    ::alarm(kThreadsEndSeconds);
+    while (threadsRead != before) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      threadsRead = threadsNow();
+    }
+    ::alarm(0);
+    ::sigaction(SIGALRM, &saved, nullptr);
   }
 }

@@ -107,6 +107,9 @@ TEST(ReadRegularFile, APipeIsRefusedWithoutWaiting) {
       5);
   EXPECT_TRUE(withWriter.exited && withWriter.status == 0) << withWriter.Describe();
 
+  if (const std::string unseen = testsupport::WhyWaitingIsUnseen(); !unseen.empty()) {
+    GTEST_SKIP() << "a writer waiting in its open: " << unseen;
+  }
   const testsupport::ChildEnd waitingWriter = testsupport::RunInChild(
       [&] {
         testsupport::BlockedPipeWriter writer(fifo, "TITLE\r\n");

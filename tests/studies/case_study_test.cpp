@@ -221,7 +221,10 @@ TEST(CaseStudyTool, EveryFailedStudyAndRunSaysWhy) {
            "message,Invalid Error Analysis: Rerun Failed with Model Coefficient Dispersion Rate Raised 3% (Maximum "
            "Iterations Exceeded for Solution to Mass Balance, Variable = TOTAL P)\nmessage,Fatal Errors Occurred...\n",
        false},
-      // Twelve segments: large enough for the analysis's pipeline.
+      // Twelve segments: enough for the analysis to time its first reruns for the pipeline.
+      // In a release build they are too quick to gain from threads and go on serially; a
+      // slower build may pipeline them on idle CPUs. The one that fails comes after the
+      // timed ones.
       {"hypolimnetic thickness, twelve segments",
        Tool::Results,
        "studies/mid.lvc",

@@ -55,27 +55,63 @@ ChildEnd RunInChild(const std::function<int()>& body, unsigned seconds) {
   return end;
 }
 
+pid_t ForkTied() {
+  const pid_t starter = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (::getppid() != starter) ::_exit(1);  // its starter ended before the tie was made
+  return 0;
+}
+
 bool MakeFifo(const std::string& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+namespace {
+
+// The first line of /proc/PID/syscall: the system call the process is in, when the
+// system shows it (where ptrace is restricted it withholds it from other processes).
+bool ReadSystemCall(pid_t pid, std::string& line) {
+  std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+  return call && std::getline(call, line);
+}
+
+}  // namespace
+
+std::string WhyWaitingIsUnseen() {
+  std::fflush(nullptr);
+  const pid_t pid = ForkTied();
+  if (pid < 0) return "";  // the test's own writer fails to start, and says so
+  if (pid == 0) {
+    while (true) ::pause();
+  }
+  std::string line;
+  const bool seen = ReadSystemCall(pid, line);
+  ::kill(pid, SIGKILL);
+  int raw = 0;
+  while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+  }
+  return seen ? "" : "the system does not show which system call another process is in (/proc/PID/syscall)";
+}
 
 BlockedPipeWriter::BlockedPipeWriter(const std::string& fifo, const std::string& bytes) : fifo_(fifo) {
   std::fflush(nullptr);
-  pid_ = ::fork();
+  pid_ = ForkTied();  // never left waiting when its starter is ended
   if (pid_ < 0) return;
   if (pid_ == 0) {
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);                         // never left waiting when its starter is ended
     const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for a reader
     if (fd < 0) ::_exit(1);
     const bool whole = ::write(fd, bytes.data(), bytes.size()) == static_cast<::ssize_t>(bytes.size());
     ::_exit(whole ? 0 : 2);
   }
-  // Where the kernel does not tell the system call a process is in, it is never seen waiting.
-  if (!std::ifstream("/proc/self/syscall")) return;
+  std::string call;
   while (!Waiting()) {
     int raw = 0;
     if (::waitpid(pid_, &raw, WNOHANG) != 0) {
       pid_ = -1;  // it ended, or cannot be seen
       return;
     }
+    // Where the system does not show the call it is in, it is never seen waiting.
+    if (!ReadSystemCall(pid_, call)) return;
     ::sched_yield();
   }
 }
@@ -84,16 +120,14 @@ BlockedPipeWriter::BlockedPipeWriter(const std::string& fifo, const std::string&
 // call a sleeping process is in first, "openat" for the open.
 bool BlockedPipeWriter::Waiting() const {
   if (pid_ <= 0) return false;
-  const std::string proc = "/proc/" + std::to_string(pid_);
-  std::ifstream stat(proc + "/stat");
+  std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
   std::string status;
   if (!stat || !std::getline(stat, status)) return false;
   const std::size_t name = status.rfind(')');  // the state follows the parenthesised name
   if (name == std::string::npos || status.compare(name, 4, ") S ") != 0) return false;
-  std::ifstream call(proc + "/syscall");
   std::string line;
   const std::string inOpen = std::to_string(SYS_openat) + " ";
-  return call && std::getline(call, line) && line.compare(0, inOpen.size(), inOpen) == 0;
+  return ReadSystemCall(pid_, line) && line.compare(0, inOpen.size(), inOpen) == 0;
 }
 
 BlockedPipeWriter::~BlockedPipeWriter() {

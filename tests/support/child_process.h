@@ -23,12 +23,21 @@ struct ChildEnd {
 // never see: it returns 0 when all is well, and a number saying what went wrong otherwise.
 ChildEnd RunInChild(const std::function<int()>& body, unsigned seconds = 20);
 
+// Forks a process that the system kills when the thread that called this ends, however
+// it ends, so that what runs there never outlives a test or bench that was killed: 0 in
+// that process, its id in this one, -1 when it cannot be started.
+pid_t ForkTied();
+
 // A named pipe at path that nobody writes to; false when it cannot be made.
 bool MakeFifo(const std::string& path);
 
+// Why a BlockedPipeWriter cannot be seen waiting on this system, for the test that skips
+// for it; empty where it can.
+std::string WhyWaitingIsUnseen();
+
 // A process that writes bytes into the named pipe at fifo, started here and waiting in its
 // open of the pipe for a reader: a reader that opens the pipe releases it. The constructor
-// returns once it waits there, or has ended.
+// returns once it waits there, has ended, or cannot be seen (WhyWaitingIsUnseen).
 class BlockedPipeWriter {
  public:
   BlockedPipeWriter(const std::string& fifo, const std::string& bytes);

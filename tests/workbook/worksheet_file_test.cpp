@@ -45,7 +45,9 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
       {"a pipe whose writer waits in its open", fifo, true, "Not a regular file (a folder, a pipe or a device)"},
   };
   const std::string writerBytes = "TITLE\r\n";
+  const std::string unseen = testsupport::WhyWaitingIsUnseen();
   for (const Row& row : rows) {
+    if (row.writerWaits && !unseen.empty()) continue;  // skipped below, after every other row
     const testsupport::ChildEnd end = testsupport::RunInChild(
         [&] {
           std::unique_ptr<testsupport::BlockedPipeWriter> writer;
@@ -78,4 +80,5 @@ TEST(InputWorksheetFiles, AreReadWithinTheCapAndAPipeIsNeverOpened) {
         10);
     EXPECT_TRUE(end.exited && end.status == 0) << row.what << ": " << end.Describe();
   }
+  if (!unseen.empty()) GTEST_SKIP() << "a pipe whose writer waits in its open: " << unseen;
 }
