@@ -125,7 +125,7 @@ class CellReader {
 };
 
 // The layout, stated once for both directions: Cells is a CellWriter with const
-// records or a CellReader with records to fill; rule is what a reader is made with.
+// records or a CellReader with records to fill.
 template <typename Cells, typename Pair>
 void PairDown(Cells& cells, int row, Pair& pair) {
   cells.RealNumber(row, MeanColumn, pair.mean);
@@ -149,6 +149,7 @@ TableCounts CountsOf(const Program& program) {
           std::clamp<int>(program.dictionary.ncoef, 0, casemodel::MaxCoefficients)};
 }
 
+// rule: what a CellReader is made with; nothing for a CellWriter.
 template <typename Cells, typename Data, typename... Rule>
 void DownTables(sheets::Worksheet& sheet, Data& data, TableCounts n, Rule... rule) {
   Cells globals(sheet.Range("global_factors"), rule...);
