@@ -29,4 +29,10 @@ double StoredFromFloat(float value);
 // allowed, "." the decimal point, no infinity or not-a-number.
 std::optional<double> ParseNumber(std::string_view text);
 
+// Text that only groups thousands with ".": blanks around it, an optional "+" or "-", 1
+// to 3 digits not starting with 0, and one or more groups of "." and three digits
+// ("1.000", "-12.500"). ParseNumber reads it as a decimal ("1.000" is 1), but where the
+// user's locale groups thousands with "." it stands for a whole number.
+bool IsDotGroupedWhole(std::string_view text);
+
 }  // namespace sheets

@@ -26,12 +26,11 @@ struct Scan {
 bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
 // Reads the box syntax from position i on: [sign] digits [separator digits] [e [sign]
-// digits], at least one digit before the exponent. whole asks that nothing but blanks
-// follows; otherwise the scan stops where the number stops, and an "e" without digits
-// is not part of it.
-Scan ScanNumber(const QString& text, bool whole) {
+// digits], at least one digit before the exponent, the signs the locale's or ASCII.
+// whole asks that nothing but blanks follows; otherwise the scan stops where the number
+// stops, and an "e" without digits is not part of it.
+Scan ScanNumber(const QString& text, bool whole, const QString& separator = QLocale().decimalPoint()) {
   const QLocale locale;
-  const QString separator = locale.decimalPoint();
   const QString minus = locale.negativeSign();
   const QString plus = locale.positiveSign();
   const qsizetype n = text.size();
@@ -109,8 +108,10 @@ double ValueOf(const Scan& scan) {
 
 }  // namespace
 
-std::optional<double> EntryNumber(const QString& text) {
-  const Scan scan = ScanNumber(text, true);
+std::optional<double> EntryNumber(const QString& text) { return EntryNumber(text, QLocale().decimalPoint()); }
+
+std::optional<double> EntryNumber(const QString& text, const QString& separator) {
+  const Scan scan = ScanNumber(text, true, separator);
   if (scan.form != Form::Number) return std::nullopt;
   const double value = ValueOf(scan);
   if (!std::isfinite(value)) return std::nullopt;

@@ -23,6 +23,9 @@ namespace ui {
 // The number the text of a box stands for in the box syntax; nothing when it
 // stands for none. Stores convert box texts with it so that they agree with the tests.
 std::optional<double> EntryNumber(const QString& text);
+// The same with separator in place of the locale's decimal separator; the signs stay
+// the locale's.
+std::optional<double> EntryNumber(const QString& text, const QString& separator);
 
 // A number in the box syntax; exactly "." or exactly "-"; or a number followed by an
 // exponent still being typed ("1e", "1e-", "2.5E+"): so that a number can be typed

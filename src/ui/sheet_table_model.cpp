@@ -3,6 +3,8 @@
 #include "sheets/number_format.h"
 
 #include <QFont>
+#include <QLocale>
+#include <QString>
 
 #include <algorithm>
 #include <charconv>
@@ -43,14 +45,17 @@ std::string EditText(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::Ce
   return std::holds_alternative<double>(cell.Value()) ? WithDecimalPoint(text, decimalPoint) : text;
 }
 
-std::optional<double> TypedNumber(const std::string& text, const std::string& decimalPoint) {
-  if (std::optional<double> number = sheets::ParseNumber(text)) return number;
-  if (decimalPoint.empty() || decimalPoint == ".") return std::nullopt;
-  // One decimal mark and no "." beside it: "1,2,5" stays text, and so does "1.000,5",
-  // whose "." would be a group separator in the user's locale.
-  const std::size_t mark = text.find(decimalPoint);
-  if (mark == std::string::npos || text.find('.') != std::string::npos) return std::nullopt;
-  return sheets::ParseNumber(text.substr(0, mark) + "." + text.substr(mark + decimalPoint.size()));
+std::optional<double> TypedNumber(const std::string& typed) {
+  const QLocale locale;
+  QString text = QString::fromStdString(typed).trimmed();
+  if (locale.groupSeparator() == QLatin1String(".")) {
+    // "1.000" is a thousand here, not 1: the cell keeps the text, and the reader names it.
+    const QString minus = locale.negativeSign();
+    if (minus != QLatin1String("-") && text.startsWith(minus)) text.replace(0, minus.size(), QLatin1String("-"));
+    if (sheets::IsDotGroupedWhole(text.toStdString())) return std::nullopt;
+  }
+  if (std::optional<double> number = EntryNumber(text)) return number;
+  return EntryNumber(text, QStringLiteral("."));
 }
 
 namespace {
@@ -130,7 +135,7 @@ bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, i
   sheets::CellRef at = CellOf(index);
   try {
     sheets::Range cell(sheet_, {at, at});
-    if (std::optional<double> number = TypedNumber(text, BoxDecimalPoint())) {
+    if (std::optional<double> number = TypedNumber(text)) {
       cell.SetValue(*number);
     } else {
       cell.SetValue(text);  // an empty text empties the cell

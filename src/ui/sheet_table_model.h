@@ -37,10 +37,12 @@ ShownCell ShowCell(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::Cell
 std::string EditText(const std::shared_ptr<sheets::Worksheet>& sheet, sheets::CellRef at,
                      const std::string& decimalPoint = ".");
 
-// The number a text typed into a cell stands for: a number with "." as the decimal point
-// as sheets::ParseNumber reads it, or the same with decimalPoint in its place; nothing
-// for any other text, which the cell takes as text.
-std::optional<double> TypedNumber(const std::string& text, const std::string& decimalPoint = ".");
+// The number a text typed into a cell stands for in the present locale, read as the
+// number boxes read one (its decimal mark and its signs), or the same with "." as the
+// decimal mark; nothing for any other text, which the cell takes as text. Where the
+// locale groups thousands with ".", a text that only groups them ("1.000", "-12.500")
+// is no number either.
+std::optional<double> TypedNumber(const std::string& text);
 
 class SheetTableModel : public QAbstractTableModel {
   Q_OBJECT

@@ -4,11 +4,15 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <string>
 #include <utility>
+#include <variant>
 
 #include "case/fresh_case.h"
+#include "sheets/address.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
+#include "sheets/number_format.h"
 #include "workbook/link.h"
 
 namespace workbook {
@@ -55,34 +59,69 @@ class CellWriter {
   sheets::Range origin_;
 };
 
-// A cell that holds a number outside the field's type does not convert: the case's
-// integers are 16-bit and its reals 32-bit.
-Int IntegerIn(const sheets::Range& cell) {
-  const long value = cell.AsInteger();
-  if (value < std::numeric_limits<Int>::min() || value > std::numeric_limits<Int>::max()) {
-    throw sheets::Error("Cell " + cell.Address(false) + " does not hold a 16-bit integer");
+// A cell that does not read as its field: what() is the line that the reader's box
+// adds, naming the sheet, the cell, what it holds and why it does not read.
+class CellError : public sheets::Error {
+ public:
+  CellError(const sheets::Range& cell, const std::string& why) : sheets::Error(Line(cell, why)) {}
+
+ private:
+  // A text in quotes, a number as General shows it.
+  static std::string Line(const sheets::Range& cell, const std::string& why) {
+    const sheets::CellValue value = cell.Value();
+    std::string held = "an empty cell";
+    if (const double* number = std::get_if<double>(&value)) held = sheets::FormatNumber(*number, sheets::kGeneral);
+    if (const std::string* text = std::get_if<std::string>(&value)) held = "\"" + *text + "\"";
+    return sheets::QuoteSheetName(cell.Sheet().Name()) + "!" + cell.Address(false) + ": " + held + " " + why;
   }
-  return static_cast<Int>(value);
+};
+
+// Empty reads as 0, a text as the number it spells.
+double NumberIn(const sheets::Range& cell, GroupedText grouped) {
+  if (grouped == GroupedText::NotANumber) {
+    const sheets::CellValue value = cell.Value();
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text && sheets::IsDotGroupedWhole(*text)) throw CellError(cell, "is not a number");
+  }
+  try {
+    return cell.AsReal();
+  } catch (const sheets::Error&) {
+    throw CellError(cell, "is not a number");
+  }
 }
 
-Real RealIn(const sheets::Range& cell) {
-  const double value = cell.AsReal();
-  if (std::fabs(value) > std::numeric_limits<Real>::max()) {
-    throw sheets::Error("Cell " + cell.Address(false) + " does not hold a 32-bit real");
+// A cell that holds a number outside the field's type does not convert either: the
+// case's integers are 16-bit and its reals 32-bit.
+Int IntegerIn(const sheets::Range& cell, GroupedText grouped) {
+  NumberIn(cell, grouped);
+  try {
+    const long value = cell.AsInteger();
+    if (value >= std::numeric_limits<Int>::min() && value <= std::numeric_limits<Int>::max()) {
+      return static_cast<Int>(value);
+    }
+  } catch (const sheets::Error&) {
   }
+  throw CellError(cell, "is not a whole number from " + std::to_string(std::numeric_limits<Int>::min()) + " to " +
+                            std::to_string(std::numeric_limits<Int>::max()));
+}
+
+Real RealIn(const sheets::Range& cell, GroupedText grouped) {
+  const double value = NumberIn(cell, grouped);
+  if (std::fabs(value) > std::numeric_limits<Real>::max()) throw CellError(cell, "is beyond the range of a real");
   return static_cast<Real>(value);
 }
 
 // Reads the case's values at offsets from one cell, converted to the field's type.
 class CellReader {
  public:
-  explicit CellReader(sheets::Range origin) : origin_(std::move(origin)) {}
-  void Integer(int row, int column, Int& value) { value = IntegerIn(origin_.Offset(row, column)); }
-  void RealNumber(int row, int column, Real& value) { value = RealIn(origin_.Offset(row, column)); }
+  CellReader(sheets::Range origin, GroupedText grouped) : origin_(std::move(origin)), grouped_(grouped) {}
+  void Integer(int row, int column, Int& value) { value = IntegerIn(origin_.Offset(row, column), grouped_); }
+  void RealNumber(int row, int column, Real& value) { value = RealIn(origin_.Offset(row, column), grouped_); }
   void Text(int row, int column, std::string& value) { value = origin_.Offset(row, column).AsText(); }
 
  private:
   sheets::Range origin_;
+  GroupedText grouped_;
 };
 
 // The layout, stated once for both directions: Cells is a CellWriter with const
@@ -110,15 +149,16 @@ TableCounts CountsOf(const Program& program) {
           std::clamp<int>(program.dictionary.ncoef, 0, casemodel::MaxCoefficients)};
 }
 
-template <typename Cells, typename Data>
-void DownTables(sheets::Worksheet& sheet, Data& data, TableCounts n) {
-  Cells globals(sheet.Range("global_factors"));
+// rule: what a CellReader is made with; nothing for a CellWriter.
+template <typename Cells, typename Data, typename... Rule>
+void DownTables(sheets::Worksheet& sheet, Data& data, TableCounts n, Rule... rule) {
+  Cells globals(sheet.Range("global_factors"), rule...);
   for (int g = 1; g <= GlobalRows; ++g) PairDown(globals, g, data.globalInputs[g]);
-  Cells options(sheet.Range("model_options"));
+  Cells options(sheet.Range("model_options"), rule...);
   for (int o = 1; o <= n.options; ++o) options.Integer(o, MeanColumn, data.modelOptions[o]);
-  Cells coefficients(sheet.Range("calibration_factors"));
+  Cells coefficients(sheet.Range("calibration_factors"), rule...);
   for (int k = 1; k <= n.coefficients; ++k) PairDown(coefficients, k, data.coefficients[k]);
-  Cells atmospheric(sheet.Range("atmos_loads"));
+  Cells atmospheric(sheet.Range("atmos_loads"), rule...);
   for (int j = 1; j <= AtmosphericRows; ++j) PairDown(atmospheric, j, data.atmosLoads[j]);
 }
 
@@ -167,9 +207,9 @@ void LandUseFields(Cells& column, LandUse& use) {
 }
 
 // Line 1 is the cell "notes" itself.
-template <typename Cells, typename Data>
-void NoteLines(sheets::Worksheet& sheet, Data& data) {
-  Cells notes(sheet.Range("notes"));
+template <typename Cells, typename Data, typename... Rule>
+void NoteLines(sheets::Worksheet& sheet, Data& data, Rule... rule) {
+  Cells notes(sheet.Range("notes"), rule...);
   for (int line = 1; line <= casemodel::NoteLines; ++line) notes.Text(line - 1, 0, data.notes[line]);
 }
 
@@ -213,11 +253,11 @@ void WriteCase(sheets::Worksheet& sheet, const Program& program) {
 }
 
 // A record count outside the data model fails before any record is read.
-Int CountIn(sheets::Worksheet& sheet, const char* name, int limit) {
+Int CountIn(sheets::Worksheet& sheet, const char* name, const char* records, int limit, GroupedText grouped) {
   sheets::Range cell = sheet.Range(name);
-  const Int count = IntegerIn(cell);
+  const Int count = IntegerIn(cell, grouped);
   if (count < 0 || count > limit) {
-    throw sheets::Error("Cell " + cell.Address(false) + ": " + name + " outside 0.." + std::to_string(limit));
+    throw CellError(cell, std::string("is not a count of ") + records + " from 0 to " + std::to_string(limit));
   }
   return count;
 }
@@ -226,29 +266,29 @@ Int CountIn(sheets::Worksheet& sheet, const char* name, int limit) {
 sheets::Range ItemColumn(const sheets::Range& anchor, int i) { return anchor.Offset(0, i + 1); }
 
 // Fills data, the empty case, from the sheet; throws sheets::Error on the first failure.
-void ReadCase(sheets::Worksheet& sheet, const Program& program, CaseData& data) {
+void ReadCase(sheets::Worksheet& sheet, const Program& program, CaseData& data, GroupedText grouped) {
   const TableCounts n = CountsOf(program);
   data.title = sheet.Range("title").AsText();
-  data.Nseg = CountIn(sheet, "Nseg", casemodel::MaxSegments);
-  data.Ntrib = CountIn(sheet, "Ntrib", casemodel::MaxTributaries);
-  data.Npipe = CountIn(sheet, "Npipe", casemodel::MaxChannels);
-  DownTables<CellReader>(sheet, data, n);
+  data.Nseg = CountIn(sheet, "Nseg", "segments", casemodel::MaxSegments, grouped);
+  data.Ntrib = CountIn(sheet, "Ntrib", "tributaries", casemodel::MaxTributaries, grouped);
+  data.Npipe = CountIn(sheet, "Npipe", "channels", casemodel::MaxChannels, grouped);
+  DownTables<CellReader>(sheet, data, n, grouped);
 
   const sheets::Range segments = sheet.Range("segment_data");
   for (int s = 1; s <= data.Nseg; ++s) {
-    CellReader column(ItemColumn(segments, s));
+    CellReader column(ItemColumn(segments, s), grouped);
     SegmentFields(column, data.segments[s]);
   }
   data.segments[data.Nseg + 1].name = WholeWaterBodyName;
 
   const sheets::Range tributaries = sheet.Range("Tributary_data");
   for (int t = 1; t <= data.Ntrib; ++t) {
-    CellReader column(ItemColumn(tributaries, t));
+    CellReader column(ItemColumn(tributaries, t), grouped);
     TributaryFields(column, data.tributaries[t]);
   }
   const sheets::Range channels = sheet.Range("transport_channels");
   for (int c = 1; c <= data.Npipe; ++c) {
-    CellReader column(ItemColumn(channels, c));
+    CellReader column(ItemColumn(channels, c), grouped);
     ChannelFields(column, data.channels[c]);
   }
 
@@ -258,16 +298,19 @@ void ReadCase(sheets::Worksheet& sheet, const Program& program, CaseData& data) 
   const sheets::Range categories = sheet.Range("categories");
   for (int p = 1; p <= casemodel::LandUseCount;) {
     const sheets::Range numberCell = ItemColumn(categories, p).Offset(NumberRow, 0);
-    const Int u = IntegerIn(numberCell);
+    const Int u = IntegerIn(numberCell, grouped);
     if (u < p || u > casemodel::LandUseCount) {
-      throw sheets::Error("Cell " + numberCell.Address(false) + ": land use " + std::to_string(u) + " out of order");
+      const std::string last = std::to_string(casemodel::LandUseCount);
+      throw CellError(numberCell, p == casemodel::LandUseCount
+                                      ? "is not land-use number " + last
+                                      : "is not a land-use number from " + std::to_string(p) + " to " + last);
     }
-    CellReader column(ItemColumn(categories, u));
+    CellReader column(ItemColumn(categories, u), grouped);
     LandUseFields(column, data.landUses[u]);
     p = u + 1;
   }
 
-  NoteLines<CellReader>(sheet, data);
+  NoteLines<CellReader>(sheet, data, grouped);
 }
 
 }  // namespace
@@ -283,17 +326,24 @@ void SaveWorksheet(Program& program) {
   }
 }
 
-void ReadWorksheet(Program& program, const std::string& sheetName) {
+void ReadWorksheet(Program& program, const std::string& sheetName, GroupedText grouped) {
   program.log.errorFlag = 0;
   // The case is read apart and put in place only when the whole sheet has been read.
   const std::unique_ptr<Program> fresh = casemodel::MakeFreshCase(program);
+  auto refuse = [&](const std::string& text) {
+    program.host->MessageBox(text, casemodel::MessageIcon::None, "");
+    program.log.errorFlag = 1;
+  };
   try {
     const std::shared_ptr<sheets::Workbook> book = Link(program).inputWorkbook;
     if (!book) throw sheets::Error("no input workbook");
-    ReadCase(*book->Sheet(sheetName), program, fresh->caseData);
+    ReadCase(*book->Sheet(sheetName), program, fresh->caseData, grouped);
+  } catch (const CellError& error) {
+    // The user finds the cell to mend; a missing sheet or name is what the box says.
+    refuse(std::string(WorksheetReadError) + "\r" + error.what());
+    return;
   } catch (const sheets::Error&) {
-    program.host->MessageBox(WorksheetReadError, casemodel::MessageIcon::None, "");
-    program.log.errorFlag = 1;
+    refuse(WorksheetReadError);
     return;
   }
   casemodel::AdoptFreshCase(program, std::move(fresh->caseData));

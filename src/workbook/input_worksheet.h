@@ -18,11 +18,20 @@ extern const char* const WorksheetReadError;
 // as it is on success; on failure shows WorksheetWriteError and sets it.
 void SaveWorksheet(casemodel::Program& program);
 
+// How the reader takes a number cell whose text only groups thousands with "." ("1.000",
+// sheets::IsDotGroupedWhole): as the decimal that every text with "." spells in a
+// file's sheet, or as no number. The workbook window keeps such a typed text where the
+// user's locale groups thousands with ".", so in the sheet edited there it is no number.
+enum class GroupedText { Decimal, NotANumber };
+
 // Reads the case from the sheet of that name in inputWorkbook. Clears errorFlag first;
 // on failure (the sheet or a name missing, a cell that does not convert to its field's
 // type, more than 50 segments, 100 tributaries or 10 channels, land-use numbers out of
-// order) shows WorksheetReadError, sets errorFlag and keeps the case as it was.
-void ReadWorksheet(casemodel::Program& program, const std::string& sheetName);
+// order) shows WorksheetReadError, sets errorFlag and keeps the case as it was. A cell
+// that does not read adds a line to the box naming it, what it holds and why
+// ("Inputs!C10: "abc" is not a number").
+void ReadWorksheet(casemodel::Program& program, const std::string& sheetName,
+                   GroupedText grouped = GroupedText::Decimal);
 
 // Read > Spreadsheet's read: opens the workbook at path in a spreadsheet application of
 // its own, so the main link's workbooks stay as they are, and reads its "Inputs" sheet.

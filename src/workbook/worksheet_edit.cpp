@@ -51,7 +51,7 @@ bool BeginWorksheetEdit(Program& program) {
   return true;
 }
 
-void FinishWorksheetEdit(Program& program, bool keep) {
+bool FinishWorksheetEdit(Program& program, bool keep) {
   ExcelLink& link = Link(program);
   auto copy = link.outputSheet;
   try {
@@ -63,9 +63,15 @@ void FinishWorksheetEdit(Program& program, bool keep) {
       // The edited sheet holds the same case: it keeps its file.
       const std::string caseFile = program.run.caseFile;
       const std::string caseFolder = program.run.caseFolder;
-      ReadWorksheet(program, InputsSheet);
+      ReadWorksheet(program, InputsSheet, GroupedText::NotANumber);
       program.run.caseFile = caseFile;
       program.run.caseFolder = caseFolder;
+      if (program.log.ErrorRaised()) {
+        // The user mends the cell the box named: every other edit stays in the copy.
+        link.inputWorkbook.reset();
+        program.host->ShowStatus("Edit Worksheet");
+        return false;
+      }
     }
     link.EXCEL()->displayAlerts = false;
     copy->Delete();
@@ -77,6 +83,7 @@ void FinishWorksheetEdit(Program& program, bool keep) {
   }
   link.inputWorkbook.reset();
   program.host->ShowStatus("Ready");
+  return true;
 }
 
 }  // namespace workbook

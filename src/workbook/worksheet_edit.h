@@ -14,8 +14,10 @@ namespace workbook {
 bool BeginWorksheetEdit(casemodel::Program& program);
 
 // After Continue: with keep, the edited copy pasted back into the template's "Inputs"
-// and read as the case; then the copy removed, status "Ready". A failure on the way ends
-// the edit there, the reader's failure with its message.
-void FinishWorksheetEdit(casemodel::Program& program, bool keep);
+// and read as the case; then the copy removed, status "Ready", and true. When the copy
+// does not read (the reader's message shown), the case stays as it was, the copy stays
+// as the user left it, the status is "Edit Worksheet" and the answer false: the edit is
+// still pending. Any other failure on the way ends the edit there.
+bool FinishWorksheetEdit(casemodel::Program& program, bool keep);
 
 }  // namespace workbook

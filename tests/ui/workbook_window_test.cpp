@@ -228,6 +228,8 @@ TEST(SheetTableModel, StoresATypedNumberAsANumberAndOtherTextAsText) {
       {"12 mg/m3", std::string("12 mg/m3")},
       {"inf", std::string("inf")},
       {"", CellValue{}},
+      {"1.000", 1.0},  // "," groups thousands here, so "." is a decimal mark
+      {"-12.500", -12.5},
   };
   // The locale's mark or "."; never the text typed.
   const std::vector<TypedCase> german = {
@@ -240,6 +242,25 @@ TEST(SheetTableModel, StoresATypedNumberAsANumberAndOtherTextAsText) {
       {"1.000,5", std::string("1.000,5")},  // its "." would group thousands here
       {"1,5 mg/m3", std::string("1,5 mg/m3")},
       {",", std::string(",")},
+      // "." grouping thousands is a thousand here, not 1: the text stays for the reader
+      // to name; every other "." form is a decimal mark.
+      {"1.000", std::string("1.000")},
+      {"-12.500", std::string("-12.500")},
+      {" 1.000.000 ", std::string(" 1.000.000 ")},
+      {"0.125", 0.125},
+      {"01.000", 1.0},
+      {"1.2345", 1.2345},
+      {"1.5E3", 1500.0},
+      {"1.00", 1.0},
+      {"1000.000", 1000.0},
+  };
+  // The locale's own minus sign, U+2212, as the boxes take it.
+  const std::vector<TypedCase> swedish = {
+      {"\u22121,5", -1.5},
+      {"\u22121.5", -1.5},
+      {"-1,5", -1.5},
+      {"1.000", 1.0},  // a no-break space groups thousands here
+      {"\u2212", std::string("\u2212")},
   };
   sheets::Application app;
   auto sheet = app.AddWorkbook()->Sheet(1);
@@ -253,7 +274,10 @@ TEST(SheetTableModel, StoresATypedNumberAsANumberAndOtherTextAsText) {
 
   model.setEditable(true);
   EXPECT_TRUE(model.flags(cell) & Qt::ItemIsEditable);
-  for (const auto& [locale, cases] : {std::pair{English, english}, std::pair{German, german}}) {
+  const QLocale swedishLocale(QLocale::Swedish, QLocale::Sweden);
+  ASSERT_EQ(swedishLocale.negativeSign(), QString(QChar(0x2212)));
+  for (const auto& [locale, cases] :
+       {std::pair{English, english}, std::pair{German, german}, std::pair{swedishLocale, swedish}}) {
     LocaleScope scope(locale);
     for (const TypedCase& c : cases) {
       SCOPED_TRACE(locale.name().toStdString() + " \"" + c.typed + "\"");

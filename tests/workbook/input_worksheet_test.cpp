@@ -296,7 +296,8 @@ TEST(InputWorksheet, ASmallerCaseWrittenOverALargerOneLeavesNoOldValuesAndKeepsF
 }
 
 // Each edit of a sheet that holds the largest case, and what the reader then makes of it:
-// a check of the case read, or none when the reader must refuse the sheet.
+// a check of the case read, or none when the reader must refuse the sheet; a refused
+// cell is named on a line of the box below the box's own text.
 TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
   using Edit = std::function<void(LinkedTemplate&)>;
   using Check = std::function<void(const CaseData& read, const CaseData& user, const std::string& what)>;
@@ -306,24 +307,66 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
   struct Case {
     const char* what;
     Edit edit;
-    Check check;  // empty: refused
+    Check check;       // empty: refused
+    const char* cell;  // the refused cell's line; none where no cell is at fault
   };
   const std::vector<Case> cases = {
-      {"51 segments", [&](LinkedTemplate& t) { cell(t, "Nseg", 0, 0).SetValue(51); }, {}},
-      {"101 tributaries", [&](LinkedTemplate& t) { cell(t, "Ntrib", 0, 0).SetValue(101); }, {}},
-      {"11 channels", [&](LinkedTemplate& t) { cell(t, "Npipe", 0, 0).SetValue(11); }, {}},
-      {"a negative count", [&](LinkedTemplate& t) { cell(t, "Npipe", 0, 0).SetValue(-1); }, {}},
-      {"a count that is no number", [&](LinkedTemplate& t) { cell(t, "Nseg", 0, 0).SetValue("many"); }, {}},
-      {"text in a number field", [&](LinkedTemplate& t) { cell(t, "segment_data", 6, 2).SetValue("deep"); }, {}},
-      {"an integer beyond 16 bits", [&](LinkedTemplate& t) { cell(t, "segment_data", 3, 2).SetValue(40000); }, {}},
-      {"a real beyond 32 bits", [&](LinkedTemplate& t) { cell(t, "Tributary_data", 5, 101).SetValue(1e39); }, {}},
-      {"a missing name", [&](LinkedTemplate& t) { t.book->DeleteName("transport_channels"); }, {}},
-      {"no sheet of that name", [&](LinkedTemplate& t) { t.inputs->SetName("Old Inputs"); }, {}},
-      {"no input workbook", [&](LinkedTemplate& t) { Link(*t.tp).inputWorkbook.reset(); }, {}},
+      {"51 segments",
+       [&](LinkedTemplate& t) { cell(t, "Nseg", 0, 0).SetValue(51); },
+       {},
+       "Inputs!C4: 51 is not a count of segments from 0 to 50"},
+      {"101 tributaries",
+       [&](LinkedTemplate& t) { cell(t, "Ntrib", 0, 0).SetValue(101); },
+       {},
+       "Inputs!C5: 101 is not a count of tributaries from 0 to 100"},
+      {"11 channels",
+       [&](LinkedTemplate& t) { cell(t, "Npipe", 0, 0).SetValue(11); },
+       {},
+       "Inputs!C6: 11 is not a count of channels from 0 to 10"},
+      {"a negative count",
+       [&](LinkedTemplate& t) { cell(t, "Npipe", 0, 0).SetValue(-1); },
+       {},
+       "Inputs!C6: -1 is not a count of channels from 0 to 10"},
+      {"a count that is no number",
+       [&](LinkedTemplate& t) { cell(t, "Nseg", 0, 0).SetValue("many"); },
+       {},
+       "Inputs!C4: \"many\" is not a number"},
+      {"text in a number field",
+       [&](LinkedTemplate& t) { cell(t, "segment_data", 6, 2).SetValue("deep"); },
+       {},
+       "Inputs!C63: \"deep\" is not a number"},
+      {"an integer beyond 16 bits",
+       [&](LinkedTemplate& t) { cell(t, "segment_data", 3, 2).SetValue(40000); },
+       {},
+       "Inputs!C60: 40000 is not a whole number from -32768 to 32767"},
+      {"an integer beyond 32 bits",
+       [&](LinkedTemplate& t) { cell(t, "segment_data", 4, 2).SetValue(-3e9); },
+       {},
+       "Inputs!C61: -3000000000 is not a whole number from -32768 to 32767"},
+      {"a real beyond 32 bits",
+       [&](LinkedTemplate& t) { cell(t, "Tributary_data", 5, 101).SetValue(1e39); },
+       {},
+       "Inputs!CX124: 1E+39 is beyond the range of a real"},
+      {"a real beyond 32 bits held as text",
+       [&](LinkedTemplate& t) { cell(t, "global_factors", 2, 2).SetValue("-3.5e38"); },
+       {},
+       "Inputs!C10: \"-3.5e38\" is beyond the range of a real"},
+      {"a missing name", [&](LinkedTemplate& t) { t.book->DeleteName("transport_channels"); }, {}, nullptr},
+      {"no sheet of that name", [&](LinkedTemplate& t) { t.inputs->SetName("Old Inputs"); }, {}, nullptr},
+      {"no input workbook", [&](LinkedTemplate& t) { Link(*t.tp).inputWorkbook.reset(); }, {}, nullptr},
       // Position 3 sends the reading back to column 2: without a bound it reads for ever.
-      {"a land-use number below its position", [&](LinkedTemplate& t) { cell(t, "categories", 1, 4).SetValue(1); }, {}},
-      {"an empty land-use number", [&](LinkedTemplate& t) { cell(t, "categories", 1, 2).ClearContents(); }, {}},
-      {"a land-use number above 8", [&](LinkedTemplate& t) { cell(t, "categories", 1, 9).SetValue(9); }, {}},
+      {"a land-use number below its position",
+       [&](LinkedTemplate& t) { cell(t, "categories", 1, 4).SetValue(1); },
+       {},
+       "Inputs!E158: 1 is not a land-use number from 3 to 8"},
+      {"an empty land-use number",
+       [&](LinkedTemplate& t) { cell(t, "categories", 1, 2).ClearContents(); },
+       {},
+       "Inputs!C158: an empty cell is not a land-use number from 1 to 8"},
+      {"a land-use number above 8",
+       [&](LinkedTemplate& t) { cell(t, "categories", 1, 9).SetValue(9); },
+       {},
+       "Inputs!J158: 9 is not land-use number 8"},
       {"numbers held as text",
        [&](LinkedTemplate& t) {
          cell(t, "Nseg", 0, 0).SetValue("2");
@@ -337,7 +380,8 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
          EXPECT_EQ(read.segments[2].surfaceArea, 12.5f) << what;
          EXPECT_EQ(read.segments[3].name, "AREA-WTD MEAN") << what;
          EXPECT_EQ(read.landUses[8].name, "Land use 8") << what;
-       }},
+       },
+       nullptr},
       {"empty cells",
        [&](LinkedTemplate& t) {
          cell(t, "segment_data", 2, 2).ClearContents();
@@ -349,7 +393,8 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
          EXPECT_EQ(read.segments[1].surfaceArea, 0.0f) << what;
          EXPECT_EQ(read.segments[1].mixedLayerDepth.cv, 0.0f) << what;
          EXPECT_NE(read.segments[1].meanDepth, 0.0f) << what;
-       }},
+       },
+       nullptr},
       // Position 2 names land use 3: land use 2 is skipped and keeps what the empty case
       // has (the user's name, nothing else).
       {"a land-use number that skips a column", [&](LinkedTemplate& t) { cell(t, "categories", 1, 3).SetValue(3); },
@@ -359,7 +404,8 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
          EXPECT_TRUE(read.landUses[2].exportConc[1] == MeanCv{}) << what;
          EXPECT_EQ(read.landUses[3].name, "Land use 3") << what;
          EXPECT_NE(read.landUses[3].runoff.mean, 0.0f) << what;
-       }},
+       },
+       nullptr},
   };
   for (const Case& c : cases) {
     LinkedTemplate t;
@@ -380,8 +426,46 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
       c.check(t.tp->caseData, user, c.what);
     } else {
       EXPECT_EQ(t.tp->log.errorFlag, 1) << c.what;
-      EXPECT_EQ(t.tp.host.boxes, std::vector<std::string>{WorksheetReadError}) << c.what;
+      const std::string box = c.cell ? std::string(WorksheetReadError) + "\r" + c.cell : WorksheetReadError;
+      EXPECT_EQ(t.tp.host.boxes, std::vector<std::string>{box}) << c.what;
       EXPECT_TRUE(t.tp->caseData == user) << c.what << ": the user's case was changed";
+    }
+  }
+}
+
+// A text that only groups thousands with "." reads as the decimal it spells in a file's
+// sheet, and as no number in the sheet edited in the workbook window; any other text
+// with "." reads alike in both.
+TEST(InputWorksheet, AThousandGroupedWithADotIsNoNumberInTheEditedSheet) {
+  struct Case {
+    const char* text;
+    double number;  // as the decimal it spells
+    bool grouped;
+  };
+  const std::vector<Case> cases = {
+      {"1.000", 1.0, true},     {"-12.500", -12.5, true}, {" +12.500 ", 12.5, true},
+      {"0.125", 0.125, false},  {"1.25", 1.25, false},    {"1.2345", 1.2345, false},
+      {"1.5E3", 1500.0, false}, {"01.000", 1.0, false},   {"1000.000", 1000.0, false},
+  };
+  for (const Case& c : cases) {
+    for (const GroupedText grouped : {GroupedText::Decimal, GroupedText::NotANumber}) {
+      const bool refused = c.grouped && grouped == GroupedText::NotANumber;
+      SCOPED_TRACE(std::string("\"") + c.text + "\"" + (grouped == GroupedText::Decimal ? " decimal" : " edited"));
+      LinkedTemplate t;
+      ASSERT_TRUE(t.Linked());
+      SaveWorksheet(*t.tp);
+      t.inputs->Range("global_factors").Offset(2, 2).SetValue(c.text);  // precipitation, C10
+      const CaseData user = t.tp->caseData;
+      ReadWorksheet(*t.tp, "Inputs", grouped);
+      EXPECT_EQ(t.tp->log.errorFlag, refused ? 1 : 0);
+      if (refused) {
+        EXPECT_EQ(t.tp.host.boxes, std::vector<std::string>{std::string(WorksheetReadError) + "\rInputs!C10: \"" +
+                                                            c.text + "\" is not a number"});
+        EXPECT_TRUE(t.tp->caseData == user);
+      } else {
+        EXPECT_TRUE(t.tp.host.boxes.empty()) << testing::PrintToString(t.tp.host.boxes);
+        EXPECT_EQ(t.tp->caseData.globalInputs[2].mean, static_cast<Real>(c.number));
+      }
     }
   }
 }

@@ -405,7 +405,16 @@ void frmMenu::continueClicked() {
   }
   program_.run.editPending = 0;
   continueBtn_->hide();
-  workbook::FinishWorksheetEdit(program_, program_.run.KeepsEdits());
+  if (!workbook::FinishWorksheetEdit(program_, program_.run.KeepsEdits())) {
+    // The copy did not read: it stays open with every edit until it is mended or dropped.
+    program_.run.editPending = 1;
+    continueBtn_->show();
+    ApplyMenuState();
+    if (workbookWindow_ && !workbookWindow_->isVisible()) {
+      workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
+    }
+    return;
+  }
   if (workbookWindow_) {
     workbookWindow_->setEditableSheet("");
     if (workbookWindow_->isVisible()) workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));

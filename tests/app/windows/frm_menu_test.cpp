@@ -46,6 +46,7 @@
 #include "ui/qt_host.h"
 #include "ui/workbook_window.h"
 #include "workbook/delivery.h"
+#include "workbook/input_worksheet.h"
 #include "workbook/link.h"
 
 using app::frmMenu;
@@ -410,6 +411,150 @@ TEST(frmMenu, AWorksheetEditTakesANumberTypedWithTheLocalesDecimalMark) {
     p.prompts.Verify();
     EXPECT_EQ(p.program.caseData.globalInputs[casemodel::PrecipitationDepth].mean, 1.25f);
     EXPECT_EQ(p.Status(), "Ready");
+  }
+}
+
+// The "Inputs" copy of a worksheet edit as the workbook window shows it, typed into as a
+// user types: the cell's editor opened, the text typed, Return.
+struct EditedCopy {
+  RunningProgram& p;
+  QTableView* view = nullptr;
+
+  explicit EditedCopy(RunningProgram& program) : p(program) {
+    auto* tabs = p.WorkbookWindow().findChild<QTabWidget*>("sheetTabs");
+    if (tabs && tabs->count() > 0 && tabs->tabText(0) == "Inputs") view = qobject_cast<QTableView*>(tabs->widget(0));
+  }
+  QModelIndex At(int row, int column) const { return view->model()->index(row - 1, column - 1); }
+  void Type(int row, int column, const QString& text) {
+    const QModelIndex cell = At(row, column);
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* editor = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    QSignalSpy committed(view->model(), &QAbstractItemModel::dataChanged);
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(committed.count() > 0 || committed.wait());
+    // The closed editor goes on a later turn; the next cell's must not meet it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->viewport()->findChild<QLineEdit*>(); }));
+  }
+  sheets::CellValue Value(const char* address) const {
+    return workbook::OutputWorkbook(p.program)->Sheet("Inputs")->Range(address).Value();
+  }
+};
+
+// A cell that does not read leaves the edit pending: the box names the cell, the copy
+// keeps every edit, Continue shows again, the case stays, the window refuses to close.
+// Mended, the copy reads with every edit; dropped, it goes and the case stays.
+TEST(frmMenu, AWorksheetEditSurvivesACellThatDoesNotRead) {
+  struct Case {
+    QLocale locale;
+    const char* evaporation;  // typed into C11, a valid second edit
+    float evaporationRead;
+    ui::Answer second;  // the answer to "Keep Edits ?" once precipitation is mended
+  };
+  const QLocale german(QLocale::German, QLocale::Germany);
+  const QLocale english(QLocale::English, QLocale::UnitedStates);
+  const std::vector<Case> cases = {
+      {german, "1,5", 1.5f, ui::Answer::Yes},
+      {english, "1.5", 1.5f, ui::Answer::Yes},
+      {german, "1,5", 1.5f, ui::Answer::No},
+      {english, "1.5", 1.5f, ui::Answer::No},
+  };
+  const std::string badCell = std::string(workbook::WorksheetReadError) + "\rInputs!C10: \"abc\" is not a number";
+  const testsupport::LocaleScope scope;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name().toStdString() + (c.second == ui::Answer::Yes ? ", mended" : ", dropped"));
+    QLocale::setDefault(c.locale);
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    const casemodel::CaseData before = p.program.caseData;
+    const auto& globals = p.program.caseData.globalInputs;
+    p.prompts.ExpectMessage(app::WorksheetEditInstructions);
+    p.Action("mnuWorksheet")->trigger();
+    p.prompts.Verify();
+    EditedCopy copy(p);
+    ASSERT_NE(copy.view, nullptr);
+    copy.Type(10, 3, "abc");  // C10, the precipitation
+    copy.Type(11, 3, c.evaporation);
+    auto* continueBtn = p.menu->findChild<QPushButton*>("ContinueBtn");
+
+    p.prompts.ExpectMessage("Keep Edits ?", ui::Answer::Yes);
+    p.prompts.ExpectMessage(badCell);
+    QTest::mouseClick(continueBtn, Qt::LeftButton);
+    p.prompts.Verify();
+    EXPECT_EQ(p.program.run.editPending, 1);
+    EXPECT_FALSE(continueBtn->isHidden());
+    EXPECT_EQ(p.Status(), "Edit Worksheet");
+    EXPECT_FALSE(p.Action("mnuRunModel")->isEnabled());
+    EXPECT_TRUE(p.program.caseData == before);
+    EXPECT_EQ(copy.Value("C10"), sheets::CellValue(std::string("abc")));
+    EXPECT_EQ(copy.Value("C11"), sheets::CellValue(1.5));
+    EXPECT_TRUE(p.WorkbookWindow().isVisible());
+    EXPECT_EQ(copy.At(10, 3).data().toString(), "abc");
+    EXPECT_TRUE(copy.At(10, 3).flags() & Qt::ItemIsEditable);
+    if (c.locale == german && c.second == ui::Answer::Yes) {
+      ui::test::Grab(p.WorkbookWindow(), "workbook_window_worksheet_edit_bad_cell");
+    }
+    p.prompts.ExpectMessage(app::WorksheetEditCloseRefusal);
+    p.menu->close();
+    p.prompts.Verify();
+    EXPECT_TRUE(p.menu->isVisible());
+
+    if (c.second == ui::Answer::Yes) copy.Type(10, 3, c.locale == german ? "1,25" : "1.25");
+    p.prompts.ExpectMessage("Keep Edits ?", c.second);
+    QTest::mouseClick(continueBtn, Qt::LeftButton);
+    p.prompts.Verify();
+    EXPECT_EQ(p.program.run.editPending, 0);
+    EXPECT_TRUE(continueBtn->isHidden());
+    EXPECT_EQ(p.Status(), "Ready");
+    EXPECT_FALSE(workbook::OutputWorkbook(p.program)->FindSheet("Inputs"));
+    if (c.second == ui::Answer::Yes) {
+      EXPECT_EQ(globals[casemodel::PrecipitationDepth].mean, 1.25f);
+      EXPECT_EQ(globals[casemodel::EvaporationDepth].mean, c.evaporationRead);
+      EXPECT_EQ(p.program.run.caseFile, Folder + "/Default.lvc");
+    } else {
+      EXPECT_TRUE(p.program.caseData == before);
+    }
+  }
+}
+
+// "1.000" typed where the locale groups thousands with "." is a thousand to the user, so
+// the cell keeps the text and Continue names it; where it does not, it is 1.
+TEST(frmMenu, AWorksheetEditNamesAThousandGroupedWithADot) {
+  const testsupport::LocaleScope scope;
+  for (const QLocale& locale :
+       {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+    const bool german = locale.language() == QLocale::German;
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    RunningProgram p;
+    ASSERT_TRUE(p.Start());
+    const casemodel::CaseData before = p.program.caseData;
+    p.prompts.ExpectMessage(app::WorksheetEditInstructions);
+    p.Action("mnuWorksheet")->trigger();
+    p.prompts.Verify();
+    EditedCopy copy(p);
+    ASSERT_NE(copy.view, nullptr);
+    copy.Type(10, 3, "1.000");
+    EXPECT_EQ(copy.At(10, 3).data().toString(), german ? "1.000" : "1");
+
+    p.prompts.ExpectMessage("Keep Edits ?", ui::Answer::Yes);
+    if (german)
+      p.prompts.ExpectMessage(std::string(workbook::WorksheetReadError) + "\rInputs!C10: \"1.000\" is not a number");
+    QTest::mouseClick(p.menu->findChild<QPushButton*>("ContinueBtn"), Qt::LeftButton);
+    p.prompts.Verify();
+    EXPECT_EQ(p.program.run.editPending, german ? 1 : 0);
+    if (german) {
+      EXPECT_TRUE(p.program.caseData == before);
+      copy.Type(10, 3, "1000");
+      p.prompts.ExpectMessage("Keep Edits ?", ui::Answer::Yes);
+      QTest::mouseClick(p.menu->findChild<QPushButton*>("ContinueBtn"), Qt::LeftButton);
+      p.prompts.Verify();
+    }
+    EXPECT_EQ(p.program.run.editPending, 0);
+    EXPECT_EQ(p.program.caseData.globalInputs[casemodel::PrecipitationDepth].mean, german ? 1000.0f : 1.0f);
   }
 }
 
