@@ -362,7 +362,6 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
     if (listing) {
       ListHeader(*listing, choices);
       listing->SetRow(6);
-      listing->NameRows("run row");
       listing->NameColumns(std::vector<std::string>(ColumnCaptions.begin(), ColumnCaptions.end()));
       ResponseResult result;
       if (computed && computed->await) computed->await();
