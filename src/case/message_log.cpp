@@ -20,6 +20,16 @@ bool LogMessage(MessageLog& log, int severity, const std::string& text) {
   return box;
 }
 
+void LogShownFailure(MessageLog& log, const std::string& text) {
+  if (log.messageCount == 0) log.messageText.clear();
+  ++log.messageCount;
+  for (char c : text) {
+    if (c == '\n') log.messageText += '\r';
+    log.messageText += c;
+  }
+  log.messageText += "\r\n";
+}
+
 void AddMessage(MessageLog& log, Host& host, int severity, const std::string& text) {
   if (LogMessage(log, severity, text)) host.MessageBox(text, MessageIcon::None, "");
 }

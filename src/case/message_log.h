@@ -35,5 +35,10 @@ struct MessageLog {
 bool LogMessage(MessageLog& log, int severity, const std::string& text);
 // LogMessage, with the box shown by host.
 void AddMessage(MessageLog& log, Host& host, int severity, const std::string& text);
+// Adds a failure that its caller has shown in a box of its own, also while collection
+// is off: a study's reruns log nothing, and without it the log would not say why the
+// study failed. One message of the log, each of its lines ended by CR LF; no box, and
+// errorFlag is the caller's.
+void LogShownFailure(MessageLog& log, const std::string& text);
 
 }  // namespace casemodel

@@ -225,7 +225,7 @@ void ComputeNonPointInflows(Program& program) {
 
 // Reads segment areas, depths and mixed depths; writes slot Nseg + 1's area and mean
 // depth, workMixedDepth of every segment and the area-weighted mixed depth. The
-// totals accumulate in their 32-bit fields.
+// totals accumulate in their 32-bit fields; a total beyond their range is fatal.
 void ComputeSegmentTotals(Program& program) {
   CaseData& data = program.caseData;
   auto& mixed = program.results.workMixedDepth;
@@ -248,6 +248,14 @@ void ComputeSegmentTotals(Program& program) {
   }
   whole.meanDepth = static_cast<Real>(SafeDivide(whole.meanDepth, whole.surfaceArea));
   mixed[nseg + 1].mean = static_cast<Real>(SafeDivide(mixed[nseg + 1].mean, whole.surfaceArea));
+  // Legal segments can still sum past the 32-bit range; the residence and turnover
+  // times of the overall balance divide by these totals. A depth that is not finite
+  // because the area is not follows from it and is not named again.
+  if (!std::isfinite(whole.surfaceArea)) {
+    program.AddMessage(1, "Invalid Hydraulics: Surface Area Not a Finite Number for the Whole Water Body");
+  } else if (!std::isfinite(whole.meanDepth)) {
+    program.AddMessage(1, "Invalid Hydraulics: Mean Depth Not a Finite Number for the Whole Water Body");
+  }
 }
 
 // The checked run's first step: every check in a fixed order, then the preparations.

@@ -17,7 +17,8 @@ using Program = casemodel::EngineState;
 void CheckInputs(Program& program);
 // Flow, concentrations and their CVs of every non-point tributary from its land uses.
 void ComputeNonPointInflows(Program& program);
-// Total area and mean depth in slot Nseg + 1, the working mixed depths and their warnings.
+// Total area and mean depth in slot Nseg + 1 (fatal when not finite), the working mixed
+// depths and their warnings.
 void ComputeSegmentTotals(Program& program);
 
 }  // namespace engine

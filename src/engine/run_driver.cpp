@@ -106,7 +106,8 @@ std::string NonFiniteHydraulicsMessage(const Program& program) {
   // an area-weighted sum of its own.
   for (int s = 1; s <= nseg + 1; ++s) {
     if (!Finite(program.results.workMixedDepth[s].mean)) {
-      return "Invalid Hydraulics: Mixed Depth Not a Finite Number in Segment " + std::to_string(s);
+      return "Invalid Hydraulics: Mixed Depth Not a Finite Number " +
+             (s <= nseg ? "in Segment " + std::to_string(s) : std::string("for the Whole Water Body"));
     }
   }
   return "";

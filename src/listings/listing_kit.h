@@ -46,13 +46,18 @@ class Listing {
 
   // The cell at anchor.Offset(listRow + rowOffset, column).
   sheets::Range Cell(int column, int rowOffset = 0) const;
-  // What a failure calls the rows being written ("run row") and the columns by their
-  // offset from the anchor; without them "row" and the sheet's column letters.
-  void NameRows(std::string kind) { rowKind_ = std::move(kind); }
+  // What a failure calls the values being written, besides the row's label on the
+  // sheet: the part of the sheet they belong to ("TOTAL P"; "" for none), and the
+  // columns' headings, either the texts of rows firstRow..lastRow (offsets from the
+  // anchor) of each column, or captions by column offset, which come first.
+  void NamePart(std::string part) { part_ = std::move(part); }
+  void HeadColumns(int firstRow, int lastRow) { headingRows_ = {firstRow, lastRow}; }
+  void EndHeadings() { headingRows_.reset(); }
   void NameColumns(std::vector<std::string> captions) { columnCaptions_ = std::move(captions); }
 
   // A number under a number format ("" keeps the cell's format). A value that is not
-  // finite cannot be shown: sheets::Error naming the sheet, the row and the column.
+  // finite cannot be shown: sheets::Error naming the sheet and the value as the sheet
+  // labels it, by the part, the row's label and the column's heading.
   void Put(int column, double value, const std::string& format = "", Align align = Align::General);
   void Put(int column, float value, const std::string& format = "", Align align = Align::General);
   void Put(int column, int value, const std::string& format = "", Align align = Align::General);
@@ -63,10 +68,13 @@ class Listing {
   static void Finish(sheets::Range& cell, const std::string& format, Align align);
   // The cell for a number, after the test that it can be shown.
   sheets::Range NumberCell(int column, double value) const;
+  std::string ColumnHeading(int column) const;
+  std::string RowLabel(int column) const;
 
   Program* program_;
   sheets::Range anchor_;
-  std::string rowKind_ = "row";
+  std::string part_;
+  std::optional<std::pair<int, int>> headingRows_;
   std::vector<std::string> columnCaptions_;
 };
 

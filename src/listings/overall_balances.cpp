@@ -208,11 +208,15 @@ void ListSubstance(Listing& listing, int m, const TermAreas& termArea) {
   listing.PasteHeader("Header_Gross", listing.Row());
   listing.PutText(4, ObsPredLabel(labels, program.caseData.modelOptions[BalanceTablesOption]));
   listing.Cell(4, 1).SetValue(labels.substanceNames[labels.substanceMap[m]]);
+  listing.NamePart(labels.substanceNames[labels.substanceMap[m]]);
+  listing.HeadColumns(listing.Row() + 2, listing.Row() + 3);
   listing.AddRows(3);
   const Real Win = program.results.overallBalance[m + 1][TotalInflow];
   const Real VWin = program.results.overallBalanceVariance[m + 1][TotalInflow];
   ListTributaryLoads(listing, m, Win, VWin);
   ListMassTerms(listing, m, termArea, Win, VWin);
+  // The summary's values stand beside their own labels, under no column heading.
+  listing.EndHeadings();
   ListWaterBodySummary(listing, m, Win);
 }
 
@@ -231,6 +235,7 @@ bool ListOverallBalances(Program& program) {
 
   listing->PasteHeader("Header_gwbal", 0);
   listing->Cell(7, 2).SetValue(data.globalInputs[AveragingPeriod].mean);
+  listing->HeadColumns(3, 4);
   listing->SetRow(4);
   TermAreas termArea{};
   ListTributaryFlows(*listing, termArea);

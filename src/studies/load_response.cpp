@@ -8,6 +8,7 @@
 
 #include "case/field_range.h"
 #include "case/helpers.h"
+#include "case/message_log.h"
 #include "case/number_text.h"
 #include "engine/availability.h"
 #include "engine/error_analysis.h"
@@ -362,7 +363,6 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
     if (listing) {
       ListHeader(*listing, choices);
       listing->SetRow(6);
-      listing->NameRows("run row");
       listing->NameColumns(std::vector<std::string>(ColumnCaptions.begin(), ColumnCaptions.end()));
       ResponseResult result;
       if (computed && computed->await) computed->await();
@@ -457,6 +457,7 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
   // The reruns log nothing, so without this box a failed run would pass unseen.
   if (!failed.empty() && caller == StudyCaller::Window) {
     program.host->MessageBox(NotCompletedPrefix + failed, MessageIcon::Exclamation, "");
+    LogShownFailure(log, NotCompletedPrefix + failed);
   }
   if (failedRun) *failedRun = failed;
   return shown;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "case/message_log.h"
 #include "engine/analysis_threads.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
@@ -35,6 +36,7 @@ void ShowFailedStudies(Program& program, const std::vector<std::string>& failed,
                      std::to_string(studies) + " Studies:";
   for (const std::string& line : failed) text += "\n" + line;
   program.host->MessageBox(text, MessageIcon::Exclamation, "");
+  LogShownFailure(program.log, text);
 }
 
 std::shared_ptr<sheets::Worksheet> TemplateSheet(Program& program, const char* name) {

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "case/message_log.h"
 #include "case/number_text.h"
 #include "engine/run_driver.h"
 #include "listings/listing_kit.h"
@@ -108,7 +109,9 @@ bool RunSensitivity(Program& program) {
   if (failed) {
     program.log.errorFlag = 1;
     // The solutions log nothing, so without this box the study would end unexplained.
-    program.host->MessageBox(SensitivityNotCompletedPrefix + failedPoint, MessageIcon::Exclamation, "");
+    const std::string text = SensitivityNotCompletedPrefix + failedPoint;
+    program.host->MessageBox(text, MessageIcon::Exclamation, "");
+    LogShownFailure(program.log, text);
     program.host->ShowStatus("Errors");
   }
   return true;

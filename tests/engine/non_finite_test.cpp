@@ -238,6 +238,22 @@ TEST(CalCon, HydraulicsAndSegmentBalancesThatAreNotFiniteFailTheRun) {
          }
        },
        "Invalid Segment Balance: Sum Not a Finite Number for CONSERVATIVE SUBST., Term 4"},
+      // Every segment's hydraulics are finite, but the whole water body's volume, 2.5 km2
+      // x 3.4e38 m, is not; its residence times would be listed as infinite.
+      {"segment 2 of 2, 3.4e38 m deep",
+       [](Program& p) {
+         FillChain(p, 2);
+         p.caseData.segments[2].surfaceArea = 2.5f;
+         p.caseData.segments[2].meanDepth = 3.4e38f;
+         p.caseData.segments[2].length = 10;
+       },
+       "Invalid Hydraulics: Mean Depth Not a Finite Number for the Whole Water Body"},
+      {"50 segments of 1e37 km2",
+       [](Program& p) {
+         FillChain(p, 50);
+         for (int s = 1; s <= 50; ++s) p.caseData.segments[s].surfaceArea = 1e37f;
+       },
+       "Invalid Hydraulics: Surface Area Not a Finite Number for the Whole Water Body"},
   };
   for (const BadCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,6 +262,23 @@ TEST(CalCon, HydraulicsAndSegmentBalancesThatAreNotFiniteFailTheRun) {
     engine::CalCon(*tp);
     ExpectFailedRun(tp, c.cause);
   }
+}
+
+// Only a mixed depth above the segment's depth can sum past the 32-bit range while the
+// volume does not; the whole water body is named as such.
+TEST(CalCon, AWholeWaterBodyMixedDepthThatIsNotFiniteFailsTheRun) {
+  TestProgram tp;
+  FillChain(*tp, 2);
+  tp->caseData.segments[2].surfaceArea = 2.5f;
+  tp->caseData.segments[2].mixedLayerDepth = {3.4e38f, 0};
+
+  engine::CalCon(*tp);
+
+  EXPECT_EQ(tp->log.messageText,
+            "Warning: Mixed Layer Depth > Mean Depth in Segment 2\r\n"
+            "Invalid Hydraulics: Mixed Depth Not a Finite Number for the Whole Water Body\r\n"
+            "Fatal Errors Occurred...\r\n");
+  EXPECT_EQ(tp->resultsValid, 0);
 }
 
 // Balances within reach of the 32-bit range but inside it: every one is built and

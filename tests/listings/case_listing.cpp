@@ -111,7 +111,8 @@ int main(int argc, char** argv) {
     }
     std::fputs(sheets::FormattedText(*workbook::Link(*program).currentSheet).c_str(), stdout);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "case_listing: %s: %s\n", listing->sheet, error.what());
+    // As the program's box says it; a value that cannot be listed names its sheet itself.
+    std::fprintf(stderr, "case_listing: Listing Not Completed: %s\n", error.what());
     return 4;
   }
   return 0;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
+#include "sheets/errors.h"
 #include "workbook/link.h"
 
 namespace {
@@ -198,4 +201,40 @@ TEST(OverallBalances, NoTributariesStartsNoSheet) {
   tp->caseData.Ntrib = 0;
   EXPECT_FALSE(listings::ListOverallBalances(*tp));
   EXPECT_EQ(listingtest::Dump(*sheet), "C3 | left from before\n");
+}
+
+// Runs leave no value that is not finite, so only a crafted state reaches the listing's
+// refusal: it names the sheet once and the value as the sheet labels it, by its part,
+// its row's label and its column's heading, never by a cell address.
+TEST(OverallBalances, AValueThatIsNotFiniteIsNamedByItsLabels) {
+  constexpr float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    std::function<void(Program&)> spoil;
+    const char* message;
+  } cases[] = {
+      {"the whole water body's mean depth",
+       [](Program& p) { p.caseData.segments[p.caseData.Nseg + 1].meanDepth = inf; },
+       "Overall Balances: CONSERVATIVE SUBST., Hydraulic Resid. Time (yrs) is not a finite number"},
+      {"a water term's variance", [](Program& p) { p.results.overallBalanceVariance[WaterFlow][TotalInflow] = inf; },
+       "Overall Balances: ***TOTAL INFLOW, Variance (hm3/yr)^2 is not a finite number"},
+      {"a tributary's flow CV", [](Program& p) { p.caseData.tributaries[2].nonPointFlow.cv = inf; },
+       "Overall Balances: East Farmland, Variance (hm3/yr)^2 is not a finite number"},
+      {"a total P term's load",
+       [](Program& p) { p.results.overallBalanceVariance[PhosphorusLoad][TotalOutflow] = inf; },
+       "Overall Balances: TOTAL P, ***TOTAL OUTFLOW, Variance (kg/yr)^2 is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TestProgram tp;
+    listingtest::LinkInstalledTemplate(*tp);
+    listingtest::RunFixtureCase(tp, "chain.lvc");
+    c.spoil(*tp);
+    try {
+      listings::ListOverallBalances(*tp);
+      ADD_FAILURE() << "listed";
+    } catch (const sheets::Error& error) {
+      EXPECT_STREQ(error.what(), c.message);
+    }
+  }
 }

@@ -412,9 +412,10 @@ TEST(RunLoadResponse, ValidityFollowsTheFinalRun) {
 }
 
 // A study that ends on a failed rerun, or on a row the listing cannot show, says so in
-// one box naming the run, with the exclamation icon, and adds nothing to the log; the
-// case comes back, the results are not valid and the rows before that run stay. A
-// batch's study shows no box and hands the text to the batch. The base rerun fails here
+// one box naming the run, with the exclamation icon, and adds the box's text to the log
+// after the checked run's messages, so that the Errors window shows it too; the case
+// comes back, the results are not valid and the rows before that run stay. A batch's
+// study shows no box, logs nothing and hands the text to the batch. The base rerun fails here
 // on an internal load that the checked run never saw, with the effective loads built
 // from it; the listed load overflows on a tributary on segment 0, which the model
 // ignores but the listing sums.
@@ -470,8 +471,13 @@ TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
       } else {
         EXPECT_TRUE(boxes.empty());
       }
-      EXPECT_EQ(s.tp->log.messageText, log);
-      EXPECT_EQ(s.tp->log.messageCount, messages);
+      if (window) {
+        EXPECT_EQ(s.tp->log.messageText, (messages > 0 ? log : "") + "Load Response Not Completed: " + c.text + "\r\n");
+        EXPECT_EQ(s.tp->log.messageCount, messages + 1);
+      } else {
+        EXPECT_EQ(s.tp->log.messageText, log);
+        EXPECT_EQ(s.tp->log.messageCount, messages);
+      }
       EXPECT_EQ(s.tp->caseData, before);
       EXPECT_EQ(s.tp->resultsValid, 0);
       EXPECT_EQ(s.tp->log.errorFlag, 1);

@@ -228,7 +228,8 @@ TEST(RunMetamodels, AnIllegalRangeIsSaidOnce) {
 }
 
 // Studies that all fail add nothing and touch no sheet, whether the hook says so or the
-// scaled runs fail.
+// scaled runs fail. The one box that names them is also the log's last message, after
+// the checked run's, for the Errors window.
 TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
   {
     Batch b;
@@ -246,9 +247,20 @@ TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
   }
   Batch b(4);
   const auto names = b.SheetNames();
+  b.tp->log.messageText = "Warning: From the Checked Run\r\n";
+  b.tp->log.messageCount = 1;
   const auto outcome = b.Run(b.Choices(4, 1e38f, 1e38f));
   EXPECT_EQ(outcome.studiesRun, 4);
   EXPECT_EQ(outcome.blocksCollected, 0);
+  const std::string run = ": Run at Scale 1e+38 Failed\r\n";
+  EXPECT_EQ(b.tp.host.boxes.size(), 1u);
+  EXPECT_EQ(b.tp->log.messageText,
+            "Warning: From the Checked Run\r\n"
+            "Load Response Not Completed in 4 of 4 Studies:\r\n"
+            "TOTAL P MG/M3, Vary Inflow Concs" +
+                run + "TOTAL P MG/M3, Vary Flows" + run + "CHL-A MG/M3, Vary Inflow Concs" + run +
+                "CHL-A MG/M3, Vary Flows" + run);
+  EXPECT_EQ(b.tp->log.messageCount, 2);
   EXPECT_EQ(b.SheetNames(), names);
   EXPECT_EQ(b.tp->resultsValid, 0);
   EXPECT_EQ(b.Events("workbook window"), 0);

@@ -139,7 +139,8 @@ TEST(RunSensitivity, SingleSegmentAndOneSubstanceOff) {
 // error flag, at the first dispersion point of the multiplier 2. The phosphorus grid
 // ends there without its "Observed:" row, nitrogen gets its heading alone, the
 // coefficients come back, and the study ends with the error flag set, so the command
-// delivers nothing. One box names the grid point, and the status says Errors.
+// delivers nothing. One box names the grid point, the log adds its text after the
+// checked run's messages for the Errors window, and the status says Errors.
 TEST(RunSensitivity, FailedGridPointEndsWithTheErrorFlag) {
   testsupport::TestProgram tp;
   LinkMarkers(*tp);
@@ -152,11 +153,17 @@ TEST(RunSensitivity, FailedGridPointEndsWithTheErrorFlag) {
   const auto coefficients = tp->caseData.coefficients;
 
   tp.host.Clear();
+  tp->log.messageText = "Warning: From the Checked Run\r\n";
+  tp->log.messageCount = 1;
   ASSERT_TRUE(studies::RunSensitivity(*tp));
 
   EXPECT_GT(tp->log.errorFlag, 0);
-  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{"Sensitivity Analysis Not Completed: Run for TOTAL P at Subst. "
-                                                     "Coef Multiplier 2, Disp. Coef Multiplier 0.25 Failed"}));
+  const std::string box =
+      "Sensitivity Analysis Not Completed: Run for TOTAL P at Subst. Coef Multiplier 2, Disp. Coef Multiplier 0.25 "
+      "Failed";
+  EXPECT_EQ(tp.host.boxes, (std::vector<std::string>{box}));
+  EXPECT_EQ(tp->log.messageText, "Warning: From the Checked Run\r\n" + box + "\r\n");
+  EXPECT_EQ(tp->log.messageCount, 2);
   ASSERT_FALSE(tp.host.events.empty());
   EXPECT_EQ(tp.host.events.back(), "status: Errors");
   EXPECT_EQ(tp->caseData.coefficients, coefficients);
