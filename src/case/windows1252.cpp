@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "files/utf8.h"
+
 namespace casemodel {
 
 namespace {
@@ -39,34 +41,6 @@ int ByteOf(char32_t c) {
   return -1;
 }
 
-// Decodes one UTF-8 character at text[i]; returns its length, 0 for a malformed
-// sequence (of which the caller then skips one byte).
-std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& c) {
-  const auto lead = static_cast<std::uint8_t>(text[i]);
-  std::size_t length = 0;
-  char32_t min = 0;
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, c = lead & 0x1F, min = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, c = lead & 0x0F, min = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, c = lead & 0x07, min = 0x10000;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto next = static_cast<std::uint8_t>(text[i + k]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
 }  // namespace
 
 std::string DecodeWindows1252(std::string_view bytes) {
@@ -87,7 +61,7 @@ std::string EncodeWindows1252(std::string_view utf8) {
   std::size_t i = 0;
   while (i < utf8.size()) {
     char32_t c = 0;
-    const std::size_t length = DecodeUtf8(utf8, i, c);
+    const std::size_t length = files::DecodeUtf8(utf8, i, c);
     if (length == 0) {
       out += Replacement;
       ++i;
