@@ -139,9 +139,9 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   const std::string chosenOutput = GetOutputFileName(program, prompts, proposed);
   if (!casemodel::IsValidCaseFileName(chosenOutput)) return false;
   // As for Save As, a file whose name differs only in letter case is the one replaced.
-  const std::string existing = casemodel::ExistingFileNoCase(chosenOutput);
-  if (!existing.empty() && !Yes(prompts, "File: " + existing + " already exists, overwrite?")) return false;
-  const std::string output = existing.empty() ? chosenOutput : existing;
+  const std::optional<std::string> replaced = ui::ReplaceTarget(prompts, chosenOutput);
+  if (!replaced) return false;
+  const std::string& output = *replaced;
 
   // The converter writes its output into its working folder, the version-5 file's own.
   std::error_code ec;
@@ -244,11 +244,9 @@ void SaveAs(Program& program, ui::Prompts& prompts) {
   if (!casemodel::IsValidCaseFileName(name)) return notSaved();
   // "DEFAULT.LVC" beside "Default.lvc" is the same case to the program: the save
   // replaces the file that is there, after the question, rather than adding another.
-  const std::string existing = casemodel::ExistingFileNoCase(name);
-  const std::string target = existing.empty() ? name : existing;
-  if (!existing.empty() && !Yes(prompts, "File: " + target + " already exists, overwrite?")) {
-    return notSaved();
-  }
+  const std::optional<std::string> replaced = ui::ReplaceTarget(prompts, name);
+  if (!replaced) return notSaved();
+  const std::string& target = *replaced;
   Status(program, "Saving Case...");
   const std::string note = ReplacedCharactersNote(program);
   if (!casemodel::WriteCaseFile(program, target)) return notSaved();

@@ -152,11 +152,8 @@ void OutputDestinationGroup::SaveOutput() {
   if (auto chosen = prompts_.SaveFile(dialog); chosen && !chosen->empty()) {
     // The dialog never saw the name with ".xlsx" added, so the question comes here, and
     // as for Save As a file whose name differs only in letter case is the one replaced.
-    const std::string path = OutputWorkbookFileName(*chosen);
-    const std::string existing = casemodel::ExistingFileNoCase(path);
-    if (existing.empty() || prompts_.Message("File: " + existing + " already exists, overwrite?", ui::Buttons::YesNo,
-                                             ui::Icon::None, "") == ui::Answer::Yes) {
-      if (SaveOutputWorkbook(program_, existing.empty() ? path : existing)) program_.host->ShowWorkbookWindow();
+    if (const auto target = ui::ReplaceTarget(prompts_, OutputWorkbookFileName(*chosen))) {
+      if (SaveOutputWorkbook(program_, *target)) program_.host->ShowWorkbookWindow();
     }
   }
   program_.host->FormUpdate();
