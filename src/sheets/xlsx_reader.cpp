@@ -28,6 +28,8 @@ constexpr long long kMaxColumnSpan = 4LL * kMaxColumns;
 class Archive {
  public:
   Archive(std::string_view bytes, const ReadLimits& limits) : limits_(limits) {
+    // libzip opens no bytes at all as an archive without parts.
+    if (bytes.empty()) throw FileError("Empty file");
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
@@ -36,6 +38,11 @@ class Archive {
     if (!archive_) {
       zip_source_free(source);
       zip_error_fini(&error);
+      // A workbook cut short still starts with a part's header; its directory, at the
+      // end, is what libzip looks for.
+      if (bytes.starts_with(std::string_view("PK\3\4", 4))) {
+        throw FileError("Damaged workbook file (its archive directory is missing: the file may be cut short)");
+      }
       throw FileError("Not a workbook file (no zip archive)");
     }
     zip_error_fini(&error);
@@ -435,6 +442,7 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
       ++row;
     }
     if (row < 1 || row > kMaxRows) throw FileError("Row outside the sheet in " + where);
+    const bool rowNumbered = Attribute(rowNode, "r");
     int column = 0;
     Children(rowNode, "c", [&](pugi::xml_node c) {
       CellRef at{row, column + 1};
@@ -442,6 +450,12 @@ void ReadSheet(const pugi::xml_node root, Worksheet& sheet, const Context& conte
         auto ref = TryParseRange(r.value());
         if (!ref || !(ref->first == ref->last)) throw FileError("Damaged cell address in " + where);
         at = ref->first;
+        // A cell read at its own address would leave the cell of its row empty, and an
+        // empty cell reads as 0.
+        if (rowNumbered && at.row != row) {
+          throw FileError("Damaged cell address in " + where + ": " + std::string(r.value()) + ", a cell of row " +
+                          std::to_string(at.row) + ", in row " + std::to_string(row));
+        }
       }
       if (!IsInsideSheet(at)) throw FileError("Cell outside the sheet in " + where);
       column = at.column;

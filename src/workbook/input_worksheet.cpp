@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "case/fresh_case.h"
+#include "files/utf8.h"
 #include "sheets/address.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
@@ -59,6 +60,27 @@ class CellWriter {
   sheets::Range origin_;
 };
 
+// A cell's text as the box quotes it, as the case reader quotes a field: control
+// characters as "?", and cut after 40 characters, so that a paragraph pasted into a number
+// cell keeps the box small.
+std::string Shown(const std::string& text) {
+  constexpr std::size_t Longest = 40;
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < Longest; ++characters) {
+    char32_t code = 0;
+    const std::size_t length = files::DecodeUtf8(text, at, code);
+    if (length == 0 || code < 0x20 || code == 0x7f) {
+      shown += '?';
+      at += length == 0 ? 1 : length;
+    } else {
+      shown.append(text, at, length);
+      at += length;
+    }
+  }
+  return at < text.size() ? shown + "..." : shown;
+}
+
 // A cell that does not read as its field: what() is the line that the reader's box
 // adds, naming the sheet, the cell, what it holds and why it does not read.
 class CellError : public sheets::Error {
@@ -71,7 +93,7 @@ class CellError : public sheets::Error {
     const sheets::CellValue value = cell.Value();
     std::string held = "an empty cell";
     if (const double* number = std::get_if<double>(&value)) held = sheets::FormatNumber(*number, sheets::kGeneral);
-    if (const std::string* text = std::get_if<std::string>(&value)) held = "\"" + *text + "\"";
+    if (const std::string* text = std::get_if<std::string>(&value)) held = "\"" + Shown(*text) + "\"";
     return sheets::QuoteSheetName(cell.Sheet().Name()) + "!" + cell.Address(false) + ": " + held + " " + why;
   }
 };
@@ -336,14 +358,13 @@ void ReadWorksheet(Program& program, const std::string& sheetName, GroupedText g
   };
   try {
     const std::shared_ptr<sheets::Workbook> book = Link(program).inputWorkbook;
-    if (!book) throw sheets::Error("no input workbook");
+    if (!book) throw sheets::Error("No input workbook");
     ReadCase(*book->Sheet(sheetName), program, fresh->caseData, grouped);
-  } catch (const CellError& error) {
-    // The user finds the cell to mend; a missing sheet or name is what the box says.
+  } catch (const sheets::Error& error) {
+    // The user finds the cell to mend, or the sheet or name that is missing ("Workbook
+    // NAME has no sheet Inputs", "No cell or name Nseg on sheet Inputs"); the reader
+    // drops a name that points at no cell, so a broken name reads as a missing one.
     refuse(std::string(WorksheetReadError) + "\r" + error.what());
-    return;
-  } catch (const sheets::Error&) {
-    refuse(WorksheetReadError);
     return;
   }
   casemodel::AdoptFreshCase(program, std::move(fresh->caseData));

@@ -27,9 +27,10 @@ enum class GroupedText { Decimal, NotANumber };
 // Reads the case from the sheet of that name in inputWorkbook. Clears errorFlag first;
 // on failure (the sheet or a name missing, a cell that does not convert to its field's
 // type, more than 50 segments, 100 tributaries or 10 channels, land-use numbers out of
-// order) shows WorksheetReadError, sets errorFlag and keeps the case as it was. A cell
-// that does not read adds a line to the box naming it, what it holds and why
-// ("Inputs!C10: "abc" is not a number").
+// order) shows WorksheetReadError, sets errorFlag and keeps the case as it was. The box
+// adds a line that names what is wrong: the cell that does not read, what it holds (a text
+// cut after 40 characters) and why ("Inputs!C10: "abc" is not a number"), or the sheet or
+// name that is missing ("No cell or name Nseg on sheet Inputs").
 void ReadWorksheet(casemodel::Program& program, const std::string& sheetName,
                    GroupedText grouped = GroupedText::Decimal);
 

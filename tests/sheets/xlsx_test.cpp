@@ -351,6 +351,7 @@ TEST(Xlsx, DamagedOrForeignFilesFailClearlyAndLeaveNoWorkbook) {
       {"column past XFD", "xl/worksheets/sheet1.xml", "r=\"B1\"", "r=\"XFE1\""},
       {"row past the last", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"1048577\">"},
       {"row zero", "xl/worksheets/sheet1.xml", "<row r=\"6\">", "<row r=\"0\">"},
+      {"cell addressed in another row", "xl/worksheets/sheet1.xml", "r=\"B2\"", "r=\"B12\""},
       {"width columns past XFD", "xl/worksheets/sheet1.xml", "max=\"4\"", "max=\"16385\""},
       {"column widths spanning every column five times", "xl/worksheets/sheet1.xml", "<cols>",
        "<cols>" + FullSpanColumns(5)},

@@ -135,6 +135,25 @@ TEST(CaseResultsOnWorksheets, EveryRefusedFileSaysWhy) {
     book->AddName("name_" + std::to_string(n), sheet->Range("A" + std::to_string(n + 1)));
   }
   sheets::WriteXlsx(*book, folder.File("names.xlsx"));
+  testsupport::WriteBytes(folder.File("empty.xlsx"), "");
+  // A copy that stopped: the parts' headers are there, the archive directory at the end is not.
+  const std::string chain = CaseFile("listings/chain.lvc");
+  WriteWorksheet(chain, folder.File("whole.xlsx"));
+  const std::string whole = testsupport::ReadBytes(folder.File("whole.xlsx"));
+  testsupport::WriteBytes(folder.File("cut.xlsx"), whole.substr(0, whole.size() / 2));
+  WriteWorksheet(chain, folder.File("no name.xlsx"), [](sheets::Worksheet& s) { s.Parent()->DeleteName("Nseg"); });
+  WriteWorksheet(chain, folder.File("renamed.xlsx"), [](sheets::Worksheet& s) { s.SetName("Input data"); });
+  // Names whose cells were deleted, or whose sheet is gone, point at no cell.
+  WriteWorksheet(chain, folder.File("ref.xlsx"));
+  ASSERT_TRUE(testsupport::EditZipPart(folder.File("ref.xlsx"), "xl/workbook.xml", "Inputs!$A$57", "#REF!"));
+  WriteWorksheet(chain, folder.File("lost sheet.xlsx"));
+  ASSERT_TRUE(
+      testsupport::EditZipPart(folder.File("lost sheet.xlsx"), "xl/workbook.xml", "Inputs!$A$147", "Gone!$A$147"));
+  // Tributary 1's flow, C125, addressed as CX25: read there, the flow would be 0. The
+  // template's "Inputs" is its third sheet.
+  WriteWorksheet(chain, folder.File("address.xlsx"));
+  ASSERT_TRUE(
+      testsupport::EditZipPart(folder.File("address.xlsx"), "xl/worksheets/sheet3.xml", "r=\"C125\"", "r=\"Cx25\""));
 
   struct Row {
     std::string path;
@@ -153,6 +172,13 @@ TEST(CaseResultsOnWorksheets, EveryRefusedFileSaysWhy) {
       {folder.File("no zip.xlsx"), "Not a workbook file (no zip archive)"},
       {folder.File("part.xlsx"), "Damaged workbook part: xl/workbook.xml"},
       {folder.File("names.xlsx"), "Too many defined names in workbook"},
+      {folder.File("empty.xlsx"), "Empty file"},
+      {folder.File("cut.xlsx"), "Damaged workbook file (its archive directory is missing: the file may be cut short)"},
+      {folder.File("no name.xlsx"), "No cell or name Nseg on sheet Inputs"},
+      {folder.File("renamed.xlsx"), "Workbook renamed.xlsx has no sheet Inputs"},
+      {folder.File("ref.xlsx"), "No cell or name segment_data on sheet Inputs"},
+      {folder.File("lost sheet.xlsx"), "No cell or name transport_channels on sheet Inputs"},
+      {folder.File("address.xlsx"), "Damaged cell address in sheet Inputs: Cx25, a cell of row 25, in row 125"},
   };
   for (const Row& row : rows) {
     const testsupport::CommandOutput out =

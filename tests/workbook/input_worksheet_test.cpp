@@ -296,8 +296,8 @@ TEST(InputWorksheet, ASmallerCaseWrittenOverALargerOneLeavesNoOldValuesAndKeepsF
 }
 
 // Each edit of a sheet that holds the largest case, and what the reader then makes of it:
-// a check of the case read, or none when the reader must refuse the sheet; a refused
-// cell is named on a line of the box below the box's own text.
+// a check of the case read, or none when the reader must refuse the sheet; the refused
+// cell, or the missing name or sheet, is named on a line of the box below its own text.
 TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
   using Edit = std::function<void(LinkedTemplate&)>;
   using Check = std::function<void(const CaseData& read, const CaseData& user, const std::string& what)>;
@@ -308,7 +308,7 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
     const char* what;
     Edit edit;
     Check check;       // empty: refused
-    const char* cell;  // the refused cell's line; none where no cell is at fault
+    const char* cell;  // the refused sheet's line below the box's own text: the cell, name or sheet at fault
   };
   const std::vector<Case> cases = {
       {"51 segments",
@@ -351,9 +351,28 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
        [&](LinkedTemplate& t) { cell(t, "global_factors", 2, 2).SetValue("-3.5e38"); },
        {},
        "Inputs!C10: \"-3.5e38\" is beyond the range of a real"},
-      {"a missing name", [&](LinkedTemplate& t) { t.book->DeleteName("transport_channels"); }, {}, nullptr},
-      {"no sheet of that name", [&](LinkedTemplate& t) { t.inputs->SetName("Old Inputs"); }, {}, nullptr},
-      {"no input workbook", [&](LinkedTemplate& t) { Link(*t.tp).inputWorkbook.reset(); }, {}, nullptr},
+      // A paragraph pasted into a number cell: the line quotes its first 40 characters,
+      // the 40th a two-byte one, and shows the line end as "?".
+      {"a paragraph in a number cell",
+       [&](LinkedTemplate& t) {
+         cell(t, "global_factors", 2, 2)
+             .SetValue("Seeufer\nmit Schilf und R\xC3\xB6hricht, so gem\xC3\xA4\xC3\x9F \xC3\x96K 50");
+       },
+       {},
+       "Inputs!C10: \"Seeufer?mit Schilf und R\xC3\xB6hricht, so gem\xC3\xA4...\" is not a number"},
+      {"a text of 40 characters",
+       [&](LinkedTemplate& t) { cell(t, "global_factors", 2, 2).SetValue(std::string(39, 'x') + "\xC3\xA4"); },
+       {},
+       "Inputs!C10: \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\xC3\xA4\" is not a number"},
+      {"a missing name",
+       [&](LinkedTemplate& t) { t.book->DeleteName("transport_channels"); },
+       {},
+       "No cell or name transport_channels on sheet Inputs"},
+      {"no sheet of that name",
+       [&](LinkedTemplate& t) { t.inputs->SetName("Old Inputs"); },
+       {},
+       "Workbook Limn.xlsx has no sheet Inputs"},
+      {"no input workbook", [&](LinkedTemplate& t) { Link(*t.tp).inputWorkbook.reset(); }, {}, "No input workbook"},
       // Position 3 sends the reading back to column 2: without a bound it reads for ever.
       {"a land-use number below its position",
        [&](LinkedTemplate& t) { cell(t, "categories", 1, 4).SetValue(1); },
@@ -426,8 +445,7 @@ TEST(InputWorksheet, ReaderAcceptsOrRefusesEditedSheets) {
       c.check(t.tp->caseData, user, c.what);
     } else {
       EXPECT_EQ(t.tp->log.errorFlag, 1) << c.what;
-      const std::string box = c.cell ? std::string(WorksheetReadError) + "\r" + c.cell : WorksheetReadError;
-      EXPECT_EQ(t.tp.host.boxes, std::vector<std::string>{box}) << c.what;
+      EXPECT_EQ(t.tp.host.boxes, std::vector<std::string>{std::string(WorksheetReadError) + "\r" + c.cell}) << c.what;
       EXPECT_TRUE(t.tp->caseData == user) << c.what << ": the user's case was changed";
     }
   }

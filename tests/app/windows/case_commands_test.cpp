@@ -766,9 +766,9 @@ TEST(CaseCommands, ReadSpreadsheetReadsTheInputsSheet) {
 }
 
 // A workbook that cannot be opened adds why to the two lines; a sheet that does not read
-// is the reader's own box.
+// is the reader's own box, with the name or sheet that is missing.
 TEST(CaseCommands, ReadSpreadsheetFailures) {
-  enum class File { None, Bytes, Folder, NoInputsSheet, DamagedPart };
+  enum class File { None, Bytes, Folder, NoInputsSheet, DamagedPart, MissingName };
   struct Row {
     const char* label;
     const char* name;
@@ -781,7 +781,10 @@ TEST(CaseCommands, ReadSpreadsheetFailures) {
       {"not a workbook", "damaged.xlsx", File::Bytes, unable + "\rNot a workbook file (no zip archive)"},
       {"a folder", "folder.xlsx", File::Folder, unable + "\rNot a regular file (a folder, a pipe or a device)"},
       {"a damaged part", "part.xlsx", File::DamagedPart, unable + "\rDamaged workbook part: xl/workbook.xml"},
-      {"no Inputs sheet", "plain.xlsx", File::NoInputsSheet, workbook::WorksheetReadError},
+      {"no Inputs sheet", "plain.xlsx", File::NoInputsSheet,
+       std::string(workbook::WorksheetReadError) + "\rWorkbook plain.xlsx has no sheet Inputs"},
+      {"a missing name", "no name.xlsx", File::MissingName,
+       std::string(workbook::WorksheetReadError) + "\rNo cell or name Tributary_data on sheet Inputs"},
   };
   for (const Row& row : rows) {
     Commands c;
@@ -796,6 +799,15 @@ TEST(CaseCommands, ReadSpreadsheetFailures) {
         sheets::WriteXlsx(*excel.AddWorkbook(), path);
         WriteBytes(path, testsupport::DamagedZipPart(ReadBytes(path), "xl/workbook.xml"));
         break;
+      case File::MissingName: {
+        // The template with the case in its "Inputs" sheet, less one of its names.
+        const auto book = workbook::TemplateWorkbook(c.program);
+        workbook::Link(c.program).currentSheet = book->Sheet("Inputs");
+        workbook::SaveWorksheet(c.program);
+        book->DeleteName("Tributary_data");
+        sheets::WriteXlsx(*book, path);
+        break;
+      }
     }
     const casemodel::CaseData before = c.program.caseData;
     const std::string caseFile = c.program.run.caseFile;
