@@ -19,41 +19,7 @@ bool Inside(const RangeRef& range, CellRef cell) {
          cell.column <= range.last.column;
 }
 
-// Blanks around a number's text are no part of it.
-std::string_view WithoutBlanks(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 }  // namespace
-
-std::optional<double> ParseNumber(std::string_view text) {
-  text = WithoutBlanks(text);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-bool IsDotGroupedWhole(std::string_view text) {
-  text = WithoutBlanks(text);
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) text.remove_prefix(1);
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  std::size_t lead = 0;
-  while (lead < text.size() && isDigit(text[lead])) ++lead;
-  if (lead < 1 || lead > 3 || text.front() == '0') return false;
-  std::string_view groups = text.substr(lead);
-  if (groups.empty()) return false;
-  for (; groups.size() >= 4; groups.remove_prefix(4)) {
-    if (groups[0] != '.' || !isDigit(groups[1]) || !isDigit(groups[2]) || !isDigit(groups[3])) return false;
-  }
-  return groups.empty();
-}
 
 Range::Range(std::shared_ptr<Worksheet> sheet, RangeRef ref) : sheet_(std::move(sheet)), ref_(ref) {
   if (!sheet_) throw Error("Range without a sheet");
