@@ -45,11 +45,23 @@ class CLocaleScope {
   locale_t previous_;
 };
 
+// Whether the character at text[at] reaches the file as an escape "_xHHHH_": the control
+// characters other than tab and line feed (libxlsxwriter escapes those from U+0001 on,
+// TextForFile the NUL), U+FFFE and U+FFFF.
+bool WrittenEscaped(std::string_view text, size_t at) {
+  if (at >= text.size()) return false;
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x20) return byte != '\t' && byte != '\n';
+  const std::string_view rest = text.substr(at);
+  return rest.starts_with("\xEF\xBF\xBE") || rest.starts_with("\xEF\xBF\xBF");
+}
+
 // The file writes characters XML cannot hold as _xHHHH_. libxlsxwriter does that for the
 // control characters it sees, but it takes C strings, which end at a NUL, and passes
 // U+FFFE and U+FFFF: those are escaped here. A user's own "_xHHHH_" gets its underscore
-// escaped as _x005F_ so it reads back as typed. Bytes that are no UTF-8 are written as
-// U+FFFD, as a reader of the file would take them.
+// escaped as _x005F_ so it reads back as typed, and so does a "_xHHHH" right before an
+// escaped character, whose escape's "_" would close it. Bytes that are no UTF-8 are
+// written as U+FFFD, as a reader of the file would take them.
 std::string TextForFile(const std::string& held) {
   const std::string text = IsUtf8(held) ? held : ValidUtf8(held);
   if (text.find("_x") == std::string::npos && text.find('\0') == std::string::npos &&
@@ -58,7 +70,8 @@ std::string TextForFile(const std::string& held) {
   }
   std::string out;
   for (size_t at = 0; at < text.size(); ++at) {
-    bool looksEscaped = at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' && text[at + 6] == '_';
+    bool looksEscaped = at + 6 < text.size() && text[at] == '_' && text[at + 1] == 'x' &&
+                        (text[at + 6] == '_' || WrittenEscaped(text, at + 6));
     for (size_t i = at + 2; looksEscaped && i < at + 6; ++i) {
       looksEscaped = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
     }
