@@ -100,6 +100,19 @@ std::string ReadBack(const std::string& temporary) {
   return bytes;
 }
 
+// The library's errors that a failed system call of a file or the archive causes, which
+// errno explains: creating the file or a temporary one, reading a temporary one back, and
+// the archive's ZIP_ERRNO. The archive's other errors are the zip code's own.
+bool IsFileOrArchiveError(lxw_error error) {
+  switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION: return true;
+    default: return false;
+  }
+}
+
 // Something of the workbook that the library refuses: the refusal is its own cause.
 FileError Refused(const std::string& what) { return FileError(what, what); }
 
@@ -138,15 +151,17 @@ class Writer {
     }
   }
 
-  // The library names only its step; errno, as the failed write of the archive left it,
-  // says why (a full disk, the file-size limit).
+  // The library names only its step. Where that step is a file or the archive, errno as
+  // the failed write left it says why (a full disk, the file-size limit); any other error
+  // is the library's own, and a step that set errno on the way did not cause it.
   void Close(const std::string& path) {
     errno = 0;
     lxw_error error = workbook_close(handle_);
     const int systemError = errno;
     handle_ = nullptr;
     if (error != LXW_NO_ERROR) {
-      const std::string cause = systemError != 0 ? std::generic_category().message(systemError) : lxw_strerror(error);
+      const bool system = systemError != 0 && IsFileOrArchiveError(error);
+      const std::string cause = system ? std::generic_category().message(systemError) : lxw_strerror(error);
       throw FileError("Cannot write " + path + ": " + lxw_strerror(error), cause);
     }
   }
