@@ -162,7 +162,9 @@ OutputDestinationGroup::SaveStep OutputDestinationGroup::saveThroughDialog() {
   if (!chosen || chosen->empty()) return SaveStep::Cancelled;
   // The dialog never saw the name with ".xlsx" added, so the question comes here, and
   // as for Save As a file whose name differs only in letter case is the one replaced.
-  const auto target = ui::ReplaceTarget(prompts_, OutputWorkbookFileName(*chosen));
+  const auto target = casemodel::ReplaceTarget(OutputWorkbookFileName(*chosen), [this](const std::string& question) {
+    return prompts_.Message(question, ui::Buttons::YesNo, ui::Icon::None, "") == ui::Answer::Yes;
+  });
   if (!target || !SaveOutputWorkbook(program_, *target)) return SaveStep::Kept;
   program_.host->ShowWorkbookWindow();
   return SaveStep::Saved;
