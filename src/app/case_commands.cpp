@@ -139,7 +139,8 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   const std::string chosenOutput = GetOutputFileName(program, prompts, proposed);
   if (!casemodel::IsValidCaseFileName(chosenOutput)) return false;
   // As for Save As, a file whose name differs only in letter case is the one replaced.
-  const std::optional<std::string> replaced = ui::ReplaceTarget(prompts, chosenOutput);
+  const std::optional<std::string> replaced =
+      casemodel::ReplaceTarget(chosenOutput, [&](const std::string& question) { return Yes(prompts, question); });
   if (!replaced) return false;
   const std::string& output = *replaced;
 
@@ -244,7 +245,8 @@ void SaveAs(Program& program, ui::Prompts& prompts) {
   if (!casemodel::IsValidCaseFileName(name)) return notSaved();
   // "DEFAULT.LVC" beside "Default.lvc" is the same case to the program: the save
   // replaces the file that is there, after the question, rather than adding another.
-  const std::optional<std::string> replaced = ui::ReplaceTarget(prompts, name);
+  const std::optional<std::string> replaced =
+      casemodel::ReplaceTarget(name, [&](const std::string& question) { return Yes(prompts, question); });
   if (!replaced) return notSaved();
   const std::string& target = *replaced;
   Status(program, "Saving Case...");

@@ -131,6 +131,14 @@ std::string ExistingFileNoCase(const std::string& path) {
   return FindFileNoCase(path.substr(0, slash + 1), path.substr(slash + 1));
 }
 
+std::optional<std::string> ReplaceTarget(const std::string& path,
+                                         const std::function<bool(const std::string& question)>& replace) {
+  const std::string existing = ExistingFileNoCase(path);
+  if (existing.empty()) return path;
+  if (!replace("File: " + existing + " already exists, overwrite?")) return std::nullopt;
+  return existing;
+}
+
 namespace {
 
 // Two spellings of one folder ("..", links, a trailing "/") compare equal; empty when it

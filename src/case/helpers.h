@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers shared by the engine, the listings, the studies and the case commands.
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace casemodel {
@@ -39,6 +41,13 @@ std::string FindFileNoCase(const std::string& folder, const std::string& name);
 // that ask before they replace a file ask about this one and then write it, so that
 // "OUT.XLSX" beside "out.xlsx" replaces it rather than adding a second file.
 std::string ExistingFileNoCase(const std::string& path);
+
+// The file a save to path may write: path where no file stands, else the file that does
+// (ExistingFileNoCase) once replace, asked "File: NAME already exists, overwrite?", has
+// said yes; nothing when it says no. Replacing that file keeps a second one of the same
+// name away.
+std::optional<std::string> ReplaceTarget(const std::string& path,
+                                         const std::function<bool(const std::string& question)>& replace);
 
 // The folder a file dialog of the program proposes: the case's folder, except that the
 // program folder (rootDirectory), where the default case lives and which may be

@@ -45,11 +45,23 @@ class CLocaleScope {
   locale_t previous_;
 };
 
+// Whether the character at text[at] reaches the file as an escape "_xHHHH_": the control
+// characters other than tab and line feed (libxlsxwriter escapes those from U+0001 on,
+// TextForFile the NUL), U+FFFE and U+FFFF.
+bool WrittenEscaped(std::string_view text, size_t at) {
+  if (at >= text.size()) return false;
+  const auto byte = static_cast<unsigned char>(text[at]);
+  if (byte < 0x20) return byte != '\t' && byte != '\n';
+  const std::string_view rest = text.substr(at);
+  return rest.starts_with("\xEF\xBF\xBE") || rest.starts_with("\xEF\xBF\xBF");
+}
+
 // The file writes characters XML cannot hold as _xHHHH_. libxlsxwriter does that for the
 // control characters it sees, but it takes C strings, which end at a NUL, and passes
 // U+FFFE and U+FFFF: those are escaped here. A user's own "_xHHHH_" gets its underscore
-// escaped as _x005F_ so it reads back as typed. Bytes that are no UTF-8 are written as
-// U+FFFD, as a reader of the file would take them.
+// escaped as _x005F_ so it reads back as typed, and so does a "_xHHHH" right before an
+// escaped character, whose escape's "_" would close it. Bytes that are no UTF-8 are
+// written as U+FFFD, as a reader of the file would take them.
 std::string TextForFile(const std::string& held) {
   const std::string text = IsUtf8(held) ? held : ValidUtf8(held);
   if (text.find("_x") == std::string::npos && text.find('\0') == std::string::npos &&
@@ -58,7 +70,8 @@ std::string TextForFile(const std::string& held) {
   }
   std::string out;
   for (size_t at = 0; at < text.size(); ++at) {
-    bool looksEscaped = at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' && text[at + 6] == '_';
+    bool looksEscaped = at + 6 < text.size() && text[at] == '_' && text[at + 1] == 'x' &&
+                        (text[at + 6] == '_' || WrittenEscaped(text, at + 6));
     for (size_t i = at + 2; looksEscaped && i < at + 6; ++i) {
       looksEscaped = std::isxdigit(static_cast<unsigned char>(text[i])) != 0;
     }
@@ -85,6 +98,19 @@ std::string ReadBack(const std::string& temporary) {
   file.seekg(0);
   if (!file.read(bytes.data(), size)) throw FileError("it cannot be read back");
   return bytes;
+}
+
+// The library's errors that a failed system call of a file or the archive causes, which
+// errno explains: creating the file or a temporary one, reading a temporary one back, and
+// the archive's ZIP_ERRNO. The archive's other errors are the zip code's own.
+bool IsFileOrArchiveError(lxw_error error) {
+  switch (error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION: return true;
+    default: return false;
+  }
 }
 
 // Something of the workbook that the library refuses: the refusal is its own cause.
@@ -125,15 +151,17 @@ class Writer {
     }
   }
 
-  // The library names only its step; errno, as the failed write of the archive left it,
-  // says why (a full disk, the file-size limit).
+  // The library names only its step. Where that step is a file or the archive, errno as
+  // the failed write left it says why (a full disk, the file-size limit); any other error
+  // is the library's own, and a step that set errno on the way did not cause it.
   void Close(const std::string& path) {
     errno = 0;
     lxw_error error = workbook_close(handle_);
     const int systemError = errno;
     handle_ = nullptr;
     if (error != LXW_NO_ERROR) {
-      const std::string cause = systemError != 0 ? std::generic_category().message(systemError) : lxw_strerror(error);
+      const bool system = systemError != 0 && IsFileOrArchiveError(error);
+      const std::string cause = system ? std::generic_category().message(systemError) : lxw_strerror(error);
       throw FileError("Cannot write " + path + ": " + lxw_strerror(error), cause);
     }
   }

@@ -7,8 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "case/helpers.h"
-
 class QDialog;
 
 namespace ui {
@@ -40,16 +38,5 @@ class Prompts {
   // Shows dialog modally and returns its result code.
   virtual int RunModal(QDialog& dialog) = 0;
 };
-
-// The file a save to path may write: path where no file stands, else the file that does
-// in any letter case ("out.xlsx" for "OUT.XLSX"), once the user has said Yes to replacing
-// it; nothing after No. Replacing that file keeps a second one of the same name away.
-inline std::optional<std::string> ReplaceTarget(Prompts& prompts, const std::string& path) {
-  const std::string existing = casemodel::ExistingFileNoCase(path);
-  if (existing.empty()) return path;
-  const std::string question = "File: " + existing + " already exists, overwrite?";
-  if (prompts.Message(question, Buttons::YesNo, Icon::None, "") != Answer::Yes) return std::nullopt;
-  return existing;
-}
 
 }  // namespace ui

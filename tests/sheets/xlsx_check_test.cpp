@@ -144,6 +144,15 @@ TEST(XlsxCheck, TextsXmlCannotHoldAreWrittenSoEveryReaderTakesThemBack) {
       {"Deep Lake\0 after the NUL"s, ""},            // a title read with a NUL inside
       {"\x01\0\xEF\xBF\xBE\x1F\r\n\t_x0000_"s, ""},  // beside control characters and an escape typed
       {"_xFFFE_ and _x0000_ as typed"s, ""},
+      // A typed "_xHHHH" right before a character written as an escape, whose "_" would
+      // otherwise close it.
+      {"_x0041\0"s, ""},
+      {"_x0041\x01 after"s, ""},
+      {"_x00e9\r"s, ""},
+      {"_xFFFE\xEF\xBF\xBE"s, ""},
+      {"_xabcd\xEF\xBF\xBF"s, ""},
+      {"_x0041\x1F_x0042\0_xD800\x0B"s, ""},
+      {"_x0041\t and _x0041\n"s, ""},
       {"\xEF\xBF\xBD\xEF\xBF\xBC kept"s, ""},  // U+FFFD and U+FFFC are characters like any
       // Bytes that are no UTF-8 are written as U+FFFD, one for each.
       {"raw \xFF\xFE\xC3"s, "raw \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"s},

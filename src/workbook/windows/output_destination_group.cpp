@@ -124,7 +124,11 @@ void OutputDestinationGroup::destinationActivated(int index) {
       const std::string name = output ? output->Name() : std::string();
       if (prompts_.Message("Save Previous Output Workbook " + name + " ?", ui::Buttons::YesNo, ui::Icon::None, "") ==
           ui::Answer::Yes) {
-        SaveOutput();
+        // The workbook is discarded next, so a file the user would not replace, or a save
+        // that failed, brings the dialog back; only Cancel gives the workbook up.
+        while (saveThroughDialog() == SaveStep::Kept) {
+        }
+        program_.host->FormUpdate();
       }
       ClearOutput(program_);
     }
@@ -140,6 +144,11 @@ void OutputDestinationGroup::clearOutputClicked() {
 }
 
 void OutputDestinationGroup::SaveOutput() {
+  saveThroughDialog();
+  program_.host->FormUpdate();
+}
+
+OutputDestinationGroup::SaveStep OutputDestinationGroup::saveThroughDialog() {
   MinimiseExcel(program_);
   auto output = OutputWorkbook(program_);
   ui::FileDialog dialog;
@@ -149,14 +158,16 @@ void OutputDestinationGroup::SaveOutput() {
   dialog.filter = "Excel Files (*.xlsx)|*.xlsx|";
   dialog.filterIndex = 1;
   dialog.helpTopic = saveHelpTopic;
-  if (auto chosen = prompts_.SaveFile(dialog); chosen && !chosen->empty()) {
-    // The dialog never saw the name with ".xlsx" added, so the question comes here, and
-    // as for Save As a file whose name differs only in letter case is the one replaced.
-    if (const auto target = ui::ReplaceTarget(prompts_, OutputWorkbookFileName(*chosen))) {
-      if (SaveOutputWorkbook(program_, *target)) program_.host->ShowWorkbookWindow();
-    }
-  }
-  program_.host->FormUpdate();
+  const auto chosen = prompts_.SaveFile(dialog);
+  if (!chosen || chosen->empty()) return SaveStep::Cancelled;
+  // The dialog never saw the name with ".xlsx" added, so the question comes here, and
+  // as for Save As a file whose name differs only in letter case is the one replaced.
+  const auto target = casemodel::ReplaceTarget(OutputWorkbookFileName(*chosen), [this](const std::string& question) {
+    return prompts_.Message(question, ui::Buttons::YesNo, ui::Icon::None, "") == ui::Answer::Yes;
+  });
+  if (!target || !SaveOutputWorkbook(program_, *target)) return SaveStep::Kept;
+  program_.host->ShowWorkbookWindow();
+  return SaveStep::Saved;
 }
 
 }  // namespace workbook

@@ -43,6 +43,11 @@ class OutputDestinationGroup : public QWidget {
   int saveHelpTopic = 0;
 
  private:
+  // How one pass through the save dialog ended: written, cancelled, or not written (the
+  // file was not to be replaced, or the save failed and said so) with the workbook kept.
+  enum class SaveStep { Saved, Cancelled, Kept };
+
+  SaveStep saveThroughDialog();
   void destinationActivated(int index);
   void clearOutputClicked();
 

@@ -28,11 +28,36 @@ using casemodel::TextWindow;
 
 namespace {
 
+// Passes every prompt on to the scripted ones, and writes each save dialog into the
+// host's events, so that a test sees a dialog and the message boxes in their order.
+class DialogsInEvents final : public ui::Prompts {
+ public:
+  DialogsInEvents(ui::Prompts& prompts, std::vector<std::string>& events) : prompts_(prompts), events_(events) {}
+  ui::Answer Message(const std::string& text, ui::Buttons buttons, ui::Icon icon, const std::string& title) override {
+    return prompts_.Message(text, buttons, icon, title);
+  }
+  std::optional<std::string> Input(const std::string& prompt, const std::string& title,
+                                   const std::string& initial) override {
+    return prompts_.Input(prompt, title, initial);
+  }
+  std::optional<std::string> OpenFile(const ui::FileDialog& dialog) override { return prompts_.OpenFile(dialog); }
+  std::optional<std::string> SaveFile(const ui::FileDialog& dialog) override {
+    events_.push_back("save dialog");
+    return prompts_.SaveFile(dialog);
+  }
+  int RunModal(QDialog& dialog) override { return prompts_.RunModal(dialog); }
+
+ private:
+  ui::Prompts& prompts_;
+  std::vector<std::string>& events_;
+};
+
 struct Group {
   testsupport::TemporaryFolder folder;
   testsupport::TestProgram tp;
   ui::ScriptedPrompts prompts;
-  OutputDestinationGroup group{*tp, prompts};
+  DialogsInEvents dialogs{prompts, tp.host.events};
+  OutputDestinationGroup group{*tp, dialogs};
 
   Group() {
     tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
@@ -101,37 +126,75 @@ TEST(OutputDestinationGroup, SwitchingToTheWorkbookStartsAFreshOneAndShowsIt) {
   EXPECT_EQ(g.tp.host.events.back(), "workbook window");
 }
 
+// Leaving the workbook discards it, so after Yes only a save or Cancel ends the saving: a
+// file the user will not replace, or a save that fails, brings the dialog back.
 TEST(OutputDestinationGroup, LeavingTheWorkbookAsksToSaveItFirst) {
   struct Case {
     const char* what;
     ui::Answer answer;
-    bool cancelDialog;
-    bool existing;  // "kept.xlsx" is there already, and the overwrite question is refused
-    bool saved;
+    // The names given to the save dialog, one per showing; "" is Cancel. "kept" stands
+    // already and is not to be replaced; the folder "gone" does not exist.
+    std::vector<const char*> names;
   };
-  for (const Case& c :
-       {Case{"no", ui::Answer::No, false, false, false}, Case{"yes, cancelled", ui::Answer::Yes, true, false, false},
-        Case{"yes, saved", ui::Answer::Yes, false, false, true},
-        Case{"yes, onto a file kept", ui::Answer::Yes, false, true, false}}) {
+  for (const Case& c : {Case{"no", ui::Answer::No, {}}, Case{"yes, cancelled", ui::Answer::Yes, {""}},
+                        Case{"yes, saved", ui::Answer::Yes, {"other"}},
+                        Case{"yes, onto a file kept", ui::Answer::Yes, {"kept", "other"}},
+                        Case{"yes, onto a file kept, then cancelled", ui::Answer::Yes, {"kept", ""}},
+                        Case{"yes, a failed save, then saved", ui::Answer::Yes, {"gone/out", "other"}},
+                        Case{"yes, a failed save, then cancelled", ui::Answer::Yes, {"gone/out", ""}}}) {
+    SCOPED_TRACE(c.what);
     Group g;
     g.tp->caseData.modelOptions[OutputDestinationOption] = ExcelWorkbook;
     g.group.Check_OutputDest();
     auto output = g.Output();
-    output->Sheet(1)->Range("A1").SetValue("kept");
-    const std::string path = g.folder.File("kept");
-    if (c.existing) testsupport::WriteBytes(path + ".xlsx", "old");
+    const std::vector<std::string> sheetNames = {"Lake Summary", "Segment Balances", "Network"};
+    output->Sheet(1)->SetName(sheetNames[0]);
+    for (std::size_t i = 1; i < sheetNames.size(); ++i) output->AddSheetAt(output->SheetCount() + 1, sheetNames[i]);
+    for (std::size_t i = 0; i < sheetNames.size(); ++i) {
+      output->Sheet(sheetNames[i])->Range("A1").SetValue(static_cast<double>(i + 1));
+    }
+    const std::string kept = g.folder.File("kept.xlsx");
+    testsupport::WriteBytes(kept, "old");
+    const std::string other = g.folder.File("other.xlsx");
+
     g.prompts.ExpectMessage("Save Previous Output Workbook limnova_output.xlsx ?", c.answer);
-    if (c.answer == ui::Answer::Yes)
-      g.prompts.ExpectSaveFile("Save Output", c.cancelDialog ? std::nullopt : std::optional(path));
-    if (c.existing) g.prompts.ExpectMessage("File: " + path + ".xlsx already exists, overwrite?", ui::Answer::No);
+    std::vector<std::string> expectedEvents;  // the dialogs and the boxes, in order
+    for (const char* name : c.names) {
+      const std::string path = g.folder.File(name);
+      g.prompts.ExpectSaveFile("Save Output", *name ? std::optional(path) : std::nullopt);
+      expectedEvents.push_back("save dialog");
+      if (std::string(name) == "kept") {
+        g.prompts.ExpectMessage("File: " + kept + " already exists, overwrite?", ui::Answer::No);
+      }
+      if (std::string(name) == "gone/out") {
+        expectedEvents.push_back("box: File Not Saved: " + path + ".xlsx\n" +
+                                 std::make_error_code(std::errc::no_such_file_or_directory).message() +
+                                 " [exclamation]");
+      }
+    }
+    g.tp.host.Clear();
     g.Choose(0);
     g.prompts.Verify();
-    EXPECT_FALSE(output->IsOpen()) << c.what;
-    EXPECT_TRUE(g.Output() && g.Output()->IsOpen()) << c.what;
-    EXPECT_FALSE(g.WorkbookControlsShown()) << c.what;
-    EXPECT_EQ(casemodel::FileExists(path + ".xlsx"), c.saved || c.existing) << c.what;
-    if (c.existing) {
-      EXPECT_TRUE(testsupport::ReadBytes(path + ".xlsx") == "old") << c.what;
+
+    std::vector<std::string> events;
+    for (const std::string& e : g.tp.host.events) {
+      if (e == "save dialog" || e.rfind("box: ", 0) == 0) events.push_back(e);
+    }
+    EXPECT_EQ(events, expectedEvents);
+    EXPECT_FALSE(output->IsOpen()) << "the workbook left is discarded";
+    EXPECT_TRUE(g.Output() && g.Output()->IsOpen());
+    EXPECT_FALSE(g.WorkbookControlsShown());
+    EXPECT_TRUE(testsupport::ReadBytes(kept) == "old");
+    const bool saved = !c.names.empty() && *c.names.back();
+    EXPECT_EQ(casemodel::FileExists(other), saved);
+    if (saved) {
+      sheets::Application reader;
+      auto read = reader.Open(other);
+      ASSERT_EQ(read->SheetCount(), static_cast<int>(sheetNames.size()));
+      for (std::size_t i = 0; i < sheetNames.size(); ++i) {
+        EXPECT_EQ(read->Sheet(static_cast<int>(i) + 1)->Name(), sheetNames[i]);
+        EXPECT_EQ(read->Sheet(sheetNames[i])->Range("A1").AsReal(), static_cast<double>(i + 1));
+      }
     }
   }
 }
