@@ -66,8 +66,8 @@ void BM_MetamodelBatch(benchmark::State& state, CaseMaker make) {
   choices.low = 0.2f;
   choices.high = 2.0f;
   const auto study = [&](const studies::ResponseChoices& run, studies::ComputedStudy* computed,
-                         std::string& failedRun) {
-    return studies::RunResponseStudy(*program, run, {}, {}, studies::StudyCaller::Metamodels, computed, &failedRun);
+                         studies::StudyFailure& failure) {
+    return studies::RunResponseStudy(*program, run, {}, {}, studies::StudyCaller::Metamodels, computed, &failure);
   };
   studies::BatchOptions options;
   options.threads = state.range(0) > 0 ? static_cast<int>(state.range(0)) : engine::EngineThreads();

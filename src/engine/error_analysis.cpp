@@ -337,6 +337,67 @@ struct ChainStarts {
   }
 };
 
+// How many of the inputs first..last get a rerun.
+int RerunCount(const ModelResults& results, int first, int last) {
+  int n = 0;
+  for (int i = first; i <= last; ++i) n += Raised(results, i) ? 1 : 0;
+  return n;
+}
+
+// Where the serial reruns of the load span stopped: the pipeline's first input, and the
+// threads it may use on the CPUs found idle (0: none, the reruns stay serial).
+struct LoadSpan {
+  int next = 0;
+  int pipelineThreads = 0;
+};
+
+// The serial reruns from reruns.first on, kSpanStep at a time, until the CPUs' idle
+// time has been read over kLoadSpanSeconds, from the process's last reading when it is
+// recent. Reads the CPUs again at the end, so that the next analysis need not wait for
+// a span. Nothing after a failed rerun, as RunSerially.
+std::optional<LoadSpan> RunLoadSpan(Program& program, const Reruns& reruns, int threads) {
+  const CpuReading before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
+  const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before.wallSeconds; };
+  int next = reruns.first;
+  for (; next <= reruns.last && spanned() < kLoadSpanSeconds; next += kSpanStep) {
+    if (!RunSerially(program, {next, std::min(next + kSpanStep - 1, reruns.last)})) return std::nullopt;
+  }
+  LoadSpan span;
+  span.next = std::min(next, reruns.last + 1);
+  span.pipelineThreads = PipelineThreadsOnIdle(threads, PipelineChains(program), IdleCpusSince(before));
+  return span;
+}
+
+// Whether the pipeline gives its reruns no faster than one thread would (at
+// cpuPerRerun each, timed on this thread), checked every kLagWindow reruns over the
+// last kLagWindows windows from the first rerun given on: the reruns come in bursts,
+// and the threads' start and the pipeline's filling say little about how it goes on.
+// With lagAfter set it lags from that rerun on whatever its pace.
+class PaceCheck {
+ public:
+  PaceCheck(int lagAfter, bool watching, double cpuPerRerun)
+      : lagAfter_(lagAfter), watching_(watching), cpuPerRerun_(cpuPerRerun) {}
+
+  // Called with the count k of reruns given so far.
+  bool Lagging(int k) {
+    if (lagAfter_ > 0 && k >= lagAfter_) return true;
+    if (!watching_ || (k - 1) % kLagWindow != 0) return false;
+    const int window = (k - 1) / kLagWindow;
+    const Clock::time_point now = Clock::now();
+    marks_[static_cast<std::size_t>(window % (kLagWindows + 1))] = now;
+    if (window < 2) return false;
+    const int span = std::min(window, kLagWindows);
+    const Clock::time_point from = marks_[static_cast<std::size_t>((window - span) % (kLagWindows + 1))];
+    return Seconds(now - from) > kLagLimit * cpuPerRerun_ * kLagWindow * span;
+  }
+
+ private:
+  int lagAfter_;
+  bool watching_;
+  double cpuPerRerun_;
+  std::array<Clock::time_point, kLagWindows + 1> marks_{};  // when each window began
+};
+
 // The reruns, on worker threads when the analysis is large enough to gain from them
 // and the CPUs are idle for every thread the pipeline starts; false after a failed
 // rerun, as RunSerially. The first reruns run serially and are timed, and the serial
@@ -352,12 +413,7 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   if (threads < kPipelineThreads || program.log.Collecting() || program.caseData.Nseg < threading.minimumSegments)
     return RunSerially(program, reruns);
   ModelResults& results = program.results;
-  const auto rerunsFrom = [&](int first) {
-    int n = 0;
-    for (int i = first; i <= reruns.last; ++i) n += Raised(results, i) ? 1 : 0;
-    return n;
-  };
-  const int count = rerunsFrom(reruns.first);
+  const int count = RerunCount(results, reruns.first, reruns.last);
   if (count < threading.minimumReruns || count <= threading.timedReruns) return RunSerially(program, reruns);
 
   ChainStarts starts;
@@ -370,55 +426,37 @@ bool RunReruns(Program& program, const Reruns& reruns) {
   // Without timed reruns there is no pace to keep.
   const bool watch = threading.watchLoad && threading.timedReruns > 0;
   const double cpuPerRerun = watch ? (ThreadCpuSeconds() - cpuStart) / threading.timedReruns : 0.0;
-  if (watch && cpuPerRerun * rerunsFrom(timedEnd) < kMinimumSerialSeconds)
-    return RunSerially(program, {timedEnd, reruns.last});
+  // Reruns that one thread gives this fast gain nothing from the pipeline.
+  const auto tooFewForThreads = [&](int from) {
+    return watch && cpuPerRerun * RerunCount(results, from, reruns.last) < kMinimumSerialSeconds;
+  };
+  if (tooFewForThreads(timedEnd)) return RunSerially(program, {timedEnd, reruns.last});
 
-  int next = timedEnd;  // the pipeline's first rerun
-  int pipelineThreads = threads;
+  LoadSpan span{timedEnd, threads};
   if (threading.watchLoad) {
-    const CpuReading before = LoadSpanStart(ReadCpus(), kLoadReadingAge);
-    const auto spanned = [&] { return Seconds(Clock::now().time_since_epoch()) - before.wallSeconds; };
-    for (; next <= reruns.last && spanned() < kLoadSpanSeconds; next += kSpanStep) {
-      if (!RunSerially(program, {next, std::min(next + kSpanStep - 1, reruns.last)})) return false;
-    }
-    next = std::min(next, reruns.last + 1);
-    // Read whatever follows, so that the next analysis need not wait for a span.
-    pipelineThreads = PipelineThreadsOnIdle(threads, PipelineChains(program), IdleCpusSince(before));
+    const std::optional<LoadSpan> spanned = RunLoadSpan(program, {timedEnd, reruns.last}, threads);
+    if (!spanned) return false;
+    span = *spanned;
   }
-  const int rest = rerunsFrom(next);
-  if (rest == 0) return true;
-  if (watch && cpuPerRerun * rest < kMinimumSerialSeconds) return RunSerially(program, {next, reruns.last});
-  if (pipelineThreads == 0) return RunSerially(program, {next, reruns.last});
+  const int next = span.next;
+  if (RerunCount(results, next, reruns.last) == 0) return true;
+  if (tooFewForThreads(next) || span.pipelineThreads == 0) return RunSerially(program, {next, reruns.last});
 
   std::vector<Rerun> list;
-  list.reserve(static_cast<std::size_t>(rest));
+  list.reserve(static_cast<std::size_t>(RerunCount(results, next, reruns.last)));
   for (int i = next; i <= reruns.last; ++i) {
     if (const std::optional<Real> raised = Raised(results, i)) list.push_back({i, results.inputValues[i], *raised});
   }
   const int noutputs = results.Noutputs;
-  // The pace is taken from the first rerun given on, over the last kLagWindows windows:
-  // the reruns come in bursts, and the threads' start and the pipeline's filling say
-  // little about how it goes on.
-  std::array<Clock::time_point, kLagWindows + 1> marks{};
-  const auto lagging = [&](int k) {
-    if (threading.lagAfter > 0 && k >= threading.lagAfter) return true;
-    if (!watch || !threading.watchPace || (k - 1) % kLagWindow != 0) return false;
-    const int window = (k - 1) / kLagWindow;
-    const Clock::time_point now = Clock::now();
-    marks[static_cast<std::size_t>(window % (kLagWindows + 1))] = now;
-    if (window < 2) return false;
-    const int span = std::min(window, kLagWindows);
-    const Clock::time_point from = marks[static_cast<std::size_t>((window - span) % (kLagWindows + 1))];
-    return Seconds(now - from) > kLagLimit * cpuPerRerun * kLagWindow * span;
-  };
+  PaceCheck pace(threading.lagAfter, watch && threading.watchPace, cpuPerRerun);
   const PipelineOutcome outcome = RunPipelinedReruns(
-      program, list, pipelineThreads,
+      program, list, span.pipelineThreads,
       [&](int k, const Real* outputs) {
         const Rerun& rerun = list[static_cast<std::size_t>(k)];
         AddSlopeVariances(results, noutputs, outputs, static_cast<double>(rerun.raised) - rerun.x0,
                           results.inputCvs[rerun.input], rerun.x0);
       },
-      lagging);
+      [&pace](int k) { return pace.Lagging(k); });
   if (!outcome.failed) {
     if (outcome.taken == static_cast<int>(list.size())) return true;
     if (RunSerially(program, {list[static_cast<std::size_t>(outcome.taken)].input, reruns.last})) return true;

@@ -103,6 +103,14 @@ void RestoreFields(EngineState& state, const ResponseChoices& choices, const Res
 // when errorFlag is set or the solution left no valid results.
 bool RerunFailed(const EngineState& state) { return engine::StepFailed(state) || !state.HasValidResults(); }
 
+// What a failed error analysis left as its cause, as the checked run would log it: the
+// analysis's own stop, else the variance that is not finite.
+std::string AnalysisFailureCause(const EngineState& state) {
+  if (!state.log.analysisFailure.empty()) return state.log.analysisFailure;
+  if (!state.HasValidResults()) return state.log.droppedCause;
+  return engine::NonFiniteVarianceMessage(state);
+}
+
 void ListHeader(Listing& listing, const ResponseChoices& choices) {
   const Program& program = listing.program();
   const std::string& variableName = program.dictionary.variableNames[choices.variable];
@@ -254,8 +262,13 @@ bool Lists(const ResponseResult& result, int variable) {
   return true;
 }
 
-ResponseSave SaveResponseFields(const CaseData& data, int method) {
+ResponseSave SaveResponseFields(const EngineState& state, int method) {
+  const CaseData& data = state.caseData;
   ResponseSave save;
+  for (int s = 1; s <= data.Nseg; ++s) {
+    save.phosphorus[s] = state.results.predicted[s][Phosphorus];
+    save.nitrogen[s] = state.results.predicted[s][Nitrogen];
+  }
   for (int t = 1; t <= data.Ntrib; ++t) {
     const Tributary& trib = data.tributaries[t];
     if (method == VaryInflowConcs) {
@@ -272,7 +285,7 @@ ResponseSave SaveResponseFields(const CaseData& data, int method) {
 }
 
 bool ComputeResponseRun(EngineState& state, const ResponseChoices& choices, const ResponseSave& save, int run,
-                        ResponseRow& row) {
+                        ResponseRow& row, std::string& cause) {
   CaseData& data = state.caseData;
   const Real scale = ResponseScale(*choices.low, *choices.high, run);
   for (int t = FirstSelected(choices); t <= LastSelected(data, choices); ++t) {
@@ -281,9 +294,15 @@ bool ComputeResponseRun(EngineState& state, const ResponseChoices& choices, cons
   state.log.messagesOn = 0;
   engine::ApplyAvailabilityFactors(state);
   engine::SolveModel(state);
-  if (RerunFailed(state)) return false;
+  if (RerunFailed(state)) {
+    cause = state.log.droppedCause;
+    return false;
+  }
   engine::RunErrorAnalysis(state);
-  if (RerunFailed(state)) return false;
+  if (RerunFailed(state)) {
+    cause = AnalysisFailureCause(state);
+    return false;
+  }
 
   // Q and W over the selected tributaries' own flow and inflow fields, never the
   // derived non-point ones.
@@ -311,9 +330,14 @@ void FinishResponse(EngineState& state, const ResponseChoices& choices, const Re
     result.finalRunDone = !state.log.ErrorRaised() && state.HasValidResults();
   } else {
     // The effective loads were built from scaled inputs: build them again, silently,
-    // so that the case holds exactly what it held before the study.
+    // so that the case holds exactly what it held before the study. The next solution's
+    // iterations start from the predictions the study found, not from a scaled run's.
     state.log.messagesOn = 0;
     engine::ApplyAvailabilityFactors(state);
+    for (int s = 1; s <= state.caseData.Nseg; ++s) {
+      state.results.predicted[s][Phosphorus] = save.phosphorus[s];
+      state.results.predicted[s][Nitrogen] = save.nitrogen[s];
+    }
     state.resultsValid = 0;
   }
   // A failed final run has left resultsValid 0 itself.
@@ -321,11 +345,11 @@ void FinishResponse(EngineState& state, const ResponseChoices& choices, const Re
 }
 
 ResponseResult ComputeResponse(EngineState& state, const ResponseChoices& choices) {
-  const ResponseSave save = SaveResponseFields(state.caseData, choices.method);
+  const ResponseSave save = SaveResponseFields(state, choices.method);
   ResponseResult result;
   bool unlistable = false;
   while (result.rows <= Runs) {
-    if (!ComputeResponseRun(state, choices, save, result.rows, result.row[result.rows])) {
+    if (!ComputeResponseRun(state, choices, save, result.rows, result.row[result.rows], result.failureCause)) {
       result.failedRun = result.rows;
       break;
     }
@@ -343,7 +367,7 @@ namespace {
 // RunLoadResponse, which also hands back the chart sheet a completed study found.
 bool LoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
                   const StatusText& status, ComputedStudy* computed, std::shared_ptr<sheets::Worksheet>& chartSheet,
-                  std::string& failedRun) {
+                  StudyFailure& failure) {
   if (!LegalScaleRange(choices)) {
     Message(program, IllegalRangeMessage);
     program.log.errorFlag = 1;
@@ -380,14 +404,17 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
         // The row that ended the runs, when the listing cannot show it, ends the study
         // as a failed run does.
         if (const int column = FirstUnlistable(result.row[run], run, choices.variable); column >= 0) {
-          failedRun = UnlistableRowText(*choices.low, *choices.high, run, column);
+          failure.verdict = UnlistableRowText(*choices.low, *choices.high, run, column);
           break;
         }
         listing->AddRows(1);
         ListRunRow(*listing, run, result.row[run], choices.variable);
       }
       listed = true;
-      if (result.failedRun >= 0) failedRun = FailedRunText(*choices.low, *choices.high, result.failedRun);
+      if (result.failedRun >= 0) {
+        failure.verdict = FailedRunText(*choices.low, *choices.high, result.failedRun);
+        failure.cause = result.failureCause;
+      }
       if (result.scaledRunsDone) {
         workbook::ExcelLink& link = workbook::Link(program);
         if (link.EXCEL()) link.EXCEL()->Calculate();
@@ -416,12 +443,18 @@ bool LoadResponse(Program& program, const ResponseChoices& choices, const listin
 bool RunLoadResponse(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
                      const StatusText& status, ComputedStudy* computed) {
   std::shared_ptr<sheets::Worksheet> chartSheet;
-  std::string failedRun;
-  return LoadResponse(program, choices, draw, status, computed, chartSheet, failedRun);
+  StudyFailure failure;
+  return LoadResponse(program, choices, draw, status, computed, chartSheet, failure);
+}
+
+std::string NotCompletedText(const StudyFailure& failure) {
+  std::string text = NotCompletedPrefix + failure.verdict;
+  if (!failure.cause.empty()) text += "\n" + failure.cause;
+  return text;
 }
 
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
-                      const StatusText& status, StudyCaller caller, ComputedStudy* computed, std::string* failedRun) {
+                      const StatusText& status, StudyCaller caller, ComputedStudy* computed, StudyFailure* failure) {
   MessageLog& log = program.log;
   const Int savedShowWarnings = log.showWarnings;
   log.showWarnings = 0;
@@ -437,7 +470,7 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
   }
   bool shown = false;
   std::shared_ptr<sheets::Worksheet> owner;
-  std::string failed;
+  StudyFailure failed;
   if (LoadResponse(program, choices, drawing, status, computed, owner, failed) && !log.ErrorRaised()) {
     const int count = owner ? static_cast<int>(owner->Charts().size()) : 0;
     program.DebugBox(caller == StudyCaller::Window
@@ -455,11 +488,12 @@ bool RunResponseStudy(Program& program, const ResponseChoices& choices, const li
   }
   log.showWarnings = savedShowWarnings;
   // The reruns log nothing, so without this box a failed run would pass unseen.
-  if (!failed.empty() && caller == StudyCaller::Window) {
-    program.host->MessageBox(NotCompletedPrefix + failed, MessageIcon::Exclamation, "");
-    LogShownFailure(log, NotCompletedPrefix + failed);
+  if (!failed.verdict.empty() && caller == StudyCaller::Window) {
+    const std::string text = NotCompletedText(failed);
+    program.host->MessageBox(text, MessageIcon::Exclamation, "");
+    LogShownFailure(log, text);
   }
-  if (failedRun) *failedRun = failed;
+  if (failure) *failure = failed;
   return shown;
 }
 

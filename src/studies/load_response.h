@@ -76,27 +76,34 @@ struct ResponseRow {
 
 // The runs of one study as its listing needs them.
 struct ResponseResult {
-  int rows = 0;        // rows 0..rows - 1 ran; a failed run, or a row the listing
-                       // cannot show (a number not finite), ends them
-  int failedRun = -1;  // the run whose solution or error analysis failed, or -1
+  int rows = 0;              // rows 0..rows - 1 ran; a failed run, or a row the listing
+                             // cannot show (a number not finite), ends them
+  int failedRun = -1;        // the run whose solution or error analysis failed, or -1
+  std::string failureCause;  // what the failed run left as its cause, or nothing
   bool scaledRunsDone = false;
   bool finalRunDone = false;  // the checked run of the restored case left valid results
   std::array<ResponseRow, ResponseRuns + 1> row{};
 };
 
-// The tributary fields the method scales, of every tributary, as the study found them:
-// the study's own save area. Tributary t's non-point fields lie at t + 100.
+// What a study puts back as it found it: the tributary fields the method scales, of
+// every tributary (the study's own save area; tributary t's non-point fields lie at
+// t + 100), and the phosphorus and nitrogen predictions of each segment, from which
+// the next solution's iterations start.
 struct ResponseSave {
   std::array<Real, 2 * casemodel::TributarySlots> first{};
   std::array<Real, 2 * casemodel::TributarySlots> second{};
+  std::array<Real, casemodel::SegmentSlots> phosphorus{};
+  std::array<Real, casemodel::SegmentSlots> nitrogen{};
 };
-ResponseSave SaveResponseFields(const casemodel::CaseData& data, int method);
+ResponseSave SaveResponseFields(const EngineState& state, int method);
 
 // The compute phase of a study whose choices are legal and in range, on any engine
 // state and without a host: the base run and the ten scaled runs, each solved with its
 // error analysis and no messages; then the restored case's checked run, whose messages
-// and boxes are the state's own. A failed scaled run restores the fields, rebuilds the
-// effective loads silently and leaves resultsValid 0; any failure leaves errorFlag 1.
+// and boxes are the state's own. A failed scaled run restores the fields and the
+// phosphorus and nitrogen predictions, rebuilds the effective loads silently and leaves
+// resultsValid 0, so that the next study starts as it would after the checked run; any
+// failure leaves errorFlag 1.
 // The runs stop, as failed, at a row whose listing would fail on a number that is not
 // finite; with variable 0 only the numbers that do not depend on the variable count.
 ResponseResult ComputeResponse(EngineState& state, const ResponseChoices& choices);
@@ -105,9 +112,10 @@ int FirstUnlistable(const ResponseRow& row, int run, int variable);
 // A result computed with variable 0 stands for variable's when each row it lists shows.
 bool Lists(const ResponseResult& result, int variable);
 // The same in steps, so that the run 0 both methods share is made once: one run with
-// its row (false when it failed), and the end after every run or after a failed one.
+// its row (false when it failed, with cause set to what the run left as its cause), and
+// the end after every run or after a failed one.
 bool ComputeResponseRun(EngineState& state, const ResponseChoices& choices, const ResponseSave& save, int run,
-                        ResponseRow& row);
+                        ResponseRow& row, std::string& cause);
 void FinishResponse(EngineState& state, const ResponseChoices& choices, const ResponseSave& save,
                     ResponseResult& result);
 
@@ -140,15 +148,26 @@ bool RunLoadResponse(Program& program, const ResponseChoices& choices, const lis
 
 enum class StudyCaller { Window, Metamodels };
 
+// Why a study did not complete: its FailedRunText or UnlistableRowText, and the cause its
+// failed run left (a failed solution's first message, the error analysis's stop); both
+// empty after a study that completed, the cause also when the run left none.
+struct StudyFailure {
+  std::string verdict;
+  std::string cause;
+};
+// The window's box for it: NotCompletedPrefix and the verdict, then the cause on a line
+// of its own.
+std::string NotCompletedText(const StudyFailure& failure);
+
 // One study with its chart, as the window's Run and each run of the metamodel batch
 // make it: warnings are not shown while it runs, and after a successful study the chart
 // of "plot response" becomes CurrentWkChart and is drawn once, in batch mode too. True
 // when the chart is there to be shown (the window's resultShown). A study that ended on
-// a failed run, or on a row the listing cannot show, sets failedRun to its
-// FailedRunText or UnlistableRowText; the window's study also says so in a box, the
-// batch's leave that to the batch.
+// a failed run, or on a row the listing cannot show, says why in failure; the window's
+// study also says so in a box (NotCompletedText) and in the log, the batch's leave that
+// to the batch.
 bool RunResponseStudy(Program& program, const ResponseChoices& choices, const listings::DrawPicture& draw,
                       const StatusText& status, StudyCaller caller, ComputedStudy* computed = nullptr,
-                      std::string* failedRun = nullptr);
+                      StudyFailure* failure = nullptr);
 
 }  // namespace studies

@@ -29,7 +29,7 @@ constexpr int FirstBlockRow = 2;  // below the headings
 void Message(Program& program, const std::string& text) { program.host->MessageBox(text, MessageIcon::None, ""); }
 
 // The studies that ended on a failed run, in batch order, one line each, by the names
-// the batch writes in columns L and M.
+// the batch writes in columns L and M, with the run's cause after the verdict.
 void ShowFailedStudies(Program& program, const std::vector<std::string>& failed, int studies) {
   if (failed.empty()) return;
   std::string text = std::string("Load Response Not Completed in ") + std::to_string(failed.size()) + " of " +
@@ -170,12 +170,14 @@ MetamodelOutcome RunMetamodels(Program& program, const ResponseChoices& choices,
       if (!study) continue;
       ComputedStudy* computed = ahead ? ahead->ForStudy(k) : nullptr;
       if (computed) computed->used = false;
-      std::string failedRun;
-      const bool shown = study(run, computed, failedRun);
+      StudyFailure failure;
+      const bool shown = study(run, computed, failure);
       if (computed && !computed->used) ++outcome.studiesInPlace;
-      if (!failedRun.empty()) {
-        failed.push_back(program.dictionary.variableNames[run.variable] + ", " + MethodNames[method] + ": " +
-                         failedRun);
+      if (!failure.verdict.empty()) {
+        std::string line =
+            program.dictionary.variableNames[run.variable] + ", " + MethodNames[method] + ": " + failure.verdict;
+        if (!failure.cause.empty()) line += " (" + failure.cause + ")";
+        failed.push_back(line);
       }
       if (!shown) continue;
       if (CollectBlock(program, run)) ++outcome.blocksCollected;

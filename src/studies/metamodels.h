@@ -27,9 +27,9 @@ int MetamodelListIndex(int k);
 std::vector<std::pair<int, int>> MetamodelStudies(int nvars);
 
 // One study with its chart for these choices, as the window runs it, given to
-// RunResponseStudy with computed (null: none) and failedRun; true when its chart is
+// RunResponseStudy with computed (null: none) and failure; true when its chart is
 // shown (resultShown), which is when the batch collects its rows.
-using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed, std::string& failedRun)>;
+using RunStudy = std::function<bool(const ResponseChoices& choices, ComputedStudy* computed, StudyFailure& failure)>;
 
 struct BatchOptions {
   int threads = 0;          // 0: engine::EngineThreads()
@@ -50,8 +50,9 @@ struct MetamodelOutcome {
 // and range. After each shown study: the listing "load response" copied into the output
 // workbook without being delivered, its ten scaled rows copied to "MetaModels" below
 // the rows already there (the sheet made from the template's after the first), and
-// columns I..N filled. At the end one box names every study that ended on a failed
-// run (none shows its own), "load response" is deleted and "MetaModels" activated,
+// columns I..N filled. At the end one box, also logged, names every study that ended on
+// a failed run with its verdict and the run's cause (none shows its own), "load
+// response" is deleted and "MetaModels" activated,
 // where they exist, and the collected sheet is delivered once by the output
 // destination (under its own name, help topic MetamodelHelpTopic). The studies' engine work is
 // done ahead (see batch_compute.h) unless options say otherwise; the cells, messages

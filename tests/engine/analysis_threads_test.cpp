@@ -34,9 +34,11 @@ using testsupport::TestProgram;
 
 namespace {
 
-// What a wait for the pipeline's threads to end read last and waits for, for the message
-// of the alarm that ends it when a thread stays.
+// What a wait for threads to end read last and waits for, for the message of the alarm
+// that ends it when a thread stays: the thread that was to end before the count was
+// taken (its task id), or the pipeline's (the count read and the count before).
 std::atomic<const char*> threadsCase{""};
+std::atomic<int> stayedTask{0};
 std::atomic<int> threadsRead{0};
 std::atomic<int> threadsBefore{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free);
@@ -56,12 +58,32 @@ void SayNumber(int n) {
 
 void ThreadsStayed(int) {
   Say(threadsCase.load());
-  Say(": a thread of the pipeline stayed after its join: ");
-  SayNumber(threadsRead.load());
-  Say(" threads listed, ");
-  SayNumber(threadsBefore.load());
-  Say(" before the pipeline\n");
+  if (const int task = stayedTask.load(); task > 0) {
+    Say(": the thread joined before the count stayed listed as task ");
+    SayNumber(task);
+    Say("\n");
+  } else {
+    Say(": a thread of the pipeline stayed after its join: ");
+    SayNumber(threadsRead.load());
+    Say(" threads listed, ");
+    SayNumber(threadsBefore.load());
+    Say(" before the pipeline\n");
+  }
   std::_Exit(1);
+}
+
+// Waits until ended() holds; when a thread stays, the alarm ends the binary with what
+// the variables above say.
+template <typename Ended>
+void AwaitThreadsEnd(Ended ended) {
+  struct sigaction alarmed {};
+  alarmed.sa_handler = ThreadsStayed;
+  struct sigaction saved {};
+  ASSERT_EQ(::sigaction(SIGALRM, &alarmed, &saved), 0);
+  ::alarm(kThreadsEndSeconds);
+  while (!ended()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ::alarm(0);
+  ::sigaction(SIGALRM, &saved, nullptr);
 }
 
 }  // namespace
@@ -322,8 +344,15 @@ TEST(EngineThreads, APipelineStartsTheThreadsCounted) {
         reruns.push_back({i, r.inputValues[i], raised});
     }
     ASSERT_GT(reruns.size(), 100u) << c.name;  // more than the pipeline's ring holds
-    // The process's first thread may bring a sanitizer's own with it.
-    std::thread([] {}).join();
+    // The process's first thread may bring a sanitizer's own with it. A joined thread
+    // can still be listed while it ends: the count waits until its own entry is gone.
+    threadsCase = c.name;
+    std::atomic<pid_t> task{0};
+    std::thread([&task] { task = ::gettid(); }).join();
+    stayedTask = task.load();
+    const std::string entry = "/proc/self/task/" + std::to_string(task.load());
+    AwaitThreadsEnd([&] { return !std::filesystem::exists(entry); });
+    stayedTask = 0;
     const int before = threadsNow();
     int during = 0;
     const engine::PipelineOutcome outcome = engine::RunPipelinedReruns(
@@ -335,19 +364,10 @@ TEST(EngineThreads, APipelineStartsTheThreadsCounted) {
     EXPECT_FALSE(outcome.failed) << c.name;
     EXPECT_EQ(during - before, c.started) << c.name;
     // A joined thread can still be listed while it ends; one that stays meets the alarm.
-    threadsCase = c.name;
     threadsBefore = before;
-    threadsRead = threadsNow();
-    struct sigaction alarmed {};
-    alarmed.sa_handler = ThreadsStayed;
-    struct sigaction saved {};
-    ASSERT_EQ(::sigaction(SIGALRM, &alarmed, &saved), 0);
-    ::alarm(kThreadsEndSeconds);
-    while (threadsRead != before) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    AwaitThreadsEnd([&] {
       threadsRead = threadsNow();
-    }
-    ::alarm(0);
-    ::sigaction(SIGALRM, &saved, nullptr);
+      return threadsRead == before;
+    });
   }
 }

@@ -14,6 +14,7 @@
 #include <variant>
 #include <vector>
 
+#include "case/case_file.h"
 #include "engine/availability.h"
 #include "engine/run_driver.h"
 #include "listing_fixture.h"
@@ -86,7 +87,8 @@ BatchRecord RunBatch(Before before, const studies::BatchOptions& options, const 
 
   BatchRecord record;
   int k = 0;
-  const auto study = [&](const ResponseChoices& choices, studies::ComputedStudy* computed, std::string& failedRun) {
+  const auto study = [&](const ResponseChoices& choices, studies::ComputedStudy* computed,
+                         studies::StudyFailure& failure) {
     if (beforeStudy) beforeStudy(k, *tp);
     const bool shown = studies::RunResponseStudy(
         *tp, choices,
@@ -97,7 +99,7 @@ BatchRecord RunBatch(Before before, const studies::BatchOptions& options, const 
           return picture;
         },
         [&](const std::string& text) { tp.host.events.push_back("label: " + text); }, studies::StudyCaller::Metamodels,
-        computed, &failedRun);
+        computed, &failure);
     if (afterStudy) afterStudy(k, *tp);
     ++k;
     return shown;
@@ -212,7 +214,8 @@ TEST(BatchPrecompute, ADifferentStartIsComputedInPlace) {
 
 // Studies 3 and 10 fail on their first scaled run (an internal load that sinks more P
 // than a fifth of the inflow brings): no box of their own, one box at the end naming
-// both, before the collected rows are shown; the same text at every thread count.
+// both with their run's cause, before the collected rows are shown; the same text at
+// every thread count.
 TEST(BatchPrecompute, StudiesEndingOnAFailedRunAreNamedInOneBoxAtTheEnd) {
   const auto sink = [](Real load) {
     return [load](int k, Program& program) {
@@ -231,7 +234,8 @@ TEST(BatchPrecompute, StudiesEndingOnAFailedRunAreNamedInOneBoxAtTheEnd) {
   std::string expected = "box: Load Response Not Completed in 2 of 24 Studies:";
   for (int k : {3, 10}) {
     expected += "\n" + tp->dictionary.variableNames[plan[k].first + 1] + ", " + studies::MethodNames[plan[k].second] +
-                ": Run at Scale 0.2 Failed";
+                ": Run at Scale 0.2 Failed (Maximum Iterations Exceeded for Solution to Mass Balance, Variable = "
+                "TOTAL P)";
   }
   expected += " [exclamation]";
   std::vector<std::string> boxes;
@@ -249,6 +253,95 @@ TEST(BatchPrecompute, StudiesEndingOnAFailedRunAreNamedInOneBoxAtTheEnd) {
     const BatchRecord batch = RunBatch(Before::CheckedRun, {threads, true}, sink(-1), sink(0));
     ExpectSame(serial, batch);
     EXPECT_EQ(batch.outcome.studiesFailed, 2);
+  }
+}
+
+// Rows first..first + 9 of columns A..H, each number to its last bit, with its format.
+std::string BlockRows(sheets::Worksheet& sheet, int first) {
+  std::string out;
+  char number[64];
+  for (int row = first; row < first + 10; ++row) {
+    for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+      const sheets::Range cell = sheet.Range(column + std::to_string(row));
+      const sheets::CellValue content = cell.Value();
+      if (const auto* value = std::get_if<double>(&content)) {
+        std::snprintf(number, sizeof number, "%a", *value);
+        out += number;
+      } else {
+        out += "'" + cell.Text() + "'";
+      }
+      out += " " + cell.NumberFormat() + ";";
+    }
+    out += "\n";
+  }
+  return out;
+}
+
+// A one-basin case whose dispersion factor has a CV of 3.4e38 runs valid, since the
+// factor moves nothing; a rerun that starts elsewhere ends a unit in the last place off
+// and makes a variance infinite. Each Vary Flows study fails on its first scaled run;
+// the Vary Inflow Concs study after it starts from the predictions the failed one found,
+// and so delivers the rows it delivers alone, at every thread count.
+TEST(RunMetamodels, AFailedStudyLeavesTheNextItsStart) {
+  const auto readCase = [](testsupport::TestProgram& tp) {
+    listingtest::LinkInstalledTemplate(*tp);
+    readlvc(*tp, std::string(LIMNOVA_TEST_DATA) + "/studies/dispersion_cv.lvc");
+    ASSERT_EQ(tp->log.errorFlag, 0);
+    engine::RunModel(*tp);
+    ASSERT_EQ(tp->resultsValid, 1) << tp->log.messageText;
+    tp.host.Clear();
+  };
+  ResponseChoices choices;
+  choices.low = 0.2f;
+  choices.high = 2.0f;
+  const auto plan = studies::MetamodelStudies(testsupport::TestProgram()->dictionary.Nvars);
+  const std::string cause = "Invalid Error Analysis: Variance Not a Finite Number for TOTAL P MG/M3, Segment 1";
+
+  // Each Vary Inflow Concs study alone, as the window's Run makes it.
+  std::vector<std::string> alone;
+  for (const auto& [listIndex, method] : plan) {
+    if (method != studies::VaryInflowConcs) continue;
+    testsupport::TestProgram tp;
+    readCase(tp);
+    ResponseChoices run = choices;
+    run.segment = tp->caseData.Nseg + 1;
+    run.variable = listIndex + 1;
+    run.method = method;
+    ASSERT_TRUE(studies::RunResponseStudy(*tp, run, {}, {}, studies::StudyCaller::Window));
+    alone.push_back(BlockRows(*workbook::TemplateWorkbook(*tp)->Sheet("Load Response"), 11));
+  }
+  ASSERT_EQ(alone.size(), 12u);
+
+  for (const studies::BatchOptions options :
+       {studies::BatchOptions{1, false}, studies::BatchOptions{1, true}, studies::BatchOptions{4, true}}) {
+    SCOPED_TRACE(std::to_string(options.threads) + (options.deduplicate ? " threads, computed ahead" : " thread"));
+    testsupport::TestProgram tp;
+    readCase(tp);
+    const auto study = [&tp](const ResponseChoices& run, studies::ComputedStudy* computed,
+                             studies::StudyFailure& failure) {
+      return studies::RunResponseStudy(*tp, run, {}, {}, studies::StudyCaller::Metamodels, computed, &failure);
+    };
+    choices.segment = tp->caseData.Nseg + 1;
+    const auto outcome = studies::RunMetamodels(
+        *tp, choices, [] { return true; }, study, options);
+    EXPECT_EQ(outcome.studiesFailed, 12);
+    ASSERT_EQ(outcome.blocksCollected, 12);
+    std::string box = "Load Response Not Completed in 12 of 24 Studies:";
+    for (const auto& [listIndex, method] : plan) {
+      if (method != studies::VaryFlows) continue;
+      box +=
+          "\n" + tp->dictionary.variableNames[listIndex + 1] + ", Vary Flows: Run at Scale 0.2 Failed (" + cause + ")";
+    }
+    ASSERT_FALSE(tp.host.boxes.empty());
+    EXPECT_EQ(tp.host.boxes.front(), box);
+    EXPECT_NE(tp->log.messageText.find(cause + ")\r\n"), std::string::npos);
+    auto meta = workbook::OutputWorkbook(*tp)->FindSheet(studies::MetaModelsSheet);
+    ASSERT_TRUE(meta);
+    for (int block = 0; block < 12; ++block) {
+      SCOPED_TRACE("block " + std::to_string(block));
+      EXPECT_EQ(meta->Range("J" + std::to_string(2 + 10 * block)).AsReal(), studies::VaryInflowConcs);
+      EXPECT_EQ(FirstDifference(alone[static_cast<std::size_t>(block)], BlockRows(*meta, 2 + 10 * block)), "");
+    }
   }
 }
 

@@ -196,12 +196,12 @@ int RunResponse(Program& program, testsupport::RecordingHost& host, int argc, ch
   choices.method = *method;
   choices.low = ScaleText(argv[7]);
   choices.high = ScaleText(argv[8]);
-  std::string failedRun;
+  studies::StudyFailure failure;
   const bool shown =
-      studies::RunResponseStudy(program, choices, {}, {}, studies::StudyCaller::Window, nullptr, &failedRun);
+      studies::RunResponseStudy(program, choices, {}, {}, studies::StudyCaller::Window, nullptr, &failure);
   PrintBoxes(host);
   // A study that ended on a failed run keeps the rows written before it.
-  if (!shown && failedRun.empty()) return 1;
+  if (!shown && failure.verdict.empty()) return 1;
   std::printf("%s", sheets::FormattedText(*workbook::TemplateWorkbook(program)->Sheet("Load Response")).c_str());
   return shown ? 0 : 1;
 }
@@ -230,8 +230,8 @@ int RunMetamodelBatch(Program& program, testsupport::RecordingHost& host, int ar
   choices.low = 0.2f;
   choices.high = 2.0f;
   const auto study = [&program](const studies::ResponseChoices& run, studies::ComputedStudy* computed,
-                                std::string& failedRun) {
-    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels, computed, &failedRun);
+                                studies::StudyFailure& failure) {
+    return studies::RunResponseStudy(program, run, {}, {}, studies::StudyCaller::Metamodels, computed, &failure);
   };
   const auto outcome = studies::RunMetamodels(
       program, choices, [] { return true; }, study);

@@ -412,7 +412,8 @@ TEST(RunLoadResponse, ValidityFollowsTheFinalRun) {
 }
 
 // A study that ends on a failed rerun, or on a row the listing cannot show, says so in
-// one box naming the run, with the exclamation icon, and adds the box's text to the log
+// one box naming the run and, on a line of its own, the cause the failed run left, with
+// the exclamation icon, and adds the box's text to the log
 // after the checked run's messages, so that the Errors window shows it too; the case
 // comes back, the results are not valid and the rows before that run stay. A batch's
 // study shows no box, logs nothing and hands the text to the batch. The base rerun fails here
@@ -426,14 +427,18 @@ TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
     bool stale;
     float unlistedFlow;  // > 0: a tributary on segment 0 with this flow and 100 mg/m3 of P
     const char* text;
-    int rows;  // written before the failed run
+    const char* cause;  // the failed run's, on the box's second line
+    int rows;           // written before the failed run
   } cases[] = {
-      {"a later scaled run", 1.0f, 9e17f, false, 0, "Run at Scale 1e+17 Failed", 2},
-      {"the first scaled run", 1e38f, 1e38f, false, 0, "Run at Scale 1e+38 Failed", 1},
-      {"the base run", 0.2f, 2.0f, true, 0, "Base Run Failed", 0},
-      {"the base run's load unlisted", 0.2f, 2.0f, false, 1e37f, "P Load Beyond Listing Range in Base Run", 0},
+      {"a later scaled run", 1.0f, 9e17f, false, 0, "Run at Scale 1e+17 Failed",
+       "Invalid Error Analysis: Variance Not a Finite Number for TOTAL P, Term 2", 2},
+      {"the first scaled run", 1e38f, 1e38f, false, 0, "Run at Scale 1e+38 Failed",
+       "Maximum Iterations Exceeded for Solution to Mass Balance, Variable = TOTAL P", 1},
+      {"the base run", 0.2f, 2.0f, true, 0, "Base Run Failed",
+       "Maximum Iterations Exceeded for Solution to Mass Balance, Variable = TOTAL P", 0},
+      {"the base run's load unlisted", 0.2f, 2.0f, false, 1e37f, "P Load Beyond Listing Range in Base Run", "", 0},
       {"a scaled run's load unlisted", 0.2f, 2.0f, false, 2e36f,
-       "P Load Beyond Listing Range in Run at Scale 1.8000001", 9},
+       "P Load Beyond Listing Range in Run at Scale 1.8000001", "", 9},
   };
   for (const auto& c : cases) {
     for (const auto caller : {studies::StudyCaller::Window, studies::StudyCaller::Metamodels}) {
@@ -457,22 +462,26 @@ TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
       const CaseData before = s.tp->caseData;
       const std::string log = s.tp->log.messageText;
       const int messages = s.tp->log.messageCount;
-      std::string failedRun = "unset";
+      studies::StudyFailure failure{"unset", "unset"};
       EXPECT_FALSE(studies::RunResponseStudy(*s.tp, Choose(0, 1, TotalPConc, studies::VaryInflowConcs, c.low, c.high),
-                                             s.Draw(), s.Status(), caller, nullptr, &failedRun));
-      EXPECT_EQ(failedRun, c.text);
+                                             s.Draw(), s.Status(), caller, nullptr, &failure));
+      EXPECT_EQ(failure.verdict, c.text);
+      EXPECT_EQ(failure.cause, c.cause);
+      const std::string causeLine = *c.cause ? std::string("\n") + c.cause : "";
       std::vector<std::string> boxes;
       for (const std::string& event : s.tp.host.events) {
         if (event.rfind("box: ", 0) == 0) boxes.push_back(event);
       }
       if (window) {
         EXPECT_EQ(boxes, (std::vector<std::string>{"box: Load Response Not Completed: " + std::string(c.text) +
-                                                   " [exclamation]"}));
+                                                   causeLine + " [exclamation]"}));
       } else {
         EXPECT_TRUE(boxes.empty());
       }
       if (window) {
-        EXPECT_EQ(s.tp->log.messageText, (messages > 0 ? log : "") + "Load Response Not Completed: " + c.text + "\r\n");
+        const std::string logged = *c.cause ? std::string("\r\n") + c.cause : "";
+        EXPECT_EQ(s.tp->log.messageText,
+                  (messages > 0 ? log : "") + "Load Response Not Completed: " + c.text + logged + "\r\n");
         EXPECT_EQ(s.tp->log.messageCount, messages + 1);
       } else {
         EXPECT_EQ(s.tp->log.messageText, log);
@@ -492,10 +501,11 @@ TEST(RunResponseStudy, AStudyEndingOnAFailedRunSaysSoInOneBox) {
   // A completed study has nothing to say.
   Study s;
   s.Solve();
-  std::string failedRun = "unset";
+  studies::StudyFailure failure{"unset", "unset"};
   EXPECT_TRUE(studies::RunResponseStudy(*s.tp, Choose(0, 1, TotalPConc, studies::VaryInflowConcs, 0.2f, 2.0f), s.Draw(),
-                                        s.Status(), studies::StudyCaller::Window, nullptr, &failedRun));
-  EXPECT_EQ(failedRun, "");
+                                        s.Status(), studies::StudyCaller::Window, nullptr, &failure));
+  EXPECT_EQ(failure.verdict, "");
+  EXPECT_EQ(failure.cause, "");
   EXPECT_TRUE(s.tp.host.boxes.empty());
 }
 

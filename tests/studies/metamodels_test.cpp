@@ -51,7 +51,7 @@ struct Batch {
     return choices;
   }
   studies::RunStudy Study() {
-    return [this](const ResponseChoices& choices, studies::ComputedStudy* computed, std::string& failedRun) {
+    return [this](const ResponseChoices& choices, studies::ComputedStudy* computed, studies::StudyFailure& failure) {
       studied.push_back(choices);
       listings::DrawPicture draw = [this](const sheets::Chart&) {
         ++draws;
@@ -59,7 +59,7 @@ struct Batch {
         picture.bytes = {0x89, 'P', 'N', 'G'};
         return picture;
       };
-      return studies::RunResponseStudy(*tp, choices, draw, {}, studies::StudyCaller::Metamodels, computed, &failedRun);
+      return studies::RunResponseStudy(*tp, choices, draw, {}, studies::StudyCaller::Metamodels, computed, &failure);
     };
   }
   studies::MetamodelOutcome Run(const ResponseChoices& choices, bool answer = true) {
@@ -155,8 +155,8 @@ TEST(RunMetamodels, CollectsTwentyFourBlocks) {
   ResponseChoices first = alone.Choices(4);
   first.variable = plan[0].first + 1;
   first.method = plan[0].second;
-  std::string failedRun;
-  ASSERT_TRUE(alone.Study()(first, nullptr, failedRun));
+  studies::StudyFailure failure;
+  ASSERT_TRUE(alone.Study()(first, nullptr, failure));
   auto listing = workbook::TemplateWorkbook(*alone.tp)->Sheet("Load Response");
   for (int i = 0; i < 10; ++i) {
     for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
@@ -237,7 +237,7 @@ TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
     int calls = 0;
     const auto outcome = studies::RunMetamodels(
         *b.tp, b.Choices(4), [] { return true; },
-        [&calls](const ResponseChoices&, studies::ComputedStudy*, std::string&) {
+        [&calls](const ResponseChoices&, studies::ComputedStudy*, studies::StudyFailure&) {
           ++calls;
           return false;
         });
@@ -252,14 +252,17 @@ TEST(RunMetamodels, AllFailingLeavesTheWorkbookAlone) {
   const auto outcome = b.Run(b.Choices(4, 1e38f, 1e38f));
   EXPECT_EQ(outcome.studiesRun, 4);
   EXPECT_EQ(outcome.blocksCollected, 0);
-  const std::string run = ": Run at Scale 1e+38 Failed\r\n";
+  const std::string concs =
+      ": Run at Scale 1e+38 Failed (Maximum Iterations Exceeded for Solution to Mass Balance, "
+      "Variable = TOTAL P)\r\n";
+  const std::string flows = ": Run at Scale 1e+38 Failed (Invalid Water Balance: Flow Not a Finite Number)\r\n";
   EXPECT_EQ(b.tp.host.boxes.size(), 1u);
   EXPECT_EQ(b.tp->log.messageText,
             "Warning: From the Checked Run\r\n"
             "Load Response Not Completed in 4 of 4 Studies:\r\n"
             "TOTAL P MG/M3, Vary Inflow Concs" +
-                run + "TOTAL P MG/M3, Vary Flows" + run + "CHL-A MG/M3, Vary Inflow Concs" + run +
-                "CHL-A MG/M3, Vary Flows" + run);
+                concs + "TOTAL P MG/M3, Vary Flows" + flows + "CHL-A MG/M3, Vary Inflow Concs" + concs +
+                "CHL-A MG/M3, Vary Flows" + flows);
   EXPECT_EQ(b.tp->log.messageCount, 2);
   EXPECT_EQ(b.SheetNames(), names);
   EXPECT_EQ(b.tp->resultsValid, 0);

@@ -253,7 +253,7 @@ ResponseChoices frmResponse::Choices() const {
 }
 
 bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed,
-                                 std::string* failedRun) {
+                                 StudyFailure* failure) {
   ClearIt();
   const QSize size = image1_->contentsRect().size();
   QImage image;
@@ -268,7 +268,7 @@ bool frmResponse::StudyWithChart(const ResponseChoices& choices, StudyCaller cal
         picture.heightPoints = size.height() * 72.0 / image1_->logicalDpiY();
         return picture;
       },
-      [this](const std::string& text) { ShowStatus(text); }, caller, computed, failedRun);
+      [this](const std::string& text) { ShowStatus(text); }, caller, computed, failure);
   if (shown) ShowPicture(image);
   resultShown_ = shown;
   return shown;
@@ -278,7 +278,7 @@ void frmResponse::RunMetamodels() {
   const auto confirm = [this] {
     return prompts_.Message(ConfirmText, ui::Buttons::YesNo, ui::Icon::Question, ConfirmTitle) == ui::Answer::Yes;
   };
-  const auto study = [this](const ResponseChoices& choices, ComputedStudy* computed, std::string& failedRun) {
+  const auto study = [this](const ResponseChoices& choices, ComputedStudy* computed, StudyFailure& failure) {
     {
       const QSignalBlocker variableBlocker(cmbVariable_);
       const QSignalBlocker optionBlocker(cmbOption_);
@@ -287,7 +287,7 @@ void frmResponse::RunMetamodels() {
     }
     // Choosing the entries is the lists' click.
     listChosen();
-    return StudyWithChart(choices, StudyCaller::Metamodels, computed, &failedRun);
+    return StudyWithChart(choices, StudyCaller::Metamodels, computed, &failure);
   };
   studies::RunMetamodels(program_, Choices(), confirm, study);
 }

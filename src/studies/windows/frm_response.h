@@ -63,7 +63,7 @@ class frmResponse : public QDialog {
   void toolbarClicked(QAction* button);
   ResponseChoices Choices() const;
   bool StudyWithChart(const ResponseChoices& choices, StudyCaller caller, ComputedStudy* computed = nullptr,
-                      std::string* failedRun = nullptr);
+                      StudyFailure* failure = nullptr);
   void ShowPicture(const QImage& image);
   void ShowStatus(const std::string& text);
 

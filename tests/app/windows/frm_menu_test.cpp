@@ -596,12 +596,14 @@ TEST(frmMenu, TheEditorsAndStudiesOpenFromTheirMenuItems) {
 }
 
 // A load-response study that ends on a failed run says so in one box with the
-// exclamation icon; the window's status says Errors. Closed, it leaves what a failed run
-// leaves: no valid results, an empty output workbook and the status Errors.
+// exclamation icon, the run's cause on its second line; the window's status says Errors. Closed, it leaves what a
+// failed run leaves: no valid results, an empty output workbook and the status Errors.
 TEST(frmMenu, AFailedLoadResponseStudyEndsAsAFailedRun) {
   RunningProgram p;
   ASSERT_TRUE(p.Start());
-  const std::string box = "Load Response Not Completed: Run at Scale 1.1111112e+29 Failed";
+  const std::string box =
+      "Load Response Not Completed: Run at Scale 1.1111112e+29 Failed\n"
+      "Maximum Iterations Exceeded for Solution to Mass Balance, Variable = TOTAL P";
   p.prompts.ExpectModal("Load Response", [&](QDialog& window) {
     testsupport::TriggerButton(window, "Run");
     EXPECT_EQ(window.findChild<QLabel*>("lblStatus")->text(), "Ready");

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "case/case_file.h"
 #include "engine/run_driver.h"
 #include "grab.h"
 #include "locale_scope.h"
@@ -84,11 +85,16 @@ struct ResponseWindow {
   std::vector<int> helpTopics;
   std::unique_ptr<frmResponse> window;
 
-  explicit ResponseWindow(int nvars = 0, int batchMode = 0) {
+  // caseFile: a case file under the test data instead of the built case.
+  explicit ResponseWindow(int nvars = 0, int batchMode = 0, const std::string& caseFile = "") {
     tp->run.rootDirectory = std::string(LIMNOVA_PROGRAM_DIR) + "/";
     workbook::CreateExcel(*tp);
     workbook::LoadExcel(*tp);
-    BuildCase(*tp);
+    if (caseFile.empty()) {
+      BuildCase(*tp);
+    } else {
+      readlvc(*tp, std::string(LIMNOVA_TEST_DATA) + "/" + caseFile);
+    }
     if (nvars > 0) tp->dictionary.Nvars = static_cast<Int>(nvars);
     engine::RunModel(*tp);
     EXPECT_EQ(tp->resultsValid, 1) << tp->log.messageText;
@@ -113,6 +119,26 @@ struct ResponseWindow {
   }
   long Events(const std::string& event) const {
     return std::count(tp.host.events.begin(), tp.host.events.end(), event);
+  }
+  // Picks entry index of the list with the keyboard, as a user does.
+  void Choose(const QString& list, int index) {
+    auto* combo = Child<QComboBox>(list);
+    while (combo->currentIndex() != index) {
+      QTest::keyClick(combo, combo->currentIndex() < index ? Qt::Key_Down : Qt::Key_Up);
+    }
+  }
+  // The listed rows, A10:H20, by their numbers.
+  std::vector<double> Rows() {
+    auto sheet = workbook::TemplateWorkbook(*tp)->Sheet("Load Response");
+    std::vector<double> rows;
+    for (int row = 10; row <= 20; ++row) {
+      // The base row's scale is its caption.
+      for (const char* column : {"A", "B", "C", "D", "E", "F", "G", "H"}) {
+        if (row == 10 && *column == 'A') continue;
+        rows.push_back(sheet->Range(column + std::to_string(row)).AsReal());
+      }
+    }
+    return rows;
   }
   // Every study starts its sheet, which names the sheet on the status line.
   long Studies() const { return Events("status: Load Response"); }
@@ -404,8 +430,9 @@ TEST(frmResponse, MetamodelAsksAndCollects) {
 }
 
 // Scales from 1e-30 to 1e30: the second scaled run, at 1e30 / 9, fails. Run says so in
-// one box and the status does not say Ready; a later Run that completes shows its chart
-// again. The batch over the same range names its six studies in one box at its end.
+// one box, with the run's cause on its second line, and the status does not say Ready;
+// a later Run that completes shows its chart again. The batch over the same range names
+// its six studies in one box at its end, each with its run's cause.
 TEST(frmResponse, AStudyEndingOnAFailedRunSaysSo) {
   ResponseWindow w(5);
   w.window->show();
@@ -417,9 +444,12 @@ TEST(frmResponse, AStudyEndingOnAFailedRunSaysSo) {
   }
   ASSERT_EQ(w.Scale(0)->text(), "1e-30");
   const std::string failed = "Run at Scale 1.1111112e+29 Failed";
+  const std::string concs = "Maximum Iterations Exceeded for Solution to Mass Balance, Variable = TOTAL P";
+  const std::string flows = "Invalid Solution for Chlorophyll-a in Segment 1";
   w.Trigger("Run");
-  EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{"Load Response Not Completed: " + failed}));
-  EXPECT_EQ(w.Events("box: Load Response Not Completed: " + failed + " [exclamation]"), 1);
+  const std::string box = "Load Response Not Completed: " + failed + "\n" + concs;
+  EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{box}));
+  EXPECT_EQ(w.Events("box: " + box + " [exclamation]"), 1);
   EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Errors");
   EXPECT_FALSE(w.window->ResultShown());
   EXPECT_TRUE(w.window->Picture().isNull());
@@ -436,7 +466,8 @@ TEST(frmResponse, AStudyEndingOnAFailedRunSaysSo) {
   std::string names;
   for (int k : {1, 3, 4}) {
     for (const char* method : studies::MethodNames) {
-      names += "\n" + w.tp->dictionary.variableNames[k + 1] + ", " + method + ": " + failed;
+      names += "\n" + w.tp->dictionary.variableNames[k + 1] + ", " + method + ": " + failed + " (" +
+               (method == studies::MethodNames[studies::VaryFlows] ? flows : concs) + ")";
     }
   }
   EXPECT_EQ(w.tp.host.boxes, (std::vector<std::string>{"Load Response Not Completed in 6 of 6 Studies:" + names}));
@@ -451,6 +482,46 @@ TEST(frmResponse, AStudyEndingOnAFailedRunSaysSo) {
   EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Ready");
   EXPECT_TRUE(w.window->ResultShown());
   EXPECT_EQ(w.tp->resultsValid, 1);
+}
+
+// A failed study leaves the next one the start it found. On a one-basin case whose
+// dispersion factor has a CV of 3.4e38, a rerun that starts elsewhere than the checked
+// run's solution makes a variance infinite: Vary Flows fails on its first scaled run and
+// says why on the box's second line, and CHL-A by Vary Inflow Concs after it lists the
+// rows a Run right after a fresh run lists.
+TEST(frmResponse, RunAfterAFailedStudyListsTheRowsOfAFreshRun) {
+  const std::string caseFile = "studies/dispersion_cv.lvc";
+  const int chlorophyll = ChlorophyllA - 1;
+  ResponseWindow fresh(0, 0, caseFile);
+  fresh.window->show();
+  fresh.Choose("cmbVariable", chlorophyll);
+  fresh.Trigger("Run");
+  ASSERT_TRUE(fresh.window->ResultShown());
+  const std::vector<double> rows = fresh.Rows();
+
+  ResponseWindow w(0, 0, caseFile);
+  w.window->show();
+  w.Choose("cmbOption", studies::VaryFlows);
+  w.Trigger("Run");
+  const std::string box =
+      "Load Response Not Completed: Run at Scale 0.2 Failed\n"
+      "Invalid Error Analysis: Variance Not a Finite Number for TOTAL P MG/M3, Segment 1";
+  EXPECT_EQ(w.tp.host.boxes, std::vector<std::string>{box});
+  EXPECT_FALSE(w.window->ResultShown());
+  EXPECT_NE(w.tp->log.messageText.find(
+                "Run at Scale 0.2 Failed\r\nInvalid Error Analysis: Variance Not a Finite Number for TOTAL P MG/M3, "
+                "Segment 1\r\n"),
+            std::string::npos);
+  ui::test::Grab(*w.window, "frmResponse_failed_run_cause");
+
+  w.tp.host.Clear();
+  w.Choose("cmbVariable", chlorophyll);
+  w.Choose("cmbOption", studies::VaryInflowConcs);
+  w.Trigger("Run");
+  EXPECT_TRUE(w.tp.host.boxes.empty());
+  EXPECT_TRUE(w.window->ResultShown());
+  EXPECT_EQ(w.Child<QLabel>("lblStatus")->text(), "Ready");
+  EXPECT_EQ(w.Rows(), rows);
 }
 
 // In batch mode the window's first showing runs the batch: the modal window then holds
