@@ -149,15 +149,19 @@ bool TranslateCase(Program& program, ui::Prompts& prompts, ui::Launcher& launche
   const fs::path folder = fs::absolute(fs::path(source), ec).parent_path();
   const std::string converted = (folder / ConverterOutput).string();
   std::string step = "in Convert.exe";
-  auto failed = [&] {
-    Box(prompts, "File Not Translated: " + step + " " + source);
+  auto failed = [&](const std::string& cause = "") {
+    Box(prompts, "File Not Translated: " + step + " " + source + (cause.empty() ? "" : "\n" + cause));
     program.resultsValid = 0;
     return false;
   };
   fs::remove(converted, ec);
   const std::string converter = casemodel::FindFileNoCase(run.rootDirectory, ConverterName);
+  // None ships with the program: the box says where one would have to be.
+  if (converter.empty()) {
+    return failed("No converter: " + run.rootDirectory + ConverterName + " does not exist");
+  }
   // An old output that could not be removed would pass for the converter's own.
-  if (converter.empty() || casemodel::FileExists(converted)) return failed();
+  if (casemodel::FileExists(converted)) return failed();
   const ui::RunResult result = launcher.RunProgram(converter, {fs::path(source).filename().string(), ConverterOutput},
                                                    folder.string(), ConverterTimeoutMs);
   if (!result.started) return failed();

@@ -28,6 +28,16 @@ constexpr const char* NotesLabel = "Notes";
 constexpr int InternalLoadLines = 3;  // conservative substance, total P, total N
 constexpr int ObservedLines = 9;      // the observed inputs and their calibration factors
 
+// The fields of each kind of line, as the writer puts them, for the reader to tell a
+// line that lost or gained a field.
+constexpr int HeaderFields = 2;         // count, label
+constexpr int PairLineFields = 4;       // number, label, mean, CV
+constexpr int OptionLineFields = 3;     // number, name, code
+constexpr int ObservedLineFields = 6;   // number, name, observed mean and CV, factor mean and CV
+constexpr int SegmentLineFields = 15;   // number, name, links, geometry, three pairs, spares
+constexpr int TributaryLineFields = 8;  // number, name, segment, type, area, flow pair, spare
+constexpr int ChannelLineFields = 8;    // number, name, from, to, two flow pairs
+
 // The section counts of the label tables and the dictionary, kept within the records.
 struct SectionCounts {
   int globals;
@@ -137,54 +147,69 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
   const SectionCounts n = CountsOf(program);
   FieldReader in(bytes);
   try {
+    in.Record(1);
     in.Skip();  // the version is never compared
     data.title = in.Line("the title");
 
     // The counts of these headers are not used: the program's own counts decide.
+    in.Record(HeaderFields);
     in.Skip(2);
     for (int g = 1; g <= n.globals; ++g) {
+      in.Record(PairLineFields);
       in.Skip(2);
       data.globalInputs[g] = in.Pair();
     }
+    in.Record(HeaderFields);
     in.Skip(2);
     for (int o = 1; o <= n.options; ++o) {
+      in.Record(OptionLineFields);
       in.Skip(2);
       data.modelOptions[o] = in.Integer();
     }
+    in.Record(HeaderFields);
     in.Skip(2);
     for (int k = 1; k <= n.coefficients; ++k) {
+      in.Record(PairLineFields);
       in.Skip(2);
       data.coefficients[k] = in.Pair();
     }
+    in.Record(HeaderFields);
     in.Skip(2);
     for (int j = 1; j <= n.substances; ++j) {
+      in.Record(PairLineFields);
       in.Skip(2);
       data.atmosLoads[j] = in.Pair();
     }
 
+    in.Record(HeaderFields);
     data.Nseg = in.Count(MaxSegments, "segments");
     in.Skip();
     for (int s = 1; s <= data.Nseg; ++s) {
       Segment& seg = data.segments[s];
+      in.Record(SegmentLineFields);
       in.Skip();
       ReadSegmentHead(in, seg);
       seg.spareInteger = in.Integer();
       seg.spareReal = in.RealNumber();
       for (int j = 1; j <= InternalLoadLines; ++j) {
+        in.Record(PairLineFields);
         in.Skip(2);
         seg.internalLoads[j] = in.Pair();
       }
       for (int v = 1; v <= ObservedLines; ++v) {
+        in.Record(ObservedLineFields);
         in.Skip(2);
         seg.observed[v] = in.Pair();
         seg.calibrationFactors[v] = in.Pair();
       }
     }
 
+    in.Record(HeaderFields);
     data.Ntrib = in.Count(MaxTributaries, "tributaries");
     in.Skip();
     for (int t = 1; t <= data.Ntrib; ++t) {
       Tributary& trib = data.tributaries[t];
+      in.Record(TributaryLineFields);
       in.Skip();
       trib.name = in.Text();
       trib.tribSegment = in.Integer();
@@ -193,17 +218,21 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
       trib.flow = in.Pair();
       trib.spareReal = in.RealNumber();
       for (int j = 1; j <= n.substances; ++j) {
+        in.Record(PairLineFields);
         in.Skip(2);
         trib.inflowConc[j] = in.Pair();
       }
+      in.Record(2 + LandUseCount);
       in.Skip(2);
       for (int u = 1; u <= LandUseCount; ++u) trib.landUseAreas[u] = in.RealNumber();
     }
 
+    in.Record(HeaderFields);
     data.Npipe = in.Count(MaxChannels, "channels");
     in.Skip();
     for (int c = 1; c <= data.Npipe; ++c) {
       Channel& channel = data.channels[c];
+      in.Record(ChannelLineFields);
       in.Skip();
       channel.name = in.Text();
       channel.fromSegment = in.Integer();
@@ -212,19 +241,24 @@ bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& dat
       channel.exchangeFlow = in.Pair();
     }
 
+    in.Record(HeaderFields);
     in.Skip(2);
     for (int u = 1; u <= LandUseCount; ++u) {
       LandUse& use = data.landUses[u];
+      in.Record(2);  // number, name
       in.Skip();
       use.name = in.Text();
+      in.Record(PairLineFields);
       in.Skip(2);
       use.runoff = in.Pair();
       for (int j = 1; j <= n.substances; ++j) {
+        in.Record(PairLineFields);
         in.Skip(2);
         use.exportConc[j] = in.Pair();
       }
     }
 
+    in.Record(1);
     in.Skip();  // "Notes"
     for (int line = 1; line <= NoteLines; ++line) data.notes[line] = in.Line("a note line");
   } catch (const FieldStreamError& error) {

@@ -26,7 +26,9 @@ std::string FormatCaseFile(const Program& program);
 // the label and dictionary counts of program. False on any failure: the bytes end
 // early, a number field is not a number, an integer is beyond 16 bits, or the segment,
 // tributary or channel count exceeds 50, 100 or 10; data is then half-filled and cause,
-// when given, says where and why ("Line 5, field 3: "abc" is not a number").
+// when given, says where reading stopped and why ("Line 5, field 3: "abc" is not a
+// number"), and names the first earlier line that held fewer or more fields than its
+// record (" (the record on line 2 has 3 fields where 4 were expected)").
 bool ParseCaseFile(const Program& program, std::string_view bytes, CaseData& data, std::string* cause = nullptr);
 
 // Replaces the case by the case file at path. errorFlag is 0 after a good read and 1

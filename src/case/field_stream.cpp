@@ -96,7 +96,40 @@ bool TextsChangeInTheFile(const CaseData& data) {
 void FieldReader::Fail(const std::string& what) const {
   std::string where = "Line " + std::to_string(fieldLine_);
   if (fieldNumber_ > 0) where += ", field " + std::to_string(fieldNumber_);
-  throw FieldStreamError(where + ": " + what);
+  throw FieldStreamError(where + ": " + what + shiftedRecord_);
+}
+
+void FieldReader::Record(int fields) {
+  // A record ended with a comma: its line holds more fields.
+  if (recordFields_ > 0 && recordRead_ > 0 && lastEnd_ == FieldEnd::Comma) NoteShiftedRecord();
+  recordFields_ = fields;
+  recordRead_ = 0;
+}
+
+void FieldReader::NoteShiftedRecord() {
+  // Only the first: every later field has moved with it.
+  if (!shiftedRecord_.empty()) return;
+  const int found = FieldsOnLineFrom(recordStart_);
+  shiftedRecord_ = " (the record on line " + std::to_string(recordLine_) + " has " + std::to_string(found) +
+                   (found == 1 ? " field" : " fields") + " where " + std::to_string(recordFields_) +
+                   (recordFields_ == 1 ? " was" : " were") + " expected)";
+}
+
+int FieldReader::FieldsOnLineFrom(std::size_t start) const {
+  int fields = 1;
+  std::size_t pos = start;
+  for (;;) {
+    while (pos < bytes_.size() && IsBlank(bytes_[pos])) ++pos;
+    if (pos < bytes_.size() && bytes_[pos] == '"') {
+      const std::size_t close = bytes_.find('"', pos + 1);
+      if (close == std::string_view::npos) return fields;
+      pos = close + 1;
+    }
+    while (pos < bytes_.size() && bytes_[pos] != ',' && !IsLineEnd(bytes_[pos])) ++pos;
+    if (pos >= bytes_.size() || bytes_[pos] != ',') return fields;
+    ++pos;
+    ++fields;
+  }
 }
 
 void FieldReader::SkipLineEnd() {
@@ -117,6 +150,16 @@ std::string_view FieldReader::RawField(const char* expected) {
   while (!AtEnd() && IsBlank(bytes_[pos_])) ++pos_;
   fieldLine_ = line_;
   fieldNumber_ = field_;
+  if (recordFields_ > 0) {
+    if (recordRead_ == 0) {
+      recordLine_ = line_;
+      recordStart_ = pos_;
+    } else if (lastEnd_ == FieldEnd::LineEnd) {
+      // A field of the record stands on a later line: its line held too few.
+      NoteShiftedRecord();
+    }
+    ++recordRead_;
+  }
   if (AtEnd()) Fail(std::string("the file ends where ") + expected + " was expected");
 
   std::string_view field;
@@ -142,11 +185,14 @@ std::string_view FieldReader::RawField(const char* expected) {
   }
   if (AtEnd()) {
     ++field_;  // a file cut after this field lacks the next one on its line
+    lastEnd_ = FieldEnd::Stream;
   } else if (bytes_[pos_] == ',') {
     ++pos_;
     ++field_;
+    lastEnd_ = FieldEnd::Comma;
   } else {
     SkipLineEnd();
+    lastEnd_ = FieldEnd::LineEnd;
   }
   return field;
 }
@@ -158,6 +204,7 @@ void FieldReader::Skip(int fields) {
 std::string FieldReader::Text() { return DecodeWindows1252(RawField("a name")); }
 
 std::string FieldReader::Line(const char* expected) {
+  Record(0);  // a raw line is a record of its own, whole by its nature
   // A raw line is no field: the message names the line alone.
   fieldLine_ = line_;
   fieldNumber_ = 0;

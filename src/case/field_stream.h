@@ -16,7 +16,9 @@ namespace casemodel {
 
 // Thrown by FieldReader when the stream ends early or a field is not what it must be.
 // what() says where and why, for the user who edits a file by hand: "Line 5, field 3:
-// "abc" is not a number".
+// "abc" is not a number". When an earlier record did not stand on a line of its own,
+// it adds the first such line, for a field lost or added there moves every later one:
+// " (the record on line 2 has 3 fields where 4 were expected)".
 class FieldStreamError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -25,6 +27,12 @@ class FieldStreamError : public std::runtime_error {
 class FieldReader {
  public:
   explicit FieldReader(std::string_view bytes) : bytes_(bytes) {}
+
+  // The next fields form one record of this many, which the writer puts on one line:
+  // the reader notes the first record whose line holds fewer or more fields. A quoted
+  // name that runs over a line end does not count as a short line. Without records,
+  // nothing is noted.
+  void Record(int fields);
 
   // The next field as it stands in the stream (the quotes taken off); expected names it
   // for the message when the stream has ended.
@@ -46,6 +54,10 @@ class FieldReader {
   void SkipLineEnd();
   // Throws FieldStreamError for the field last begun.
   [[noreturn]] void Fail(const std::string& what) const;
+  // The record at hand began a field on its line's next line, or ended before its line.
+  void NoteShiftedRecord();
+  // The fields of the line that begins at start, counted as the reader reads them.
+  int FieldsOnLineFrom(std::size_t start) const;
   std::string_view bytes_;
   std::size_t pos_ = 0;
   // Where the next field stands, and the last one began: line and field from 1.
@@ -53,6 +65,14 @@ class FieldReader {
   int field_ = 1;
   long fieldLine_ = 1;
   int fieldNumber_ = 1;
+  // How the last field ended: at a comma, at a line end or at the end of the stream.
+  enum class FieldEnd { Comma, LineEnd, Stream } lastEnd_ = FieldEnd::LineEnd;
+  // The record at hand: its fields (0: none declared), those read, where it began.
+  int recordFields_ = 0;
+  int recordRead_ = 0;
+  long recordLine_ = 0;
+  std::size_t recordStart_ = 0;
+  std::string shiftedRecord_;  // the clause for the first record off its line, or ""
 };
 
 // The fields that both case formats hold first for a segment, in this order: name,

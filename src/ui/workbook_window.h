@@ -35,6 +35,7 @@ class WorkbookWindow : public QWidget {
   // The sheet whose cells the user may edit in place (the worksheet edit's "Inputs"
   // copy); "" for none. Takes effect at the next showWorkbook.
   void setEditableSheet(const std::string& name) { editableSheet_ = name; }
+  const std::string& editableSheet() const { return editableSheet_; }
   // Ends the edit of a cell still open, storing what was typed.
   void commitEdits();
 

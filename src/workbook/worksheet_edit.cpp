@@ -14,6 +14,13 @@ namespace {
 
 constexpr const char* InputsSheet = "Inputs";
 
+// The edit waits for Continue: the flag that holds back the commands that would change
+// the case or the output, and the status that says so.
+void EnterPendingEdit(Program& program) {
+  program.run.editPending = 1;
+  program.host->ShowStatus("Edit Worksheet");
+}
+
 }  // namespace
 
 bool BeginWorksheetEdit(Program& program) {
@@ -40,7 +47,6 @@ bool BeginWorksheetEdit(Program& program) {
     // A copy left behind by an edit that failed half-way would take the name first.
     if (auto stale = output->FindSheet(InputsSheet)) stale->Delete();
     link.outputSheet = output->CopySheet(*inputs, 1);
-    program.host->ShowStatus("Edit Worksheet");
     link.EXCEL()->windowState = sheets::kWindowNormal;
     link.outputSheet->Range("C3").Select();
   } catch (const std::exception&) {
@@ -48,6 +54,7 @@ bool BeginWorksheetEdit(Program& program) {
     program.log.errorFlag = 1;
     return false;
   }
+  EnterPendingEdit(program);
   return true;
 }
 
@@ -69,7 +76,7 @@ bool FinishWorksheetEdit(Program& program, bool keep) {
       if (program.log.ErrorRaised()) {
         // The user mends the cell the box named: every other edit stays in the copy.
         link.inputWorkbook.reset();
-        program.host->ShowStatus("Edit Worksheet");
+        EnterPendingEdit(program);
         return false;
       }
     }
@@ -82,6 +89,7 @@ bool FinishWorksheetEdit(Program& program, bool keep) {
     if (link.EXCEL()) link.EXCEL()->displayAlerts = true;
   }
   link.inputWorkbook.reset();
+  program.run.editPending = 0;
   program.host->ShowStatus("Ready");
   return true;
 }

@@ -9,15 +9,15 @@
 namespace workbook {
 
 // The edit up to the wait: the link, the sheet written, the copy made and selected at
-// C3, status "Edit Worksheet". False when a step failed (its message shown; nothing is
-// pending then).
+// C3, then the edit pending (editPending set, status "Edit Worksheet"). False when a
+// step failed (its message shown; nothing is pending then).
 bool BeginWorksheetEdit(casemodel::Program& program);
 
 // After Continue: with keep, the edited copy pasted back into the template's "Inputs"
-// and read as the case; then the copy removed, status "Ready", and true. When the copy
-// does not read (the reader's message shown), the case stays as it was, the copy stays
-// as the user left it, the status is "Edit Worksheet" and the answer false: the edit is
-// still pending. Any other failure on the way ends the edit there.
+// and read as the case; then the copy removed, editPending cleared, status "Ready", and
+// true. When the copy does not read (the reader's message shown), the case stays as it
+// was, the copy stays as the user left it, the status is "Edit Worksheet" and the answer
+// false: the edit is still pending. Any other failure on the way ends the edit there.
 bool FinishWorksheetEdit(casemodel::Program& program, bool keep);
 
 }  // namespace workbook

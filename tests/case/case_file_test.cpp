@@ -75,6 +75,55 @@ struct ProgramWithCase {
   }
 };
 
+// The sample case grown to 50 segments, 100 tributaries and 10 channels.
+void FillToTheLimits(CaseData& d) {
+  d.Nseg = 50;
+  d.Ntrib = 100;
+  d.Npipe = 10;
+  for (int s = 1; s <= 50; ++s) d.segments[s].name = "S" + std::to_string(s);
+  for (int t = 1; t <= 100; ++t) d.tributaries[t].name = "T" + std::to_string(t);
+  for (int c = 1; c <= 10; ++c) d.channels[c].name = "C" + std::to_string(c);
+}
+
+// The lines of a case file, each without its CR LF.
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t end = bytes.find("\r\n", start);
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  return bytes;
+}
+
+// Where each field of a field line ends, at its comma or at the line's end.
+std::vector<std::size_t> FieldEnds(const std::string& line) {
+  std::vector<std::size_t> ends;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ',' && !quoted) ends.push_back(i);
+  }
+  ends.push_back(line.size());
+  return ends;
+}
+
+std::string ShiftClause(int line, std::size_t found, std::size_t expected) {
+  return " (the record on line " + std::to_string(line) + " has " + std::to_string(found) +
+         (found == 1 ? " field" : " fields") + " where " + std::to_string(expected) +
+         (expected == 1 ? " was" : " were") + " expected)";
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 // Reads bytes as the file at path and reports whether the read succeeded.
 bool ReadsAs(TestProgram& tp, const std::string& bytes, const std::string& path = "/cases/in.lvc") {
   tp.host.Clear();
@@ -273,7 +322,8 @@ TEST(CaseFile, DamagedFilesFailKeepTheCaseAndSayWhere) {
       {"real with two points", "12.5,9.2", "12.5.0,9.2", "Line 46, field 5: \"12.5.0\" is not a number"},
       // The comma ends the field: the rest of the line and the next line are misread.
       {"real with a comma decimal", "\"Narrows\",1,2,10,0.1,5.5,0.2", "\"Narrows\",1,2,10,0.1,5,5,0.2",
-       "Line 123, field 2: \"Bypass, East\" is not a whole number"},
+       "Line 123, field 2: \"Bypass, East\" is not a whole number (the record on line 122 has 9 fields where 8 were "
+       "expected)"},
       {"real too large", "3.4e+38", "3.5e+38", "Line 46, field 15: 3.5e+38 is beyond the range of a real"},
       {"real empty", "0.85,0.2", ",0.2", "Line 5, field 3: \"\" is not a number"},
       {"integer above 16 bits", "32767", "32768",
@@ -297,10 +347,24 @@ TEST(CaseFile, DamagedFilesFailKeepTheCaseAndSayWhere) {
       // The coefficients' header is read as the last option, and so on: the first
       // coefficient's mean is the second one's name.
       {"option line missing", "12,\"OUTPUT DESTINATION\",2\r\n", "",
-       "Line 22, field 2: \"Total Phosphorus\" is not a number"},
+       "Line 22, field 2: \"Total Phosphorus\" is not a number (the record on line 20 has 2 fields where 3 were "
+       "expected)"},
       // Every later field moves one place forward, up to the next segment's spare integer.
       {"segment line short", ",-32768,3.4e+38\r\n", ",-32768\r\n",
-       "Line 59, field 15: \"1e-30\" is not a whole number"},
+       "Line 59, field 15: \"1e-30\" is not a whole number (the record on line 46 has 14 fields where 15 were "
+       "expected)"},
+      // A field lost or added moves every later one: the cause names the first line that
+      // held fewer or more fields than its record, wherever reading stopped.
+      {"a field deleted", "2,\"PRECIPITATION (METERS)\",0.85,0.2\r\n", "2,\"PRECIPITATION (METERS)\",0.85\r\n",
+       "Line 45, field 2: \"Segments\" is not a whole number (the record on line 5 has 3 fields where 4 were "
+       "expected)"},
+      {"a field added", "2,\"TOTAL P\",30,0.5\r\n", "2,\"TOTAL P\",30,0.5,0.5\r\n",
+       "Line 42, field 2: \"TOTAL N\" is not a number (the record on line 41 has 5 fields where 4 were expected)"},
+      {"a line deleted", "1,\"TOTAL P\",0.5,0.3\r\n", "",
+       "Line 50, field 2: \"TOTAL P MG/M3\" is not a number (the record on line 49 has 6 fields where 4 were "
+       "expected)"},
+      {"a count lowered", "3,\"Segments\"", "2,\"Segments\"",
+       "Line 72, field 5: \"37.5\" is not a whole number (the record on line 72 has 15 fields where 2 were expected)"},
       {"cut in a field line", golden.substr(golden.find("1,\"Runoff\"")), "1,\"Runoff\",0.35",
        "Line 126, field 4: the file ends where a number was expected"},
       {"cut after a field line", golden.substr(golden.find("1,\"Runoff\"")), "1,\"Runoff\",0.35,0.2\r\n",
@@ -324,6 +388,19 @@ TEST(CaseFile, DamagedFilesFailKeepTheCaseAndSayWhere) {
       {"missing_note_line.lvc", "Line 191: the file ends where a note line was expected"},
       {"real_not_a_number.lvc", "Line 51, field 3: \"2x1\" is not a number"},
       {"segment_count_51.lvc", "Line 45, field 1: a case holds at most 50 segments, not 51"},
+      {"field_deleted.lvc",
+       "Line 45, field 2: \"Segments\" is not a whole number (the record on line 5 has 3 fields where 4 were "
+       "expected)"},
+      {"field_added.lvc",
+       "Line 42, field 2: \"TOTAL N\" is not a number (the record on line 41 has 5 fields where 4 were expected)"},
+      {"line_deleted.lvc",
+       "Line 50, field 2: \"TOTAL P MG/M3\" is not a number (the record on line 49 has 6 fields where 4 were "
+       "expected)"},
+      {"count_lowered.lvc",
+       "Line 72, field 5: \"37.5\" is not a whole number (the record on line 72 has 15 fields where 2 were expected)"},
+      {"missing_option_line.lvc",
+       "Line 22, field 2: \"Total Phosphorus\" is not a number (the record on line 20 has 2 fields where 3 were "
+       "expected)"},
   };
   for (const auto& entry : std::filesystem::directory_iterator(CaseDataPath("damaged"))) {
     ProgramWithCase p;
@@ -339,6 +416,75 @@ TEST(CaseFile, DamagedFilesFailKeepTheCaseAndSayWhere) {
   ProgramWithCase folder;
   readlvc(*folder.tp, CaseDataPath("damaged"));
   folder.ExpectUnchanged("a folder", "Not a regular file (a folder, a pipe or a device)");
+}
+
+// Every field line of the file, one field shorter or one field longer: the read fails,
+// and whatever field it stops at, the cause names that line and both counts.
+TEST(CaseFile, ALineThatLostOrGainedAFieldIsNamedWhereverReadingStops) {
+  const std::vector<std::string> lines = LinesOf(Golden());
+  const auto notes = std::find(lines.begin(), lines.end(), "\"Notes\"") - lines.begin();
+  ASSERT_LT(notes, static_cast<long>(lines.size()));
+  for (long at = 2; at < notes; ++at) {  // from the globals header, after the title
+    const int number = static_cast<int>(at + 1);
+    const std::vector<std::size_t> ends = FieldEnds(lines[at]);
+    const std::size_t fields = ends.size();
+    ASSERT_GE(fields, 2u) << lines[at];
+    struct Change {
+      const char* what;
+      std::string line;
+      std::size_t found;
+    };
+    const Change changes[] = {{"last field deleted", lines[at].substr(0, ends[fields - 2]), fields - 1},
+                              {"a field added", lines[at] + ",0", fields + 1}};
+    for (const Change& change : changes) {
+      SCOPED_TRACE("line " + std::to_string(number) + ", " + change.what + ": " + change.line);
+      std::vector<std::string> damaged = lines;
+      damaged[at] = change.line;
+      ProgramWithCase p;
+      ReadCaseFileBytes(*p.tp, JoinLines(damaged), "/cases/bad.lvc");
+      // Only a field added to the line before "Notes" reads: it is taken for the
+      // "Notes" field, and the last note goes, as it always has.
+      if (change.found > fields && at + 1 == notes) {
+        EXPECT_EQ(p.tp->log.errorFlag, 0);
+        EXPECT_EQ(p.tp->caseData.notes[1], "\"Notes\"");
+        continue;
+      }
+      p.ExpectUnchanged(change.what);
+      ASSERT_EQ(p.tp.host.events.size(), 1u);
+      const std::string box = p.tp.host.events.front();
+      EXPECT_TRUE(EndsWith(box, ShiftClause(number, change.found, fields) + " [critical]")) << box;
+    }
+  }
+}
+
+// The field lost on a tributary's line far inside the largest case is named although
+// reading goes on for hundreds of lines; a name that runs over a line end, as a hand
+// edit may leave it, reads, and is not taken for a short line.
+TEST(CaseFile, AShiftDeepInTheLargestCaseIsNamedAndANameOverALineEndIsNot) {
+  TestProgram tp;
+  BuildSampleCase(*tp);
+  FillToTheLimits(tp->caseData);
+  std::vector<std::string> lines = LinesOf(FormatCaseFile(*tp));
+  ASSERT_EQ(lines[797], "15,\"TOTAL N\",0,0");
+  lines[797] = "15,\"TOTAL N\",0";
+  ProgramWithCase deep;
+  ReadCaseFileBytes(*deep.tp, JoinLines(lines), "/cases/largest.lvc");
+  deep.ExpectUnchanged("line 798",
+                       "Line 1397, field 2: \"Channels\" is not a whole number (the record on line 798 has 3 "
+                       "fields where 4 were expected)");
+
+  std::string golden = Golden();
+  golden = ReplaceFirst(golden, "\"Narrows\"", "\"Nar\r\nrows\"");
+  TestProgram back;
+  ASSERT_TRUE(ReadsAs(back, golden));
+  EXPECT_EQ(back->caseData.channels[1].name, "Nar\r\nrows");
+  // The runoff line is line 127 now: the name's line end counts.
+  ProgramWithCase p;
+  ReadCaseFileBytes(*p.tp, ReplaceFirst(golden, "1,\"Runoff\",0.35000002,0.2\r\n", "1,\"Runoff\",0.35000002\r\n"),
+                    "/cases/bad.lvc");
+  p.ExpectUnchanged("a name over a line end, then a field deleted",
+                    "Line 182, field 1: \"Notes\" is not a number (the record on line 127 has 3 fields where 4 were "
+                    "expected)");
 }
 
 // Not-a-number and the infinities in every spelling the number parser knows, put where
@@ -412,12 +558,7 @@ TEST(CaseFile, RecordCountsAtTheLimitReadAndOneMoreFails) {
   TestProgram tp;
   BuildSampleCase(*tp);
   CaseData& d = tp->caseData;
-  d.Nseg = 50;
-  d.Ntrib = 100;
-  d.Npipe = 10;
-  for (int s = 1; s <= 50; ++s) d.segments[s].name = "S" + std::to_string(s);
-  for (int t = 1; t <= 100; ++t) d.tributaries[t].name = "T" + std::to_string(t);
-  for (int c = 1; c <= 10; ++c) d.channels[c].name = "C" + std::to_string(c);
+  FillToTheLimits(d);
   const std::string full = FormatCaseFile(*tp);
   TestProgram back;
   ASSERT_TRUE(ReadsAs(back, full));

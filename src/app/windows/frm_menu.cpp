@@ -382,15 +382,18 @@ void frmMenu::EditWorksheet() {
     ShowStatus("Ready");
     return;
   }
-  continueBtn_->show();
   if (program_.run.IsFirstEdit()) {
     prompts_.Message(WorksheetEditInstructions, ui::Buttons::Ok, ui::Icon::None, "");
     program_.run.firstEdit = 0;
   }
   // No loop waits here: Continue finishes the edit, and the window stays usable meanwhile.
-  program_.run.editPending = 1;
+  ShowPendingEdit();
+}
+
+void frmMenu::ShowPendingEdit() {
+  continueBtn_->show();
   ApplyMenuState();
-  if (workbookWindow_) {
+  if (workbookWindow_ && (!workbookWindow_->isVisible() || workbookWindow_->editableSheet() != "Inputs")) {
     workbookWindow_->setEditableSheet("Inputs");
     workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
   }
@@ -403,16 +406,10 @@ void frmMenu::continueClicked() {
   if (prompts_.Message("Keep Edits ?", ui::Buttons::YesNo, ui::Icon::None, "") == ui::Answer::Yes) {
     program_.run.keepEdits = 1;
   }
-  program_.run.editPending = 0;
-  continueBtn_->hide();
+  continueBtn_->hide();  // while the copy is read back
   if (!workbook::FinishWorksheetEdit(program_, program_.run.KeepsEdits())) {
     // The copy did not read: it stays open with every edit until it is mended or dropped.
-    program_.run.editPending = 1;
-    continueBtn_->show();
-    ApplyMenuState();
-    if (workbookWindow_ && !workbookWindow_->isVisible()) {
-      workbookWindow_->showWorkbook(workbook::OutputWorkbook(program_));
-    }
+    ShowPendingEdit();
     return;
   }
   if (workbookWindow_) {

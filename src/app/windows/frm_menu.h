@@ -106,6 +106,10 @@ class frmMenu : public QMainWindow, public StartupWindow, public MenuWindow, pub
   void runClicked();
   void errorsClicked();
   void continueClicked();
+  // The worksheet edit waits for Continue (the workbook layer has set the flag and the
+  // status): Continue shown, the commands it holds back disabled, and the copy in front
+  // of the user and editable, unless the workbook window shows it so already.
+  void ShowPendingEdit();
   // Every item and the Run button enabled as the menu table, the user mode and a pending
   // worksheet edit say; the output controls wait for the edit too.
   void ApplyMenuState();

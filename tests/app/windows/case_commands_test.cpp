@@ -642,7 +642,10 @@ TEST(CaseCommands, TranslateFailures) {
     if (row.caseReplaced) {
       for (const std::string& box : Commands::ImportBoxes()) c.prompts.ExpectMessage(box);
     }
-    c.prompts.ExpectMessage("File Not Translated: " + row.step + " " + source);
+    // Only a missing converter has a cause of its own: where it would have to be.
+    const std::string cause =
+        row.converter == Converter::None ? "\nNo converter: " + c.root + "convert.exe does not exist" : "";
+    c.prompts.ExpectMessage("File Not Translated: " + row.step + " " + source + cause);
     c.Run("mnuTranslate");
 
     if (row.caseReplaced) {
