@@ -25,7 +25,7 @@ constexpr const char* GlobalsClearQuestion = "Clear All Values?";
 constexpr const char* PeriodQuestion = "Remember that Precipitation, Evaporation, and Storage Are PER AVERAGING PERIOD";
 constexpr const char* PeriodQuestionTitle = "Averaging Period Changed";
 constexpr const char* PeriodRefusal = "Averaging period must be > 0";
-constexpr const char* NotesRefusal = "Notes Hold 10 Lines: the Text After Line 10 Is Not Kept";
+constexpr const char* NotesRefusal = "Notes Hold 10 Lines: Shorten the Text to 10 Lines";
 
 // The row captions in box order: row 0 is box 0, row r of the others boxes 2r - 1 and 2r.
 constexpr int GlobalRows = 9;

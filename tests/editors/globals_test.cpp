@@ -170,8 +170,7 @@ TEST_F(GlobalsTest, OkRefusesNotesThatRunPastTheTenthLineAndStoresNothing) {
       continue;
     }
     EXPECT_EQ(outcome, EditorOutcome::Stay);
-    EXPECT_EQ(prompts.said,
-              std::vector<std::string>{"refuse: Notes Hold 10 Lines: the Text After Line 10 Is Not Kept"});
+    EXPECT_EQ(prompts.said, std::vector<std::string>{"refuse: Notes Hold 10 Lines: Shorten the Text to 10 Lines"});
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(data(), before) << "nothing stored, not even the period";
     EXPECT_EQ(program->resultsValid, 1);

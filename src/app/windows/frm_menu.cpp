@@ -1,6 +1,7 @@
 #include "app/windows/frm_menu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
@@ -9,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -306,12 +308,25 @@ void frmMenu::ShowErrorMessages() {
 }
 
 void frmMenu::ShowTextWindow(const casemodel::TextWindowPage& page) {
-  workbook::frmBox box(
-      prompts_, [this](int topic) { ShowHelp(topic); }, page.helpTopic, this);
-  ui::SetHelpContext(box, page.helpTopic);
-  box.SetSaveFolder(casemodel::DialogFolder(program_.run.caseFolder, program_.run.rootDirectory));
-  box.ShowText(page.caption, page.text);
-  prompts_.RunModal(box);
+  // The text window belongs to the window that asked for it (the plot window's List
+  // Data, an editor's List), and closed it hands the focus back there: this window is
+  // not brought up over the asker.
+  QPointer<QWidget> asker = this;
+  for (QWidget* up = QApplication::activeWindow(); up; up = up->parentWidget()) {
+    if (up == this) {
+      asker = QApplication::activeWindow();
+      break;
+    }
+  }
+  // Owned by another window, the box would go with it should that window go first.
+  QPointer<workbook::frmBox> box = new workbook::frmBox(
+      prompts_, [this](int topic) { ShowHelp(topic); }, page.helpTopic, asker);
+  ui::SetHelpContext(*box, page.helpTopic);
+  box->SetSaveFolder(casemodel::DialogFolder(program_.run.caseFolder, program_.run.rootDirectory));
+  box->ShowText(page.caption, page.text);
+  prompts_.RunModal(*box);
+  delete box;
+  if (asker && asker->isVisible()) asker->activateWindow();
 }
 
 void frmMenu::ShowVersion(const std::string& version) { versionOfExcel_->setText(QString::fromStdString(version)); }

@@ -31,17 +31,21 @@ FrameLayout CoefficientsSpec() {
 constexpr int LeftCaption = 120;
 constexpr int LeftCaptionWidth = 2640;
 constexpr int LeftMean = 2880;
-constexpr int LeftCv = 3900;
-constexpr int RightCaption = 5040;
-constexpr int RightCaptionWidth = 2280;
-constexpr int RightMean = 7440;
 constexpr int MeanWidth = 900;
 constexpr int CvWidth = 900;
+// A calibration writes coefficients 1 to 4 back as fitted, seven digits and all
+// ("0.0008888888", "4.539993e-05"), which a 900-twip box cuts; those four are wider.
+constexpr int FittedCoefficients = 4;
+constexpr int FittedMeanWidth = 1500;
+constexpr int LeftCv = LeftMean + FittedMeanWidth + 120;
+constexpr int RightCaption = LeftCv + CvWidth + 240;
+constexpr int RightCaptionWidth = 2280;
+constexpr int RightMean = RightCaption + RightCaptionWidth + 120;
 constexpr int HeadingTop = 360;
 constexpr int FirstRowTop = 660;
 constexpr int RowStep = 375;
 constexpr int RowHeight = 315;
-constexpr int WindowWidth = 8520;
+constexpr int WindowWidth = RightMean + MeanWidth + 180;
 
 }  // namespace
 
@@ -73,7 +77,7 @@ void frmCoefficients::BuildControls() {
     const int top = body + FirstRowTop + row * RowStep;
     AddCaption(*this, QString::fromStdString(CoefficientCaption(k)), left ? LeftCaption : RightCaption, top + 30,
                left ? LeftCaptionWidth : RightCaptionWidth, RowHeight - 60, "Label1_" + QString::number(k - 1));
-    addBox(k - 1, left ? LeftMean : RightMean, top, MeanWidth);
+    addBox(k - 1, left ? LeftMean : RightMean, top, k <= FittedCoefficients ? FittedMeanWidth : MeanWidth);
     if (left) addBox(k + CoefficientMeanBoxes - 1, LeftCv, top, CvWidth);
   }
   FinishLayout(WindowWidth, body + FirstRowTop + CoefficientCvBoxes * RowStep + 180);

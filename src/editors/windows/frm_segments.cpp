@@ -27,6 +27,12 @@ constexpr int MeanWidth = 1300;
 constexpr int CvLeft = 5800;
 constexpr int CvWidth = 1000;
 constexpr int NoteLeft = 6900;
+// A segment calibration writes the factors of the first four rows back as fitted, seven
+// digits and all ("0.0008888888", "4.539993e-05"): those boxes are wider, and the CV
+// column of that page moves over.
+constexpr int FittedFactors = 4;
+constexpr int FittedMeanWidth = 1500;
+constexpr int FittedCvLeft = MeanLeft + FittedMeanWidth + 100;
 constexpr int WideWidth = 3600;
 constexpr int FirstRow = 200;
 constexpr int RowPitch = 390;
@@ -144,14 +150,14 @@ void frmSegments::BuildControls() {
   auto caption = [&](QWidget& page, const QString& text, int row) {
     AddCaption(page, text, CaptionLeft, RowTop(row) + 30, CaptionWidth, BoxHeight - 30);
   };
-  auto columnCaptions = [&](QWidget& page, int row) {
+  auto columnCaptions = [&](QWidget& page, int row, int cvLeft = CvLeft) {
     AddCaption(page, "Mean", MeanLeft, RowTop(row) + 60, MeanWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
-    AddCaption(page, "CV", CvLeft, RowTop(row) + 60, CvWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
+    AddCaption(page, "CV", cvLeft, RowTop(row) + 60, CvWidth, BoxHeight - 30)->setAlignment(Qt::AlignCenter);
   };
-  auto pairRow = [&](QWidget& page, const BoxPairRow& pair, int row) {
+  auto pairRow = [&](QWidget& page, const BoxPairRow& pair, int row, int meanWidth = MeanWidth, int cvLeft = CvLeft) {
     caption(page, pair.caption, row);
-    box(page, pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, MeanWidth);
-    box(page, pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, CvLeft, row, CvWidth);
+    box(page, pair.meanBox, BoxKind::NonNegative, pair.meanDefinition, MeanLeft, row, meanWidth);
+    box(page, pair.meanBox + 1, BoxKind::NonNegative, pair.cvDefinition, cvLeft, row, CvWidth);
   };
 
   QWidget& morphometry = *AddTabPage(*tabs_, "Morphometry");
@@ -199,12 +205,15 @@ void frmSegments::BuildControls() {
   for (const BoxPairRow& pair : ObservedRows) pairRow(observed, pair, row++);
 
   QWidget& calibration = *AddTabPage(*tabs_, "&Calibration Factors");
-  columnCaptions(calibration, 0);
+  columnCaptions(calibration, 0, FittedCvLeft);
   row = 1;
-  for (const BoxPairRow& pair : CalibrationRows) pairRow(calibration, pair, row++);
+  for (const BoxPairRow& pair : CalibrationRows) {
+    pairRow(calibration, pair, row, row <= FittedFactors ? FittedMeanWidth : MeanWidth, FittedCvLeft);
+    ++row;
+  }
   caption(calibration, "Defaults:", row);
   ValueLabel(calibration, "lblCalibrationDefaultMean", "1", MeanLeft, RowTop(row), MeanWidth);
-  ValueLabel(calibration, "lblCalibrationDefaultCv", "0", CvLeft, RowTop(row), CvWidth);
+  ValueLabel(calibration, "lblCalibrationDefaultCv", "0", FittedCvLeft, RowTop(row), CvWidth);
 
   QWidget& internalLoad = *AddTabPage(*tabs_, "Internal Load");
   AddCaption(internalLoad, "Units:  mg/m2-day", MeanLeft, RowTop(0) + 30, WideWidth, BoxHeight - 30);

@@ -876,6 +876,42 @@ TEST(frmMenu, AnEditorsCommandsNeverRaiseTheWorkbookWindowOverIt) {
   EXPECT_EQ(calls.raised, 1);
 }
 
+// List Data of the plot window shows the text window over the plot window; closed, it
+// hands the focus back to the plot window, and the main window is neither raised nor
+// activated over it.
+TEST(frmMenu, TheTextWindowOfAPlotsListDataClosesBackToThePlotWindow) {
+  RunningProgram p;
+  ASSERT_TRUE(p.Start());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(p.menu));
+  ASSERT_EQ(p.program.caseData.modelOptions[casemodel::OutputDestinationOption], casemodel::TextWindow);
+  p.Action("mnuPlot")->trigger();
+  auto* plot = p.menu->findChild<QWidget*>("frmPlot");
+  ASSERT_TRUE(plot);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == plot; }));
+
+  FrontCalls mainCalls(*p.menu);
+  FrontCalls plotCalls(*plot);
+  p.prompts.ExpectModal("Plot", [&](QDialog& box) {
+    EXPECT_EQ(box.parentWidget(), plot);
+    // As the program's own prompts run it: modal to its owner.
+    box.setWindowModality(Qt::WindowModal);
+    box.show();
+    box.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &box; }));
+    testsupport::TriggerButton(box, "Close");
+    EXPECT_FALSE(box.isVisible());
+    return box.result();
+  });
+  testsupport::TriggerButton(*plot, "List Data");
+  p.prompts.Verify();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == plot; }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(mainCalls.raised, 0);
+  EXPECT_EQ(mainCalls.activated, 0);
+  EXPECT_TRUE(plot->isVisible());
+  EXPECT_TRUE(plot->findChildren<QDialog*>().empty()) << "the text window is gone with its close";
+}
+
 // Save Output and the case commands' dialogs propose the case's folder, but the user's
 // home while the case is the program folder's default case.
 TEST(frmMenu, DialogsProposeTheHomeInPlaceOfTheProgramFolder) {

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
@@ -75,6 +77,34 @@ inline void Type(QLineEdit& box, const QString& text) {
     QTest::keyClicks(&box, text);
   }
   QTest::keyClick(&box, Qt::Key_Tab);
+}
+
+// The width a line edit draws its text in: its contents without the text margins, the
+// two pixels QLineEdit keeps on either side, and one for the cursor after the text. A
+// text whose advance is no wider shows whole.
+inline int TextRoom(const QLineEdit& box) {
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.rect = box.rect();
+  option.lineWidth = box.hasFrame() ? box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box) : 0;
+  option.state |= QStyle::State_Sunken;
+  const QRect contents = box.style()->subElementRect(QStyle::SE_LineEditContents, &option, &box);
+  const QMargins margins = box.textMargins();
+  return contents.width() - margins.left() - margins.right() - 2 * 2 - 1;
+}
+
+// The calibration's factors at their widest in the editors' seven digits: the smallest
+// and largest it gives (e^-10 and e^10), and one with every digit after "0.000".
+struct FittedValue {
+  float value;
+  const char* shown;  // with "." for the decimal mark
+};
+inline const std::vector<FittedValue>& FittedValues() {
+  static const std::vector<FittedValue> values = {{4.539993e-05f, "4.539993e-05"},
+                                                  {0.0008888888f, "0.0008888888"},
+                                                  {0.9113445f, "0.9113445"},
+                                                  {22026.47f, "22026.47"}};
+  return values;
 }
 
 // Grabs every page of the window's tab control, or the window alone.

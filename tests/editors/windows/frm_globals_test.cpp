@@ -248,7 +248,7 @@ TEST(frmGlobals, TypedNotesBecomeNoteLinesOrGetTheBox) {
     ASSERT_FALSE(w.Notes()->toPlainText().contains('\r')) << "the box gives LF alone";
     if (typed > 10) {
       const QString asTyped = w.Notes()->toPlainText();
-      w.prompts.ExpectMessage("Notes Hold 10 Lines: the Text After Line 10 Is Not Kept");
+      w.prompts.ExpectMessage("Notes Hold 10 Lines: Shorten the Text to 10 Lines");
       w.Click("OK");
       w.prompts.Verify();
       EXPECT_TRUE(w.window->isVisible());
@@ -276,12 +276,12 @@ TEST(frmGlobals, TextTypedAfterCtrlEndGetsTheBox) {
   QTest::keyClicks(w.Notes(), typed);
   QTest::keyClick(w.Notes(), Qt::Key_Return);
   QTest::keyClicks(w.Notes(), "lines");
-  w.prompts.ExpectMessage("Notes Hold 10 Lines: the Text After Line 10 Is Not Kept");
+  w.prompts.ExpectMessage("Notes Hold 10 Lines: Shorten the Text to 10 Lines");
   w.Click("OK");
   w.prompts.Verify();
   ASSERT_FALSE(w.prompts.Transcript().empty());
   EXPECT_EQ(w.prompts.Transcript().back(),
-            "message [ok, exclamation, \"\"] Notes Hold 10 Lines: the Text After Line 10 Is Not Kept -> ok");
+            "message [ok, exclamation, \"\"] Notes Hold 10 Lines: Shorten the Text to 10 Lines -> ok");
   ASSERT_TRUE(w.window->isVisible());
   EXPECT_TRUE(w.Notes()->toPlainText().endsWith("\ntwo more\nlines"));
   EXPECT_TRUE(w.Notes()->hasFocus());

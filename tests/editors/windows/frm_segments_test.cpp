@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTabWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,10 @@ using editortest::Type;
 struct Segments {
   editortest::WindowProgram w;
   std::unique_ptr<frmSegments> window;
-  explicit Segments(int segments = 3) {
+  explicit Segments(int segments = 3, const std::function<void(casemodel::Program&)>& prepare = {}) {
     editortest::BuildChainCase(*w.p);
     editortest::SetSegmentCount(*w.p, segments);
+    if (prepare) prepare(*w.p);
     window = editortest::OpenWindow<frmSegments>(w);
   }
   QLineEdit& Box(int b) { return *Child<QLineEdit>(*window, QString("txtSegment_%1").arg(b)); }
@@ -102,6 +104,28 @@ TEST(frmSegments, TheMixedDepthRowShowsTheLocalesDecimalMark) {
     if (c.locale.language() == QLocale::German) {
       Child<QTabWidget>(*s.window, "SSTab1")->setCurrentIndex(0);
       ui::test::Grab(*s.window, "frmSegments_Morphometry_de");
+    }
+  }
+}
+
+// A segment calibration writes the factors of the first four rows (dispersion, total P,
+// total N, chlorophyll-a) back as fitted: each shows whole in its box, in the locale's
+// decimal mark, at the default font.
+TEST(frmSegments, AFittedCalibrationFactorShowsWholeInItsBox) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    const testsupport::LocaleScope scope(locale);
+    for (const editortest::FittedValue& fitted : editortest::FittedValues()) {
+      QString shown = fitted.shown;
+      if (locale.language() == QLocale::German) shown.replace('.', ',');
+      SCOPED_TRACE(shown.toStdString());
+      Segments s(3, [&](casemodel::Program& program) {
+        for (int v = 1; v <= 4; ++v) program.caseData.segments[1].calibrationFactors[v].mean = fitted.value;
+      });
+      for (const int box : {31, 33, 35, 37}) {
+        ASSERT_EQ(s.Box(box).text(), shown) << "box " << box;
+        EXPECT_LE(s.Box(box).fontMetrics().horizontalAdvance(shown), editortest::TextRoom(s.Box(box))) << "box " << box;
+      }
+      if (shown == "0,0008888888") ui::test::Grab(*s.window, "frmSegments_fitted_de");
     }
   }
 }
