@@ -22,6 +22,7 @@
 #include "editor_fixture.h"
 #include "editors/windows/editor_frame.h"
 #include "grab.h"
+#include "locale_scope.h"
 #include "scripted_prompts.h"
 #include "toolbar_test.h"
 
@@ -105,6 +106,27 @@ inline const std::vector<FittedValue>& FittedValues() {
                                                   {0.9113445f, "0.9113445"},
                                                   {22026.47f, "22026.47"}};
   return values;
+}
+
+// Runs check(value, shown) for every fitted value under C and under German, shown being
+// the text an editor's box gives it there.
+template <typename Check>
+void ForEachFittedText(Check check) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    const testsupport::LocaleScope scope(locale);
+    for (const FittedValue& fitted : FittedValues()) {
+      QString shown = fitted.shown;
+      if (locale.language() == QLocale::German) shown.replace('.', ',');
+      SCOPED_TRACE(shown.toStdString());
+      check(fitted.value, shown);
+    }
+  }
+}
+
+// The box holds the text and has room to draw all of it.
+inline void ExpectShownWhole(const QLineEdit& box, const QString& shown) {
+  ASSERT_EQ(box.text(), shown);
+  EXPECT_LE(box.fontMetrics().horizontalAdvance(shown), TextRoom(box));
 }
 
 // Grabs every page of the window's tab control, or the window alone.

@@ -17,7 +17,6 @@
 
 #include "editor_window_fixture.h"
 #include "grab.h"
-#include "locale_scope.h"
 #include "scripted_prompts.h"
 #include "test_program.h"
 #include "toolbar_test.h"
@@ -161,23 +160,16 @@ TEST(frmCoefficients, BoxesPastTheDictionaryStayEmptyAndDisabled) {
 // A calibration writes coefficients 1 to 4 back as fitted: each such value shows whole in
 // its box, in the locale's decimal mark, at the default font.
 TEST(frmCoefficients, AFittedCoefficientShowsWholeInItsBox) {
-  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
-    const testsupport::LocaleScope scope(locale);
-    for (const editortest::FittedValue& fitted : editortest::FittedValues()) {
-      QString shown = fitted.shown;
-      if (locale.language() == QLocale::German) shown.replace('.', ',');
-      SCOPED_TRACE(shown.toStdString());
-      CoefficientsWindow w([&](casemodel::Program& program) {
-        for (int k = 1; k <= 4; ++k) program.caseData.coefficients[k].mean = fitted.value;
-      });
-      for (int box = 0; box < 4; ++box) {
-        ASSERT_EQ(w.Box(box)->text(), shown) << "box " << box;
-        EXPECT_LE(w.Box(box)->fontMetrics().horizontalAdvance(shown), editortest::TextRoom(*w.Box(box)))
-            << "box " << box;
-      }
-      if (shown == "0,9113445") ui::test::Grab(*w.window, "frmCoefficients_fitted_de");
+  editortest::ForEachFittedText([](float value, const QString& shown) {
+    CoefficientsWindow w([&](casemodel::Program& program) {
+      for (int k = 1; k <= 4; ++k) program.caseData.coefficients[k].mean = value;
+    });
+    for (int box = 0; box < 4; ++box) {
+      SCOPED_TRACE("box " + std::to_string(box));
+      editortest::ExpectShownWhole(*w.Box(box), shown);
     }
-  }
+    if (shown == "0,9113445") ui::test::Grab(*w.window, "frmCoefficients_fitted_de");
+  });
 }
 
 }  // namespace

@@ -112,22 +112,16 @@ TEST(frmSegments, TheMixedDepthRowShowsTheLocalesDecimalMark) {
 // total N, chlorophyll-a) back as fitted: each shows whole in its box, in the locale's
 // decimal mark, at the default font.
 TEST(frmSegments, AFittedCalibrationFactorShowsWholeInItsBox) {
-  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
-    const testsupport::LocaleScope scope(locale);
-    for (const editortest::FittedValue& fitted : editortest::FittedValues()) {
-      QString shown = fitted.shown;
-      if (locale.language() == QLocale::German) shown.replace('.', ',');
-      SCOPED_TRACE(shown.toStdString());
-      Segments s(3, [&](casemodel::Program& program) {
-        for (int v = 1; v <= 4; ++v) program.caseData.segments[1].calibrationFactors[v].mean = fitted.value;
-      });
-      for (const int box : {31, 33, 35, 37}) {
-        ASSERT_EQ(s.Box(box).text(), shown) << "box " << box;
-        EXPECT_LE(s.Box(box).fontMetrics().horizontalAdvance(shown), editortest::TextRoom(s.Box(box))) << "box " << box;
-      }
-      if (shown == "0,0008888888") ui::test::Grab(*s.window, "frmSegments_fitted_de");
+  editortest::ForEachFittedText([](float value, const QString& shown) {
+    Segments s(3, [&](casemodel::Program& program) {
+      for (int v = 1; v <= 4; ++v) program.caseData.segments[1].calibrationFactors[v].mean = value;
+    });
+    for (const int box : {31, 33, 35, 37}) {
+      SCOPED_TRACE("box " + std::to_string(box));
+      editortest::ExpectShownWhole(s.Box(box), shown);
     }
-  }
+    if (shown == "0,0008888888") ui::test::Grab(*s.window, "frmSegments_fitted_de");
+  });
 }
 
 TEST(frmSegments, TypingAMeanDepthAndLeavingShowsTheEstimate) {
