@@ -19,19 +19,6 @@ constexpr std::array<char32_t, 32> HighControls = {
 
 constexpr char Replacement = '?';
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The byte of a character, or -1 when the code page has none.
 int ByteOf(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
@@ -49,8 +36,8 @@ std::string DecodeWindows1252(std::string_view bytes) {
   for (const char b : bytes) {
     const auto byte = static_cast<std::uint8_t>(b);
     if (byte < 0x80) out += b;
-    else if (byte < 0xA0) AppendUtf8(out, HighControls[byte - 0x80]);
-    else AppendUtf8(out, byte);
+    else if (byte < 0xA0) files::AppendUtf8(out, HighControls[byte - 0x80]);
+    else files::AppendUtf8(out, byte);
   }
   return out;
 }

@@ -3,6 +3,7 @@
 // character at a time by the case-file and workbook code alike.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace files {
@@ -11,5 +12,8 @@ namespace files {
 // start none (a stray or missing continuation, an overlong form, a surrogate, past
 // U+10FFFF).
 std::size_t DecodeUtf8(std::string_view text, std::size_t at, char32_t& code);
+
+// Appends the UTF-8 form of code, a character up to U+10FFFF that is no surrogate.
+void AppendUtf8(std::string& out, char32_t code);
 
 }  // namespace files

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "files/utf8.h"
 #include "sheets/errors.h"
 #include "sheets/xml_text.h"
 
@@ -30,24 +31,6 @@ std::optional<unsigned> EscapedUnit(std::string_view text, size_t at) {
   }
   std::from_chars(text.data() + at + 2, text.data() + at + 6, unit, 16);
   return unit;
-}
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
 }
 
 }  // namespace
@@ -137,7 +120,7 @@ std::string DecodeEscapes(std::string_view text) {
     if (code >= 0xD800 && code < 0xE000) {
       out += text.substr(at, used);  // a lone surrogate has no UTF-8 form: kept as written
     } else {
-      AppendUtf8(out, code);
+      files::AppendUtf8(out, code);
     }
     at += used;
   }
