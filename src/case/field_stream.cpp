@@ -5,6 +5,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "case/helpers.h"
 #include "case/number_text.h"
 #include "case/windows1252.h"
 
@@ -24,16 +25,11 @@ long LineEndsIn(std::string_view text) {
   return ends;
 }
 
-// A field as a message shows it: decoded, control characters as "?", and cut short where
-// a damaged file runs on without a comma.
+// A field as a message shows it, cut short where a damaged file runs on without a comma.
+// A byte is a character of the code page, so one past the excerpt is all it needs to
+// decode to know that it is cut.
 std::string Shown(std::string_view field) {
-  constexpr std::size_t Longest = 40;
-  const bool cut = field.size() > Longest;
-  std::string text = DecodeWindows1252(field.substr(0, cut ? Longest : field.size()));
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-  }
-  return cut ? text + "..." : text;
+  return MessageExcerpt(DecodeWindows1252(field.substr(0, MessageExcerptLength + 1)));
 }
 
 std::string Quoted(std::string_view field) { return "\"" + Shown(field) + "\""; }

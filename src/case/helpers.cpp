@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "files/utf8.h"
+
 namespace casemodel {
 
 bool FileExists(const std::string& path) {
@@ -106,6 +108,23 @@ bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
   }
   return true;
+}
+
+std::string MessageExcerpt(std::string_view text) {
+  std::string shown;
+  std::size_t at = 0;
+  for (std::size_t characters = 0; at < text.size() && characters < MessageExcerptLength; ++characters) {
+    char32_t code = 0;
+    const std::size_t length = files::DecodeUtf8(text, at, code);
+    if (length == 0 || code < 0x20 || code == 0x7f) {
+      shown += '?';
+      at += length == 0 ? 1 : length;
+    } else {
+      shown.append(text, at, length);
+      at += length;
+    }
+  }
+  return at < text.size() ? shown + "..." : shown;
 }
 
 std::string FindFileNoCase(const std::string& folder, const std::string& name) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace casemodel {
 
@@ -29,6 +30,12 @@ bool IsValidCaseFileName(const std::string& name);
 
 // Letter-case-insensitive comparison of ASCII texts (file names, range names).
 bool EqualsNoCase(const std::string& a, const std::string& b);
+
+// A UTF-8 text as a refusal quotes it: control characters, and bytes that start no
+// character, as "?", and cut after MessageExcerptLength characters with "..." after, so
+// that a paragraph where a number belongs keeps the message short.
+inline constexpr std::size_t MessageExcerptLength = 40;
+std::string MessageExcerpt(std::string_view text);
 
 // The path of the regular file in folder (given with a trailing "/") whose name equals
 // name without regard to letter case: folder & the name as it is on disk. An exact

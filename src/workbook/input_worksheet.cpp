@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "case/fresh_case.h"
-#include "files/utf8.h"
+#include "case/helpers.h"
 #include "sheets/address.h"
 #include "sheets/errors.h"
 #include "sheets/model.h"
@@ -60,27 +60,6 @@ class CellWriter {
   sheets::Range origin_;
 };
 
-// A cell's text as the box quotes it, as the case reader quotes a field: control
-// characters as "?", and cut after 40 characters, so that a paragraph pasted into a number
-// cell keeps the box small.
-std::string Shown(const std::string& text) {
-  constexpr std::size_t Longest = 40;
-  std::string shown;
-  std::size_t at = 0;
-  for (std::size_t characters = 0; at < text.size() && characters < Longest; ++characters) {
-    char32_t code = 0;
-    const std::size_t length = files::DecodeUtf8(text, at, code);
-    if (length == 0 || code < 0x20 || code == 0x7f) {
-      shown += '?';
-      at += length == 0 ? 1 : length;
-    } else {
-      shown.append(text, at, length);
-      at += length;
-    }
-  }
-  return at < text.size() ? shown + "..." : shown;
-}
-
 // A cell that does not read as its field: what() is the line that the reader's box
 // adds, naming the sheet, the cell, what it holds and why it does not read.
 class CellError : public sheets::Error {
@@ -93,7 +72,8 @@ class CellError : public sheets::Error {
     const sheets::CellValue value = cell.Value();
     std::string held = "an empty cell";
     if (const double* number = std::get_if<double>(&value)) held = sheets::FormatNumber(*number, sheets::kGeneral);
-    if (const std::string* text = std::get_if<std::string>(&value)) held = "\"" + Shown(*text) + "\"";
+    if (const std::string* text = std::get_if<std::string>(&value))
+      held = "\"" + casemodel::MessageExcerpt(*text) + "\"";
     return sheets::QuoteSheetName(cell.Sheet().Name()) + "!" + cell.Address(false) + ": " + held + " " + why;
   }
 };
